@@ -1,0 +1,330 @@
+/*
+ * tovra_media: the game's media library.
+ *
+ * A flat C interface over our own platform layer (SDL2, pixman, FreeType,
+ * fontconfig, libpng, libjpeg). Every object the library makes (picture,
+ * font, sound, file, socket) is an int handle: never negative and never 0,
+ * and -1 reports failure. One release operation frees a handle of any kind,
+ * so dxlib_image_free, dxlib_font_free and dxlib_sound_free are
+ * interchangeable.
+ *
+ * Texts cross as zero-terminated code page 932 (Shift-JIS) strings that the
+ * library reads during the call. Colours for text are the screen's pixel
+ * values as dxlib_color returns them: the back buffer is RGB565.
+ *
+ * The library comes up inside dxlib_window_init and goes down in
+ * dxlib_window_exit; before init the time exports report -1 and drawing
+ * fails with -1. All functions are for the thread that called
+ * dxlib_window_init.
+ *
+ * Screen handles: TOVRA_MEDIA_SCREEN_FRONT and TOVRA_MEDIA_SCREEN_BACK name
+ * the screen itself; dxlib_image_get_size on either gives the screen size.
+ *
+ * Test driver (read by dxlib_window_init, in the manner of SDL's own
+ * driver variables):
+ *   TOVRA_MEDIA_HEADLESS=1   no window and no audio device; drawing works
+ *                            as always, frames are neither presented nor
+ *                            paced.
+ *   TOVRA_MEDIA_SEED=N       init seeds the random generator with N.
+ *   TOVRA_MEDIA_SCRIPT=FILE  input script, one command a line; frame N is
+ *                            the N-th call of dxlib_window_update:
+ *                              N key NAME down|up    NAME as in dxlib_key_NAME, or 0x1C
+ *                              N quit                that update returns -1
+ *                              N capture PATH        BMP of the N-th presented frame
+ *                              N device-lost         display device lost and restored
+ *                              N mouse X Y           pointer at window pixel X, Y
+ *                              N mouse-button left|right|middle down|up
+ *                              N wheel NOTCHES       may be fractional: 0.5 is 60 units
+ *                              N window-size W H     the window resized to W by H
+ *                              N joypad-connect      a new pad (numbered in order)
+ *                              N joypad-disconnect PAD
+ *                              N joypad-button PAD BUTTON down|up   BUTTON 1 to 20
+ *                              N joypad-direction PAD none|up|down|left|right[,..]
+ *                            A script that cannot be read or parsed makes
+ *                            dxlib_window_init fail with a message on stderr.
+ */
+#ifndef TOVRA_MEDIA_H
+#define TOVRA_MEDIA_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#  if defined(TOVRA_MEDIA_BUILD)
+#    define TOVRA_MEDIA_API __declspec(dllexport)
+#  else
+#    define TOVRA_MEDIA_API __declspec(dllimport)
+#  endif
+#else
+#  define TOVRA_MEDIA_API __attribute__((visibility("default")))
+#endif
+
+#define TOVRA_MEDIA_SCREEN_FRONT 0x7FFFFFFE
+#define TOVRA_MEDIA_SCREEN_BACK 0x7FFFFFFD
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Window and screen -------------------------------------------------- */
+TOVRA_MEDIA_API int dxlib_window_init(int width, int height, const char* title, int iconId, int windowed,
+                                      int resizable, int visible, int log);  // Bring the platform up; 0, or -1 on any failure (width or height 0 or less among them)
+TOVRA_MEDIA_API int dxlib_window_update(void);      // Process pending events; 0 while alive, -1 from the moment the window was closed
+TOVRA_MEDIA_API int dxlib_window_render(void);      // Present the back buffer and pace the loop at 60 frames per second; 0 or -1
+TOVRA_MEDIA_API int dxlib_window_exit(void);        // Shut down: window, devices, every handle; 0 (also when never initialised)
+TOVRA_MEDIA_API int dxlib_window_visible(int visible);  // Show (non-zero) or hide (0) the window, or remember it for init; always 0
+TOVRA_MEDIA_API int dxlib_window_view(int x1, int y1, int x2, int y2);  // Restrict later drawing to this rectangle (ordered, clamped); -1 before init
+TOVRA_MEDIA_API int dxlib_window_background_color(int red, int green, int blue);  // Colour used by dxlib_window_background_fill; always 0
+TOVRA_MEDIA_API int dxlib_window_background_fill(void);  // Clear the whole back buffer to the background colour; -1 before init
+TOVRA_MEDIA_API int dxlib_window_write_screen_image_bmp(int x1, int y1, int x2, int y2,
+                                                        const char* path);  // 24-bit BMP of that rectangle; -1 unless 0<=x1<x2<=width, 0<=y1<y2<=height, or on a write error
+TOVRA_MEDIA_API int dxlib_callback_device_lost(void (*callback)(void));  // Called after the default rebuild when a lost display device is restored; null: rebuild only; always 0
+TOVRA_MEDIA_API int dxlib_restore_image_from_file_all(void);  // Reload every file image into its existing handle now; always 0
+TOVRA_MEDIA_API int dxlib_restore_image_from_memory(int handle, const void* data, int size, int red, int green,
+                                                    int blue);  // Set the colour key, decode the in-memory file into an existing picture handle; 0 or -1
+
+/* ---- Blend and colour --------------------------------------------------- */
+TOVRA_MEDIA_API int dxlib_blend_mode_normal(void);      // Later drawing is opaque; always 0
+TOVRA_MEDIA_API int dxlib_blend_mode_alpha(int alpha);  // Later drawing blends at alpha (clamped to 0..255); always 0
+TOVRA_MEDIA_API int dxlib_color(int red, int green, int blue);  // RGB565 pixel value: red bits 11-15, green 5-10, blue 0-4
+
+/* ---- Time and random ---------------------------------------------------- */
+TOVRA_MEDIA_API int dxlib_time_get_milli_second(void);      // Millisecond tick, top bit cleared; -1 before init
+TOVRA_MEDIA_API int64_t dxlib_time_get_nano_second(void);   // Microseconds (despite the name) from the performance counter; -1 before init
+TOVRA_MEDIA_API int dxlib_random_init(int seed);            // Seed MT19937 (1998 seeding); always 0
+TOVRA_MEDIA_API int dxlib_random_init_default(void);        // Seed with the millisecond tick; always 0
+TOVRA_MEDIA_API int dxlib_random_get_value(int maximum);    // 0..maximum: upper 32 bits of next output times (maximum + 1)
+
+/* ---- Images ------------------------------------------------------------- */
+TOVRA_MEDIA_API int dxlib_image_load(const char* path, int red, int green, int blue);  // Set the colour key, load a PNG or JPEG file; handle or -1
+TOVRA_MEDIA_API int dxlib_image_load_from_memory(const void* data, int size, int red, int green,
+                                                 int blue);  // Set the colour key, decode an in-memory file; handle or -1
+TOVRA_MEDIA_API int dxlib_image_draw(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcWidth, int srcHeight,
+                                     int handle);  // Stretch the source rectangle onto (x1,y1)-(x2,y2), mirrored when x2<x1 or y2<y1; -1 for a bad handle or empty source
+TOVRA_MEDIA_API int dxlib_image_get_size(int handle, int* width, int* height);  // Picture (or screen) size, null pointers skipped; -1 for a bad handle
+TOVRA_MEDIA_API int dxlib_image_free(int handle);  // Shared release: 0, or -1 for an invalid or released handle
+
+/* ---- Fonts -------------------------------------------------------------- */
+TOVRA_MEDIA_API int dxlib_font_load(const char* face, int size, int thickness, int type);  // Font handle for a face name, pixel size, thickness -1..9 and type; or -1
+TOVRA_MEDIA_API int dxlib_font_load_default(int size);  // As dxlib_font_load("MSP ゴシック", size, default thickness, normal type)
+TOVRA_MEDIA_API int dxlib_font_draw(int x, int y, const char* text, int color, int handle);  // Draw text with its top-left at (x, y); 0 or -1
+TOVRA_MEDIA_API int dxlib_font_draw_edge(int x, int y, const char* text, int color, int handle,
+                                         int edgeColor);  // As dxlib_font_draw, outlined when the font has an outlined type; 0 or -1
+TOVRA_MEDIA_API int dxlib_font_get_width(const char* text, int length, int handle);  // Pixel width of the first length bytes; -1 for a bad handle
+TOVRA_MEDIA_API int dxlib_font_free(int handle);  // Shared release: 0, or -1 for an invalid or released handle
+
+/* ---- Input -------------------------------------------------------------- */
+TOVRA_MEDIA_API int dxlib_keyboard_get_all(char* keys);  // Fill 256 bytes, 1 where the key of that code is down; 0 (before init: sets up, returns its result, buffer untouched)
+TOVRA_MEDIA_API int dxlib_mouse_get_point(int* x, int* y);  // Pointer in screen pixels (window scale undone, clamped); null skipped; 0
+TOVRA_MEDIA_API int dxlib_mouse_set_point(int x, int y);    // Move the pointer to a screen position (clamped, scaled to the window); 0
+TOVRA_MEDIA_API int dxlib_mouse_input_left(void);    // 1 while the left button is down
+TOVRA_MEDIA_API int dxlib_mouse_input_right(void);   // 1 while the right button is down
+TOVRA_MEDIA_API int dxlib_mouse_input_middle(void);  // 1 while the middle button is down
+TOVRA_MEDIA_API int dxlib_mouse_wheel(void);         // Whole notches turned since the last call, positive away from the user
+TOVRA_MEDIA_API int dxlib_mouse_visible(int show);   // Show (1) or hide (0) the pointer over the window; 0
+TOVRA_MEDIA_API int dxlib_joypad_get_number(void);   // Joypads connected (before init: sets up, returns its result)
+TOVRA_MEDIA_API int dxlib_joypad_get_button(int pad, int mask);  // Pad state masked with mask: non-zero while any is down; 0 for absent pads
+TOVRA_MEDIA_API int dxlib_joypad_shake_start(int pad, int power, int duration);  // Rumble at power/1000 (-1 keeps the power) for duration ms; 0
+TOVRA_MEDIA_API int dxlib_joypad_shake_stop(int pad);  // Stop the rumble; 0
+
+/* ---- Sound -------------------------------------------------------------- */
+TOVRA_MEDIA_API int dxlib_sound_free(int handle);  // Shared release: 0, or -1 for an invalid or released handle
+
+/* ---- Data constants ----------------------------------------------------- */
+/* Key codes: set-1 scan codes, 0xE0-prefixed keys at 0x80 plus their code. */
+#define TOVRA_MEDIA_KEY_CONSTANTS(X) \
+    X(key_esc, 0x01) \
+    X(key_1, 0x02) \
+    X(key_2, 0x03) \
+    X(key_3, 0x04) \
+    X(key_4, 0x05) \
+    X(key_5, 0x06) \
+    X(key_6, 0x07) \
+    X(key_7, 0x08) \
+    X(key_8, 0x09) \
+    X(key_9, 0x0A) \
+    X(key_0, 0x0B) \
+    X(key_minus, 0x0C) \
+    X(key_back, 0x0E) \
+    X(key_tab, 0x0F) \
+    X(key_q, 0x10) \
+    X(key_w, 0x11) \
+    X(key_e, 0x12) \
+    X(key_r, 0x13) \
+    X(key_t, 0x14) \
+    X(key_y, 0x15) \
+    X(key_u, 0x16) \
+    X(key_i, 0x17) \
+    X(key_o, 0x18) \
+    X(key_p, 0x19) \
+    X(key_lbracket, 0x1A) \
+    X(key_rbracket, 0x1B) \
+    X(key_return, 0x1C) \
+    X(key_lctrl, 0x1D) \
+    X(key_a, 0x1E) \
+    X(key_s, 0x1F) \
+    X(key_d, 0x20) \
+    X(key_f, 0x21) \
+    X(key_g, 0x22) \
+    X(key_h, 0x23) \
+    X(key_j, 0x24) \
+    X(key_k, 0x25) \
+    X(key_l, 0x26) \
+    X(key_semicolon, 0x27) \
+    X(key_lshift, 0x2A) \
+    X(key_backslash, 0x2B) \
+    X(key_z, 0x2C) \
+    X(key_x, 0x2D) \
+    X(key_c, 0x2E) \
+    X(key_v, 0x2F) \
+    X(key_b, 0x30) \
+    X(key_n, 0x31) \
+    X(key_m, 0x32) \
+    X(key_comma, 0x33) \
+    X(key_period, 0x34) \
+    X(key_slash, 0x35) \
+    X(key_rshift, 0x36) \
+    X(key_numpad_multiply, 0x37) \
+    X(key_lalt, 0x38) \
+    X(key_space, 0x39) \
+    X(key_capslock, 0x3A) \
+    X(key_f1, 0x3B) \
+    X(key_f2, 0x3C) \
+    X(key_f3, 0x3D) \
+    X(key_f4, 0x3E) \
+    X(key_f5, 0x3F) \
+    X(key_f6, 0x40) \
+    X(key_f7, 0x41) \
+    X(key_f8, 0x42) \
+    X(key_f9, 0x43) \
+    X(key_f10, 0x44) \
+    X(key_numpad_lock, 0x45) \
+    X(key_scroll, 0x46) \
+    X(key_numpad_7, 0x47) \
+    X(key_numpad_8, 0x48) \
+    X(key_numpad_9, 0x49) \
+    X(key_numpad_subtract, 0x4A) \
+    X(key_numpad_4, 0x4B) \
+    X(key_numpad_5, 0x4C) \
+    X(key_numpad_6, 0x4D) \
+    X(key_numpad_add, 0x4E) \
+    X(key_numpad_1, 0x4F) \
+    X(key_numpad_2, 0x50) \
+    X(key_numpad_3, 0x51) \
+    X(key_numpad_0, 0x52) \
+    X(key_numpad_decimal, 0x53) \
+    X(key_f11, 0x57) \
+    X(key_f12, 0x58) \
+    X(key_kana, 0x70) \
+    X(key_convert, 0x79) \
+    X(key_noconvert, 0x7B) \
+    X(key_yen, 0x7D) \
+    X(key_prevrack, 0x90) \
+    X(key_at, 0x91) \
+    X(key_colon, 0x92) \
+    X(key_kanji, 0x94) \
+    X(key_numpad_enter, 0x9C) \
+    X(key_rctrl, 0x9D) \
+    X(key_numpad_divide, 0xB5) \
+    X(key_sysrq, 0xB7) \
+    X(key_ralt, 0xB8) \
+    X(key_pause, 0xC5) \
+    X(key_home, 0xC7) \
+    X(key_up, 0xC8) \
+    X(key_pgup, 0xC9) \
+    X(key_left, 0xCB) \
+    X(key_right, 0xCD) \
+    X(key_end, 0xCF) \
+    X(key_down, 0xD0) \
+    X(key_pgdown, 0xD1) \
+    X(key_insert, 0xD2) \
+    X(key_delete, 0xD3) \
+    X(key_lwin, 0xDB) \
+    X(key_rwin, 0xDC) \
+    X(key_apps, 0xDD)
+/* Control codes of the platform's text input (published only). */
+#define TOVRA_MEDIA_CTRL_CODE_CONSTANTS(X) \
+    X(key_ctrl_code_all, 1) \
+    X(key_ctrl_code_copy, 3) \
+    X(key_ctrl_code_bs, 8) \
+    X(key_ctrl_code_tab, 9) \
+    X(key_ctrl_code_cr, 13) \
+    X(key_ctrl_code_del, 16) \
+    X(key_ctrl_code_pgdown, 21) \
+    X(key_ctrl_code_paste, 22) \
+    X(key_ctrl_code_pgup, 23) \
+    X(key_ctrl_code_cut, 24) \
+    X(key_ctrl_code_end, 25) \
+    X(key_ctrl_code_home, 26) \
+    X(key_ctrl_code_esc, 27) \
+    X(key_ctrl_code_left, 29) \
+    X(key_ctrl_code_up, 30) \
+    X(key_ctrl_code_down, 31) \
+    X(key_ctrl_code_cmp, 32)
+/* Joypad identifiers, direction bits and button n at bit n + 3. */
+#define TOVRA_MEDIA_JOYPAD_CONSTANTS(X) \
+    X(joypad_player1, 1) \
+    X(joypad_player2, 2) \
+    X(joypad_player3, 3) \
+    X(joypad_player4, 4) \
+    X(joypad_button_down, 0x1) \
+    X(joypad_button_left, 0x2) \
+    X(joypad_button_right, 0x4) \
+    X(joypad_button_up, 0x8) \
+    X(joypad_button_01, 0x10) \
+    X(joypad_button_02, 0x20) \
+    X(joypad_button_03, 0x40) \
+    X(joypad_button_04, 0x80) \
+    X(joypad_button_05, 0x100) \
+    X(joypad_button_06, 0x200) \
+    X(joypad_button_07, 0x400) \
+    X(joypad_button_08, 0x800) \
+    X(joypad_button_09, 0x1000) \
+    X(joypad_button_10, 0x2000) \
+    X(joypad_button_11, 0x4000) \
+    X(joypad_button_12, 0x8000) \
+    X(joypad_button_13, 0x10000) \
+    X(joypad_button_14, 0x20000) \
+    X(joypad_button_15, 0x40000) \
+    X(joypad_button_16, 0x80000) \
+    X(joypad_button_17, 0x100000) \
+    X(joypad_button_18, 0x200000) \
+    X(joypad_button_19, 0x400000) \
+    X(joypad_button_20, 0x800000)
+/* Font thickness (-1 the default, 0 thin to 9 heavy) and glyph types:
+   bit 0 outline, bit 1 smoothed, bits 4-7 smoothing grade (1: 4x, 2: 8x). */
+#define TOVRA_MEDIA_FONT_CONSTANTS(X) \
+    X(font_thick_default, -1) \
+    X(font_thick_0, 0) \
+    X(font_thick_1, 1) \
+    X(font_thick_2, 2) \
+    X(font_thick_3, 3) \
+    X(font_thick_4, 4) \
+    X(font_thick_5, 5) \
+    X(font_thick_6, 6) \
+    X(font_thick_7, 7) \
+    X(font_thick_8, 8) \
+    X(font_thick_9, 9) \
+    X(font_type_normal, 0) \
+    X(font_type_edge, 1) \
+    X(font_type_antialias4, 0x12) \
+    X(font_type_antialias4_edge, 0x13) \
+    X(font_type_antialias8, 0x22) \
+    X(font_type_antialias8_edge, 0x23)
+/* Sound play types: bit 0 returns at once, bit 1 repeats. */
+#define TOVRA_MEDIA_SOUND_CONSTANTS(X) \
+    X(sound_type_normal, 0) \
+    X(sound_type_background, 1) \
+    X(sound_type_loop, 3)
+
+#define TOVRA_MEDIA_DECLARE_CONSTANT(name, value) extern TOVRA_MEDIA_API const int32_t dxlib_##name;
+TOVRA_MEDIA_KEY_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
+TOVRA_MEDIA_CTRL_CODE_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
+TOVRA_MEDIA_JOYPAD_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
+TOVRA_MEDIA_FONT_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
+TOVRA_MEDIA_SOUND_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,14 @@
+// Where the back buffer lands inside the window: scaled with its aspect
+// ratio kept, letterboxed. The input family converts pointer positions with it.
+#pragma once
+
+namespace tovra::platform {
+
+struct Viewport {
+    int windowWidth = 0, windowHeight = 0;  // window's drawable size in pixels
+    int x = 0, y = 0, width = 0, height = 0;  // back buffer's rectangle inside it
+};
+
+Viewport currentViewport();
+
+}  // namespace tovra::platform
