@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds the project into $TOVRA_BUILD_DIR (default build/).
+# TOVRA_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${TOVRA_BUILD_DIR:-$root/build}
+sanitize=${TOVRA_SANITIZE:-0}
+
+"$root/tools/install-deps.sh"
+if [[ $sanitize == 1 ]]; then
+  cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRA_SANITIZE=ON
+else
+  cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build_dir" -j"$(nproc)"

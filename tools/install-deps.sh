@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages that build and test the project are there.
+# As root it installs what is missing; otherwise it prints the one apt-get
+# line to run and fails.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libsdl2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev
+  libpng-dev libjpeg-dev zlib1g-dev libtinyxml2-dev
+  libgtest-dev libgmock-dev
+  fonts-ipafont-gothic
+  xvfb xdotool x11-utils python3
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+command="apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -ne 0 ]]; then
+  echo "Missing Debian packages. Run as root:" >&2
+  echo "  apt-get update && $command" >&2
+  exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+$command

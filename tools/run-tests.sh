@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${TOVRA_BUILD_DIR:-$root/build}
+TOVRA_BUILD_DIR=$build_dir "$root/tools/build.sh"
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
