@@ -1,6 +1,13 @@
 // The platform's lifetime: what dxlib_window_init brings up and
 // dxlib_window_exit takes down. Owned by the window family.
+//
+// The settings below are kept until start() reads them, the way the window
+// family's init applies its arguments one by one before bringing the
+// platform up; a setting made while the platform runs applies at once where
+// that makes sense (title, visibility).
 #pragma once
+
+#include <string>
 
 struct SDL_Window;
 
@@ -12,5 +19,43 @@ bool running();
 bool headless();
 // The SDL window (hidden or shown), or null headless / before init.
 SDL_Window* window();
+
+// What start() creates the window from.
+struct WindowSettings {
+    int width = 640, height = 480;
+    bool windowed = false;  // false: full screen
+    std::string title;      // UTF-8; empty: the program's name
+    int iconId = -1;        // the program's icon resource; -1: the default icon
+    bool resizable = false;
+    bool visible = true;
+};
+
+// False (and nothing changes) unless both sides are positive.
+bool setGraphicsMode(int width, int height);
+void setWindowed(bool windowed);
+// The caption in code page 932.
+void setTitle(const char* cp932);
+void setIconId(int iconId);
+void setResizable(bool resizable);
+// Shows or hides the live window, or remembers the choice for start().
+void setVisible(bool visible);
+// Whether start() opens "Log.txt" in the working directory.
+void setLogEnabled(bool enabled);
+
+// Brings SDL, the window (or the headless stand-in), the back buffer, the
+// clock, the random seed, input and the script up. 0, or -1 with everything
+// taken down again. 0 at once when already running.
+int start();
+// Runs the script's commands for the next frame and processes every pending
+// event. 0, or -1 from the moment the window was closed (and before start).
+int update();
+// Presents the back buffer and paces the frame. 0 or -1.
+int render();
+// Frees every handle and takes everything down; 0 (also when not running).
+int shutdown();
+
+// The function that runs after the default rebuild of a lost display device
+// (null: the rebuild alone).
+void setDeviceLostCallback(void (*callback)());
 
 }  // namespace tovra::platform

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tovra::platform {
 
@@ -13,6 +14,8 @@ struct ClipRect {
 
 class BackBuffer {
 public:
+    // A buffer of that size cleared to black, drawing area the whole buffer,
+    // blend opacity 255. False when a side is not positive.
     bool create(int width, int height);
     void destroy();
     bool valid() const;
@@ -20,18 +23,35 @@ public:
     int width() const;
     int height() const;
     std::uint16_t* pixels();
+    const std::uint16_t* pixels() const;
     int strideBytes() const;
 
     // Drawing area of dxlib_window_view, already ordered and clamped.
     void setClip(const ClipRect& clip);
     const ClipRect& clip() const;
 
-    // 255 under the normal blend mode; 0..255 under the alpha blend mode.
+    // 255 under the normal blend mode; 0..255 under the alpha blend mode
+    // (values outside are clamped).
     void setBlendAlpha(int alpha);
     int blendAlpha() const;
 
     void fill(std::uint16_t colour);
+    // The colour of dxlib_window_background_fill: black until set, and again
+    // after destroy().
+    void setBackgroundColour(std::uint16_t colour);
+    std::uint16_t backgroundColour() const;
+    // A 24-bit BMP of the rectangle (x1, y1)-(x2, y2), x2 and y2 exclusive.
+    // False without touching the file system unless
+    // 0 <= x1 < x2 <= width and 0 <= y1 < y2 <= height; false when writing
+    // fails (no partial file is left).
     bool writeBmp(int x1, int y1, int x2, int y2, const std::string& path) const;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint16_t> pixels_;
+    ClipRect clip_;
+    int blendAlpha_ = 255;
+    std::uint16_t background_ = 0;
 };
 
 BackBuffer& backBuffer();

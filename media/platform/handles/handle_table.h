@@ -1,9 +1,18 @@
 // One table for every object the library hands out as an int handle.
+//
+// A handle packs its kind, a generation and a slot index:
+//   bits 28..30 kind (1..5), bits 16..27 generation, bits 0..15 slot.
+// The kind keeps every handle positive and non-zero; the generation keeps a
+// released handle invalid after its slot has been reused, and survives
+// clear(), so handles from before a shut-down stay invalid after the next
+// start.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tovra::platform {
 
@@ -17,6 +26,8 @@ public:
 
 class HandleTable {
 public:
+    static constexpr int kMaxSlots = 1 << 16;
+
     // A new handle (> 0) that carries its kind, or -1 when the table is full.
     int add(HandleKind kind, std::unique_ptr<HandleObject> object);
     // The object of a live handle of that kind, else null.
@@ -24,10 +35,22 @@ public:
     template <class T> T* get(int handle, HandleKind kind) const { return static_cast<T*>(find(handle, kind)); }
     // Frees a live handle of any kind: 0, or -1 when invalid or already released.
     int release(int handle);
-    // Calls fn(handle, object) for every live handle of a kind.
+    // Calls fn(handle, object) for every live handle of a kind. fn must not
+    // add or release handles.
     void forEach(HandleKind kind, const std::function<void(int, HandleObject&)>& fn) const;
     // Frees everything (platform shut-down).
     void clear();
+
+private:
+    struct Slot {
+        std::unique_ptr<HandleObject> object;  // null: free
+        HandleKind kind = HandleKind::Graphics;
+        std::uint16_t generation = 0;
+    };
+    const Slot* live(int handle) const;
+
+    std::vector<Slot> slots_;
+    std::deque<int> freeSlots_;  // reused oldest first, so stale handles age out
 };
 
 HandleTable& handleTable();

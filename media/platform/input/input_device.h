@@ -11,5 +11,9 @@ int start();
 void stop();
 // Every event the pump takes from SDL, real or pushed by the script.
 void handleEvent(const SDL_Event& event);
+// The SDL_Scancode that the keyboard state reports under that key code
+// (0x1C for Return, ...), or 0 (SDL_SCANCODE_UNKNOWN) when no key has it.
+// The script's key verb injects keys through it.
+int scancodeForKeyCode(int code);
 
 }  // namespace tovra::platform::input
