@@ -1,6 +1,7 @@
 """Shared helpers of the art generator: SVG documents, rendering through
 rsvg-convert and the colour-key post-processing of the rendered pictures."""
 
+import math
 import os
 import subprocess
 import tempfile
@@ -45,6 +46,16 @@ def radial(ident, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None):
         + "".join(parts)
         + "</radialGradient>"
     )
+
+
+def star(cx, cy, outer, inner, points=5, turn=-90):
+    """Path data of a star with `points` tips around (cx, cy)."""
+    coords = []
+    for index in range(points * 2):
+        radius = outer if index % 2 == 0 else inner
+        angle = math.radians(turn + index * 180 / points)
+        coords.append(f"{cx + radius * math.cos(angle):.2f},{cy + radius * math.sin(angle):.2f}")
+    return "M" + " L".join(coords) + " Z"
 
 
 def rasterize(document, width, height):

@@ -1,17 +1,6 @@
 """The program icon: two fanned cards with a star inside a golden ring."""
 
-from art import linear, radial, rasterize, svg
-
-
-def star(cx, cy, outer, inner, points=5, turn=-90):
-    import math
-
-    coords = []
-    for index in range(points * 2):
-        radius = outer if index % 2 == 0 else inner
-        angle = math.radians(turn + index * 180 / points)
-        coords.append(f"{cx + radius * math.cos(angle):.2f},{cy + radius * math.sin(angle):.2f}")
-    return "M" + " L".join(coords) + " Z"
+from art import linear, radial, rasterize, star, svg
 
 
 def pictures():

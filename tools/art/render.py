@@ -6,8 +6,9 @@ import sys
 from art import save
 
 import icon
+import ui
 
-MODULES = [icon]
+MODULES = [icon, ui]
 
 
 def main():

@@ -26,4 +26,4 @@ if ((${#missing[@]} > 0)); then
 fi
 
 # Debian's own interpreter, which is the one python3-pil belongs to.
-/usr/bin/python3 "$art/render.py" "$root/assets"
+/usr/bin/python3 -B "$art/render.py" "$root/assets"
