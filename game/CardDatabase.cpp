@@ -1,0 +1,168 @@
+#include "game/CardDatabase.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include <tinyxml2.h>
+
+#include "framework/Console.h"
+#include "game/Card.h"
+#include "game/Text.h"
+
+namespace {
+
+constexpr const char* databasePath = "xml/data.xml";
+constexpr const char* textElements[] = {"salute", "attack", "defense", "shield", "win", "lose"};
+
+// Like strtol in base 10, clamped to 32 bits: long is wider than int32 here,
+// so an out-of-range value would otherwise wrap instead of sticking to a limit.
+std::int32_t toInt32(const char* text) {
+    long value = std::strtol(text, nullptr, 10);
+    if (value > std::numeric_limits<std::int32_t>::max()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (value < std::numeric_limits<std::int32_t>::min()) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+void fail(const String& fault) { Tovra::Console::writeLine(joined(databasePath, ": ", fault)); }
+
+// Collects everything one hero lacks, so that it is reported in one line.
+class HeroReader {
+public:
+    HeroReader(const tinyxml2::XMLElement& hero, int position) : hero(hero), position(position) {}
+
+    // The attribute's value, or null (noted as missing).
+    const char* attribute(const char* name) {
+        const char* value = hero.Attribute(name);
+        if (value == nullptr) {
+            note(joined("no attribute \"", name, "\""));
+        }
+        return value;
+    }
+
+    // The given attribute of the first child element of that name, or null.
+    const char* childAttribute(const char* element, const char* name) {
+        const tinyxml2::XMLElement* child = hero.FirstChildElement(element);
+        if (child == nullptr) {
+            note(joined("no \"", element, "\" element"));
+            return nullptr;
+        }
+        const char* value = child->Attribute(name);
+        if (value == nullptr) {
+            note(joined("\"", element, "\" element without \"", name, "\""));
+        }
+        return value;
+    }
+
+    // One warning line: which hero, where, and what it lacks or holds wrongly.
+    void warn(const String& fault) const {
+        const char* name = hero.Attribute("name");
+        Tovra::Console::writeLine(joined(databasePath, ":", hero.GetLineNum(), ": warning: hero ", position,
+                                         name != nullptr ? joined(" \"", name, "\"") : String(), ": ", fault));
+    }
+
+    void warnMissing() const {
+        if (missing.length() > 0) {
+            warn(joined(missing, "; defaults used"));
+        }
+    }
+
+private:
+    void note(const String& what) {
+        if (missing.length() > 0) {
+            missing += ", ";
+        }
+        missing += what;
+    }
+
+    const tinyxml2::XMLElement& hero;
+    int position;
+    String missing;
+};
+
+std::int32_t typeOf(const char* letter, const HeroReader& reader) {
+    const char* letters[] = {"A", "B", "C"};
+    for (std::int32_t type = 0; type < 3; ++type) {
+        if (String(letter) == letters[type]) {
+            return type;
+        }
+    }
+    reader.warn(joined("type \"", letter, "\" is none of A, B, C; A used"));
+    return 0;
+}
+
+void readHero(const tinyxml2::XMLElement& hero, int position) {
+    HeroReader reader(hero, position);
+    Card card;
+    if (const char* name = reader.attribute("name")) {
+        card.name = name;
+    }
+    const char* type = reader.attribute("type");
+    std::int32_t* const stats[][2] = {
+        {&card.hp, &card.baseHp}, {&card.ap, &card.baseAp}, {&card.dp, &card.baseDp}, {&card.agl, &card.baseAgl}};
+    const char* statNames[] = {"hp", "ap", "dp", "agl"};
+    for (int i = 0; i < 4; ++i) {
+        if (const char* value = reader.attribute(statNames[i])) {
+            *stats[i][0] = *stats[i][1] = toInt32(value);
+        }
+    }
+    const char* file = reader.childAttribute("image", "file");
+    if (file != nullptr) {
+        Tovra::Console::writeLine(file);
+    }
+    String* const texts[] = {&card.salute, &card.attack, &card.defense, &card.shield, &card.win, &card.lose};
+    for (int i = 0; i < 6; ++i) {
+        if (const char* text = reader.childAttribute(textElements[i], "text")) {
+            *texts[i] = text;
+        }
+    }
+    reader.warnMissing();
+    if (type != nullptr) {
+        card.type = typeOf(type, reader);
+    }
+    cardTable.append(card);
+    cardImages.append(Tovra::Image::Loader(file != nullptr ? file : "", {255, 255, 255}));
+}
+
+}  // namespace
+
+bool loadCardDatabase() {
+    Tovra::Console::writeLine("【Resource】");
+    tinyxml2::XMLDocument document;
+    if (document.LoadFile(databasePath) != tinyxml2::XML_SUCCESS) {
+        const tinyxml2::XMLError error = document.ErrorID();
+        const bool unreadable = error == tinyxml2::XML_ERROR_FILE_NOT_FOUND ||
+                                error == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED ||
+                                error == tinyxml2::XML_ERROR_FILE_READ_ERROR;
+        fail(joined(unreadable ? "cannot read the card database: " : "malformed card database: ",
+                    document.ErrorStr()));
+        return false;
+    }
+    const tinyxml2::XMLElement* root = document.FirstChildElement("card");
+    if (root == nullptr) {
+        fail("no \"card\" root element");
+        return false;
+    }
+    int position = 0;
+    for (const tinyxml2::XMLElement* hero = root->FirstChildElement("hero"); hero != nullptr;
+         hero = hero->NextSiblingElement("hero")) {
+        ++cardCount;
+        readHero(*hero, ++position);
+    }
+    if (position == 0) {
+        fail("no \"hero\" in the \"card\" element");
+        return false;
+    }
+    // Only now that both tables are complete: an append may have moved the images.
+    for (std::int32_t i = 0; i < cardCount; ++i) {
+        cardTable[i].sprite.image = &cardImages[i];
+        if (!cardImages[i].load()) {
+            Tovra::Console::writeLine("error");
+        }
+    }
+    return true;
+}

@@ -1,0 +1,168 @@
+#include "game/Shop.h"
+
+#include "framework/Input.h"
+#include "game/Card.h"
+#include "game/GameWindow.h"
+#include "game/SceneResources.h"
+#include "game/Strategy.h"
+#include "game/Text.h"
+
+namespace {
+
+constexpr const char* pressReturn = "枚目)\nEnterキーを押してください";
+
+}  // namespace
+
+Shop& Shop::instance() {
+    static Shop scene;
+    return scene;
+}
+
+Shop::~Shop() = default;
+
+void Shop::dealCard() { dealTarget->cards.append(*randomCard()); }
+
+void Shop::labelCard(const Card& card) {
+    for (Tovra::Font::TextLine* line : {&nameLine, &hpLine, &apLine}) {
+        line->font = &textFont;
+        line->color = white;
+    }
+    nameLine.text = card.name;
+    hpLine.text = card.hp;
+    apLine.text = card.ap;
+}
+
+// Taken after the append, which may have moved the hand's cards.
+void Shop::showLastCard() {
+    Card& card = dealTarget->cards.last();
+    shownCard = &card.sprite;
+    shownCard->x = 800;
+    shownCard->y = 140;
+    frameSprite.x = 800;
+    labelCard(card);
+}
+
+// The message is typed out again from the start, once no card slides.
+void Shop::startMessage(const String& message) {
+    shopMessage = message;
+    messageArea.setText("");
+}
+
+void Shop::enter() {
+    dealTarget = &players[0];
+    dealStep = 0;
+    slideFrames = 100;
+
+    loadFont(labelFont, "MS Pゴシック", 32, 0, 5);
+    ownerLabel.font = &labelFont;
+    ownerLabel.x = 96;
+    ownerLabel.y = 64;
+    ownerLabel.color = white;
+    ownerLabel.text = "プレイヤー";
+
+    loadFont(textFont, "MS Pゴシック", 16, 9, 3);
+    messageArea.setFont(&textFont);
+    messageArea.x = 256;
+    messageArea.y = 432;
+    messageArea.setText("");
+    messageArea.color = white;
+
+    // The first card is dealt but not shown: the first accepted press deals
+    // and shows the second.
+    dealCard();
+    Card& first = players[0].cards.last();
+    shownCard = &first.sprite;
+    placeSprite(*shownCard, shownCard->image, 0, 140, 320, 240, 0, 0, 320, 240);
+
+    loadImage(frameImage, "image/card_frame.png");
+    placeSprite(frameSprite, &frameImage, 0, 140, 320, 240, 0, 0, 320, 240);
+
+    labelCard(first);
+    nameLine.align = 0;
+    hpLine.align = 2;
+    apLine.align = 2;
+
+    shopMessage = "あなたのカードを引きます。(1枚目)\nEnterキーを押してください";
+}
+
+void Shop::update(Tovra::UpdateContext&) {
+    if (++slideFrames <= 100) {
+        return;
+    }
+    slideFrames = 100;
+    if (!Tovra::Input::pressed(Tovra::Key::Return)) {
+        return;
+    }
+    // A press while the message is typed completes it and deals nothing.
+    if (messageArea.text().length() != shopMessage.length()) {
+        messageArea.setText(shopMessage);
+        return;
+    }
+    if (dealStep < 3) {
+        startMessage(joined("あなたのカードを引きます(", dealStep + 2, pressReturn));
+        ++dealStep;
+        slideFrames = 0;
+        dealCard();
+        showLastCard();
+        if (dealStep == 3) {
+            dealTarget = &players[1];
+        }
+        return;
+    }
+    if (dealStep == 4) {
+        ownerLabel.text = "対戦相手";
+    }
+    if (dealStep >= 8) {
+        Strategy& strategy = Strategy::instance();
+        GameWindow::instance().scenes.request(&strategy);
+        return;
+    }
+    startMessage(joined("対戦相手のカードを引きます(", dealStep - 2, pressReturn));
+    ++dealStep;
+    slideFrames = 0;
+    if (dealStep == 8) {
+        startMessage("カードダスは終了です\nEnterキーを押してください");
+        return;
+    }
+    dealCard();
+    showLastCard();
+}
+
+void Shop::draw(Tovra::DrawContext&) {
+    if (dealStep >= 1) {
+        const std::int32_t x = 800 - (560 * slideFrames) / 100;
+        frameSprite.x = x;
+        shownCard->x = x;
+        shownCard->draw();
+        frameSprite.draw();
+        const std::int32_t fx = frameSprite.x;
+        const std::int32_t fy = frameSprite.y;
+        nameLine.x = fx + 32;
+        nameLine.y = fy + 7;
+        hpLine.x = fx + 244;
+        hpLine.y = fy + 215;
+        apLine.x = fx + 140;
+        apLine.y = fy + 215;
+        nameLine.draw();
+        hpLine.draw();
+        apLine.draw();
+    }
+    if (slideFrames == 100) {
+        if (revealTick++ > 2) {
+            revealTick = 0;
+            const std::size_t typed = messageArea.text().length();
+            if (typed < shopMessage.length()) {
+                messageArea.appendText(shopMessage.data() + typed, characterLength(shopMessage, typed));
+            }
+        }
+        messageArea.draw();
+    }
+    ownerLabel.align = 0;
+    ownerLabel.draw();
+}
+
+void Shop::leave() {
+    freeFont(labelFont);
+    freeFont(textFont);
+    frameImage.release();
+}
