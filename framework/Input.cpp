@@ -1,0 +1,68 @@
+#include "framework/Input.h"
+
+#include <utility>
+
+#include <tovra_media.h>
+
+namespace Tovra {
+
+const std::int32_t Input::padIds[4] = {dxlib_joypad_player1, dxlib_joypad_player2, dxlib_joypad_player3,
+                                       dxlib_joypad_player4};
+
+const std::int32_t Input::padButtons[20] = {
+    dxlib_joypad_button_01, dxlib_joypad_button_02, dxlib_joypad_button_03, dxlib_joypad_button_04,
+    dxlib_joypad_button_05, dxlib_joypad_button_06, dxlib_joypad_button_07, dxlib_joypad_button_08,
+    dxlib_joypad_button_09, dxlib_joypad_button_10, dxlib_joypad_button_11, dxlib_joypad_button_12,
+    dxlib_joypad_button_13, dxlib_joypad_button_14, dxlib_joypad_button_15, dxlib_joypad_button_16,
+    dxlib_joypad_button_17, dxlib_joypad_button_18, dxlib_joypad_button_19, dxlib_joypad_button_20,
+};
+
+namespace {
+
+// The two snapshots swap roles by pointer, so a frame copies nothing.
+InputState recordA;
+InputState recordB;
+InputState* current = &recordB;
+InputState* previous = &recordA;
+
+constexpr int maxPads = 4;
+constexpr int buttonsPerPad = 20;
+
+std::uint8_t lowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
+}  // namespace
+
+void Input::setup()
+{
+    recordA = InputState();
+    recordB = InputState();
+    previous = &recordA;
+    current = &recordB;
+#define TOVRA_FILL_KEY(member, source) Key::member = lowByte(dxlib_##source);
+    TOVRA_KEY_TABLE(TOVRA_FILL_KEY)
+#undef TOVRA_FILL_KEY
+}
+
+void Input::refresh()
+{
+    std::swap(current, previous);
+    dxlib_mouse_get_point(&current->mouseX, &current->mouseY);
+    current->mouseLeft = lowByte(dxlib_mouse_input_left());
+    current->mouseMiddle = lowByte(dxlib_mouse_input_middle());
+    current->mouseRight = lowByte(dxlib_mouse_input_right());
+    dxlib_keyboard_get_all(reinterpret_cast<char*>(current->keys));
+    // A pad that went away is not read: its row keeps what it held.
+    for (int pad = 0; pad < maxPads && pad < dxlib_joypad_get_number(); ++pad) {
+        for (int button = 0; button < buttonsPerPad; ++button) {
+            current->pads[pad][button] = dxlib_joypad_get_button(padIds[pad], padButtons[button]) != 0 ? 1 : 0;
+        }
+    }
+}
+
+bool Input::pressed(std::uint8_t code) { return previous->keys[code] == 0 && current->keys[code] == 1; }
+
+const InputState& Input::currentState() { return *current; }
+
+const InputState& Input::previousState() { return *previous; }
+
+}  // namespace Tovra

@@ -1,0 +1,7 @@
+#include "framework/sound/Player.h"
+
+namespace Tovra::Sound {
+
+Player::~Player() = default;
+
+}  // namespace Tovra::Sound
