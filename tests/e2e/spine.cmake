@@ -1,0 +1,22 @@
+# The program's start-up and shut-down, headless and in a real window.
+
+add_test(NAME e2e_headless_quit
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/headless_quit_test.sh $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR})
+set_tests_properties(e2e_headless_quit PROPERTIES ENVIRONMENT "${TOVRA_HEADLESS_ENV}" TIMEOUT 90)
+
+# The close request is sent with Xlib, which SDL's X11 driver brings along.
+find_package(X11)
+find_program(TOVRA_XVFB_RUN xvfb-run)
+if(X11_FOUND AND TOVRA_XVFB_RUN)
+  add_executable(e2e_wm_close ${CMAKE_CURRENT_SOURCE_DIR}/wm_close.c)
+  target_link_libraries(e2e_wm_close PRIVATE X11::X11)
+  add_test(NAME e2e_xvfb_window
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_window_test.sh
+      $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR} $<TARGET_FILE:e2e_wm_close>)
+  set_tests_properties(e2e_xvfb_window PROPERTIES
+    TIMEOUT 150
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy"
+    ENVIRONMENT_MODIFICATION "TOVRA_MEDIA_HEADLESS=unset:;TOVRA_MEDIA_SCRIPT=unset:;SDL_VIDEODRIVER=unset:")
+else()
+  message(WARNING "Xlib or xvfb-run is missing: the real-window test of tovra_game is left out")
+endif()

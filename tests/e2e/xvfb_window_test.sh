@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb: once start-up ends its window is
+# mapped at 800 by 600 with the game's title, and a close request from the
+# window manager ends the program with 0.
+#   xvfb_window_test.sh GAME ASSETS_DIR WM_CLOSE
+set -uo pipefail
+game=$1 assets=$2 wm_close=$3
+title="ぽむりん カードゲーム"
+
+if [[ -z ${TOVRA_XVFB_DISPLAY_UP:-} ]]; then
+  TOVRA_XVFB_DISPLAY_UP=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+log=$(mktemp)
+cleanup() {
+  [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
+  rm -f "$log"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output:"
+  cat "$log"
+  exit 1
+}
+
+cd "$assets" || fail "no folder $assets"
+"$game" >"$log" 2>&1 &
+pid=$!
+
+window=""
+for _ in $(seq 600); do
+  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+  [[ -n $window ]] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window was shown"
+  sleep 0.1
+done
+[[ -n $window ]] || fail "no window was shown within 60 seconds"
+
+name=$(xdotool getwindowname "$window")
+[[ $name == "$title" ]] || fail "the window's title is '$name', not '$title'"
+info=$(xwininfo -id "$window")
+grep -q 'Map State: IsViewable' <<<"$info" || fail "the window is not mapped: $info"
+grep -q 'Width: 800$' <<<"$info" || fail "the window is not 800 wide: $info"
+grep -q 'Height: 600$' <<<"$info" || fail "the window is not 600 high: $info"
+
+"$wm_close" "$window" || fail "the close request could not be sent"
+for _ in $(seq 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end within 30 seconds of the close request"
+wait "$pid"
+status=$?
+pid=""
+[[ $status -eq 0 ]] || fail "the program returned $status"
+echo "PASS: window 800x600 '$title' shown, closed on request, program returned 0"

@@ -1,0 +1,120 @@
+// The frame pacer against a simulated clock: where each frame ends, how
+// overruns and stalls are taken, and how long it spins.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/time/frame_pacer.h"
+
+namespace {
+
+using tovra::platform::FramePacer;
+
+constexpr std::uint64_t kFrequency = 1000000;  // microseconds
+constexpr std::uint64_t kMillisecond = kFrequency / 1000;
+
+// A clock that moves only when the pacer sleeps or yields. Sleeps overshoot
+// by a fixed amount, as a real scheduler's do.
+class SimulatedClock {
+public:
+    std::uint64_t now = 5000000;
+    std::uint64_t oversleep = 80;
+    std::uint64_t yieldStep = 5;
+
+    std::uint64_t spun = 0;  // time passed in yields since the last reset
+    int sleeps = 0;
+
+    FramePacer::Clock clock() {
+        return FramePacer::Clock{
+            [this] { return now; },
+            kFrequency,
+            [this](std::uint64_t counts) {
+                ++sleeps;
+                now += counts + oversleep;
+            },
+            [this] {
+                now += yieldStep;
+                spun += yieldStep;
+            },
+        };
+    }
+    void work(std::uint64_t counts) { now += counts; }
+};
+
+// Deadline k of a schedule that started at origin.
+std::uint64_t deadline(std::uint64_t origin, std::uint64_t frame) { return origin + frame * kFrequency / 60; }
+
+TEST(FramePacerTest, SixtyFramesTakeOneSecond) {
+    SimulatedClock time;
+    FramePacer pacer(time.clock(), 60);
+    pacer.wait();
+    const std::uint64_t origin = time.now;
+    for (int frame = 1; frame <= 600; ++frame) {
+        time.work(3 * kMillisecond);
+        pacer.wait();
+        // Never before the deadline, and at most the oversleep and one yield late.
+        ASSERT_GE(time.now, deadline(origin, frame)) << frame;
+        ASSERT_LE(time.now, deadline(origin, frame) + time.oversleep + time.yieldStep) << frame;
+    }
+    EXPECT_NEAR(static_cast<double>(time.now - origin), 10.0 * kFrequency, 200);
+}
+
+TEST(FramePacerTest, SleepsUntilAboutAMillisecondBeforeTheDeadlineAndSpinsNoLonger) {
+    SimulatedClock time;
+    time.oversleep = 0;
+    FramePacer pacer(time.clock(), 60);
+    pacer.wait();
+    for (int frame = 0; frame < 100; ++frame) {
+        time.work(2 * kMillisecond);
+        time.spun = 0;
+        time.sleeps = 0;
+        pacer.wait();
+        EXPECT_EQ(time.sleeps, 1);
+        EXPECT_LE(time.spun, kMillisecond + time.yieldStep);
+    }
+}
+
+TEST(FramePacerTest, OverrunIsTakenFromTheNextFrame) {
+    SimulatedClock time;
+    FramePacer pacer(time.clock(), 60);
+    pacer.wait();
+    const std::uint64_t origin = time.now;
+    // Frame 1 takes 25 ms: it ends late and the pacer does not wait.
+    time.work(25 * kMillisecond);
+    time.sleeps = 0;
+    pacer.wait();
+    EXPECT_EQ(time.sleeps, 0);
+    EXPECT_EQ(time.now, origin + 25 * kMillisecond);
+    // Frame 2 keeps its place in the schedule instead of starting anew.
+    time.work(kMillisecond);
+    pacer.wait();
+    EXPECT_GE(time.now, deadline(origin, 2));
+    EXPECT_LE(time.now, deadline(origin, 2) + time.oversleep + time.yieldStep);
+}
+
+TEST(FramePacerTest, LongStallStartsANewScheduleInsteadOfRushing) {
+    SimulatedClock time;
+    FramePacer pacer(time.clock(), 60);
+    pacer.wait();
+    time.work(kFrequency);  // a one-second load
+    pacer.wait();
+    const std::uint64_t restart = time.now;
+    // The frames after it are paced from the stall on, not run back to back
+    // to catch up the sixty that were missed.
+    for (int frame = 1; frame <= 10; ++frame) {
+        time.sleeps = 0;
+        pacer.wait();
+        EXPECT_EQ(time.sleeps, 1) << frame;
+        EXPECT_GE(time.now, deadline(restart, frame));
+    }
+}
+
+TEST(FramePacerTest, FirstWaitReturnsAtOnce) {
+    SimulatedClock time;
+    FramePacer pacer(time.clock(), 60);
+    const std::uint64_t before = time.now;
+    pacer.wait();
+    EXPECT_EQ(time.now, before);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The script player: verbs registered by the families, frame order, captures.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+
+namespace {
+
+namespace script = tovra::platform::script;
+
+// A verb that records its argument when it runs.
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        script::registerVerb("note", [this](const std::vector<std::string>& args, std::string& error) -> script::Action {
+            if (args.size() != 1) {
+                error = "note takes one word";
+                return {};
+            }
+            return [this, word = args[0]] { notes.push_back(word); };
+        });
+    }
+    bool parse(const std::string& text) {
+        std::istringstream in(text);
+        return player.parse(in, "test.script", error);
+    }
+
+    script::Player player;
+    std::vector<std::string> notes;
+    std::string error;
+};
+
+TEST_F(ScriptTest, CommandsRunInTheirFrameInTheOrderOfTheFile) {
+    ASSERT_TRUE(parse("3 note c\n1 note a\n3 note d\n2 note b\n")) << error;
+    player.runFrame(1);
+    EXPECT_EQ(notes, (std::vector<std::string>{"a"}));
+    player.runFrame(2);
+    player.runFrame(3);
+    player.runFrame(4);
+    EXPECT_EQ(notes, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+TEST_F(ScriptTest, CommentsAndBlankLinesAreSkipped) {
+    ASSERT_TRUE(parse("# heading\n\n  \t \n1 note kept # the rest # is ignored\n   # indented comment\n")) << error;
+    player.runFrame(1);
+    EXPECT_EQ(notes, (std::vector<std::string>{"kept"}));
+}
+
+TEST_F(ScriptTest, CapturesAreKeyedByRender) {
+    ASSERT_TRUE(parse("2 capture a.bmp\n2 capture b.bmp\n5 capture c.bmp\n")) << error;
+    EXPECT_TRUE(player.capturesAt(1).empty());
+    EXPECT_EQ(player.capturesAt(2), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+    EXPECT_EQ(player.capturesAt(5), (std::vector<std::string>{"c.bmp"}));
+}
+
+TEST_F(ScriptTest, FaultNamesTheLineAndLeavesThePlayerEmpty) {
+    struct Case {
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {"1 note a\n2 note\n", "test.script:2: note: note takes one word"},
+        {"1 note a\n\n7 hop\n", "test.script:3: unknown verb 'hop'"},
+        {"frame note a\n", "test.script:1: 'frame' is not a frame number (1 or more)"},
+        {"0 note a\n", "test.script:1: '0' is not a frame number (1 or more)"},
+        {"1.5 note a\n", "test.script:1: '1.5' is not a frame number (1 or more)"},
+        {"4\n", "test.script:1: a verb is missing after the frame number"},
+        {"1 capture\n", "test.script:1: capture takes one path"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(parse(c.text)) << c.text;
+        EXPECT_EQ(error, c.message);
+        player.runFrame(1);
+        EXPECT_TRUE(notes.empty());
+    }
+}
+
+TEST_F(ScriptTest, UnreadableFileIsAFault) {
+    EXPECT_FALSE(player.load("/nonexistent/folder/script.txt", error));
+    EXPECT_EQ(error, "/nonexistent/folder/script.txt: cannot be read");
+}
+
+TEST_F(ScriptTest, RegisteringAVerbAgainReplacesIt) {
+    script::registerVerb("note", [this](const std::vector<std::string>&, std::string&) -> script::Action {
+        return [this] { notes.push_back("replaced"); };
+    });
+    ASSERT_TRUE(parse("1 note a b c\n")) << error;
+    player.runFrame(1);
+    EXPECT_EQ(notes, (std::vector<std::string>{"replaced"}));
+}
+
+}  // namespace

@@ -1,0 +1,461 @@
+// The window, screen, blend, colour, time and random exports, run headless.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bmp_reader.h"
+#include "scratch_dir.h"
+#include "tovra_media.h"
+
+namespace {
+
+using tovra::test::readBmp;
+using tovra::test::toRgb565;
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("TOVRA_MEDIA_SCRIPT");
+        unsetenv("TOVRA_MEDIA_SEED");
+        ASSERT_FALSE(scratch_.path().empty());
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(scratch_.path());
+    }
+    void TearDown() override {
+        dxlib_callback_device_lost(nullptr);
+        dxlib_window_exit();
+        std::filesystem::current_path(previous_);
+        unsetenv("TOVRA_MEDIA_SCRIPT");
+        unsetenv("TOVRA_MEDIA_SEED");
+    }
+
+    static int init(int width = 800, int height = 600, int log = 0) {
+        return dxlib_window_init(width, height, "test", -1, 1, 1, 0, log);
+    }
+    // Makes the next init read this script.
+    std::string useScript(const std::string& text) {
+        const std::string path = scratch_.file("script.txt");
+        std::ofstream(path) << text;
+        setenv("TOVRA_MEDIA_SCRIPT", path.c_str(), 1);
+        return path;
+    }
+    std::string file(const std::string& name) const { return scratch_.file(name); }
+
+private:
+    tovra::test::ScratchDir scratch_;
+    std::filesystem::path previous_;
+};
+
+// ---- Lifecycle -------------------------------------------------------------
+
+TEST_F(WindowTest, InitFailsForASizeThatIsNotPositive) {
+    const std::pair<int, int> sizes[] = {{0, 600}, {800, 0}, {-1, 600}, {800, -600}, {0, 0}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        EXPECT_EQ(init(width, height), -1);
+        // Nothing came up.
+        EXPECT_EQ(dxlib_time_get_milli_second(), -1);
+        EXPECT_EQ(dxlib_window_background_fill(), -1);
+        EXPECT_EQ(dxlib_window_update(), -1);
+    }
+}
+
+TEST_F(WindowTest, InitBringsThePlatformUpAndExitTakesItDown) {
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(dxlib_window_background_fill(), 0);
+    EXPECT_EQ(dxlib_window_view(0, 0, 800, 600), 0);
+    EXPECT_EQ(dxlib_window_render(), 0);
+    EXPECT_EQ(dxlib_window_exit(), 0);
+
+    EXPECT_EQ(dxlib_window_update(), -1);
+    EXPECT_EQ(dxlib_window_render(), -1);
+    EXPECT_EQ(dxlib_window_background_fill(), -1);
+    EXPECT_EQ(dxlib_window_view(0, 0, 10, 10), -1);
+    EXPECT_EQ(dxlib_window_write_screen_image_bmp(0, 0, 10, 10, file("after.bmp").c_str()), -1);
+    EXPECT_EQ(dxlib_time_get_milli_second(), -1);
+    EXPECT_EQ(dxlib_window_exit(), 0);
+}
+
+TEST_F(WindowTest, ExitWithoutInitReturnsZero) { EXPECT_EQ(dxlib_window_exit(), 0); }
+
+TEST_F(WindowTest, InitTwiceKeepsTheRunningPlatform) {
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(init(), 0);
+    EXPECT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(dxlib_window_exit(), 0);
+    EXPECT_EQ(dxlib_window_exit(), 0);
+    // And it comes up again after a shut-down.
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(dxlib_window_update(), 0);
+}
+
+TEST_F(WindowTest, FullScreenInitIgnoresTitleAndIcon) {
+    EXPECT_EQ(dxlib_window_init(800, 600, nullptr, 12345, 0, 0, 0, 0), 0);
+    EXPECT_EQ(dxlib_window_update(), 0);
+}
+
+TEST_F(WindowTest, VisibleAlwaysReportsZero) {
+    EXPECT_EQ(dxlib_window_visible(0), 0);
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(dxlib_window_visible(1), 0);
+    EXPECT_EQ(dxlib_window_visible(0), 0);
+}
+
+TEST_F(WindowTest, HeadlessFramesAreNotPaced) {
+    ASSERT_EQ(init(), 0);
+    // Paced at 60 per second these would take two seconds.
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 120; ++frame) {
+        ASSERT_EQ(dxlib_window_update(), 0);
+        ASSERT_EQ(dxlib_window_render(), 0);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST_F(WindowTest, LogTxtIsWrittenOnlyWithTheLogFlag) {
+    ASSERT_EQ(init(800, 600, 0), 0);
+    dxlib_window_exit();
+    EXPECT_FALSE(std::filesystem::exists("Log.txt"));
+
+    ASSERT_EQ(init(800, 600, 1), 0);
+    dxlib_window_exit();
+    ASSERT_TRUE(std::filesystem::exists("Log.txt"));
+    EXPECT_GT(std::filesystem::file_size("Log.txt"), 0u);
+}
+
+// ---- Screen: fill, captures, BMP writer ------------------------------------
+
+TEST_F(WindowTest, CaptureSavesTheFrameOfThatRenderInRgb565) {
+    const std::string capture = file("frame2.bmp");
+    useScript("2 capture " + capture + "\n");
+    ASSERT_EQ(init(), 0);
+
+    dxlib_window_background_color(255, 0, 0);
+    ASSERT_EQ(dxlib_window_update(), 0);
+    ASSERT_EQ(dxlib_window_background_fill(), 0);
+    ASSERT_EQ(dxlib_window_render(), 0);
+    EXPECT_FALSE(std::filesystem::exists(capture));
+
+    dxlib_window_background_color(10, 200, 60);
+    ASSERT_EQ(dxlib_window_update(), 0);
+    ASSERT_EQ(dxlib_window_background_fill(), 0);
+    ASSERT_EQ(dxlib_window_render(), 0);
+    // A later frame does not overwrite it.
+    dxlib_window_background_color(0, 0, 255);
+    dxlib_window_background_fill();
+    dxlib_window_update();
+    dxlib_window_render();
+
+    const auto bitmap = readBmp(capture);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->width, 800);
+    EXPECT_EQ(bitmap->height, 600);
+    const int expected = dxlib_color(10, 200, 60);
+    std::size_t wrong = 0;
+    for (const std::uint32_t pixel : bitmap->pixels) wrong += toRgb565(pixel) != expected;
+    EXPECT_EQ(wrong, 0u);
+}
+
+TEST_F(WindowTest, FillUsesTheBackgroundColourCutToRgb565) {
+    ASSERT_EQ(init(), 0);
+    struct Case {
+        int red, green, blue;
+        std::uint32_t stored;  // as the 24-bit file holds it
+    };
+    const Case cases[] = {
+        {255, 255, 255, 0xFFFFFF}, {0, 0, 0, 0x000000}, {255, 0, 0, 0xFF0000},
+        {0, 255, 0, 0x00FF00},     {7, 3, 7, 0x000000}, {8, 4, 8, 0x080408},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue));
+        dxlib_window_background_color(c.red, c.green, c.blue);
+        ASSERT_EQ(dxlib_window_background_fill(), 0);
+        ASSERT_EQ(dxlib_window_write_screen_image_bmp(0, 0, 4, 4, file("fill.bmp").c_str()), 0);
+        const auto bitmap = readBmp(file("fill.bmp"));
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->at(3, 3), c.stored);
+        EXPECT_EQ(toRgb565(bitmap->at(0, 0)), dxlib_color(c.red, c.green, c.blue));
+    }
+}
+
+TEST_F(WindowTest, WriteScreenImageBmpChecksItsRectangle) {
+    ASSERT_EQ(init(), 0);
+    struct Case {
+        int x1, y1, x2, y2;
+        bool written;
+    };
+    const Case cases[] = {
+        {0, 0, 800, 600, true},     {10, 20, 30, 25, true},    {799, 599, 800, 600, true},
+        {10, 10, 10, 20, false},    {10, 10, 20, 10, false},   {20, 10, 10, 20, false},
+        {-1, 0, 10, 10, false},     {0, -1, 10, 10, false},    {0, 0, 801, 600, false},
+        {0, 0, 800, 601, false},    {800, 0, 801, 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + " - " + std::to_string(c.x2) + "," +
+                     std::to_string(c.y2));
+        const std::string path = file("rect.bmp");
+        std::filesystem::remove(path);
+        EXPECT_EQ(dxlib_window_write_screen_image_bmp(c.x1, c.y1, c.x2, c.y2, path.c_str()), c.written ? 0 : -1);
+        ASSERT_EQ(std::filesystem::exists(path), c.written);
+        if (!c.written) continue;
+        const auto bitmap = readBmp(path);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->width, c.x2 - c.x1);
+        EXPECT_EQ(bitmap->height, c.y2 - c.y1);
+    }
+}
+
+TEST_F(WindowTest, WriteScreenImageBmpFailsWhenTheFileCannotBeWritten) {
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(dxlib_window_write_screen_image_bmp(0, 0, 10, 10, file("no/such/folder/x.bmp").c_str()), -1);
+    EXPECT_EQ(dxlib_window_write_screen_image_bmp(0, 0, 10, 10, nullptr), -1);
+}
+
+// ---- Blend and colour ------------------------------------------------------
+
+TEST_F(WindowTest, ColorPacksRgb565) {
+    struct Case {
+        int red, green, blue, value;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0x0000},       {255, 255, 255, 0xFFFF}, {255, 0, 0, 0xF800}, {0, 255, 0, 0x07E0},
+        {0, 0, 255, 0x001F},     {8, 4, 8, 0x0821},       {7, 3, 7, 0x0000},   {128, 128, 128, 0x8410},
+        {0x12, 0x34, 0x56, 0x11AA},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dxlib_color(c.red, c.green, c.blue), c.value) << c.red << "," << c.green << "," << c.blue;
+    }
+}
+
+TEST_F(WindowTest, BlendModesAlwaysReportZero) {
+    for (const int alpha : {-5, 0, 128, 255, 300}) EXPECT_EQ(dxlib_blend_mode_alpha(alpha), 0);
+    EXPECT_EQ(dxlib_blend_mode_normal(), 0);
+}
+
+// ---- Time ------------------------------------------------------------------
+
+TEST_F(WindowTest, TimeExportsReportMinusOneUntilInit) {
+    EXPECT_EQ(dxlib_time_get_milli_second(), -1);
+    EXPECT_EQ(dxlib_time_get_nano_second(), -1);
+    ASSERT_EQ(init(), 0);
+
+    const int milliStart = dxlib_time_get_milli_second();
+    const std::int64_t microStart = dxlib_time_get_nano_second();
+    EXPECT_GE(milliStart, 0);
+    EXPECT_GE(microStart, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const int milliSpent = dxlib_time_get_milli_second() - milliStart;
+    const std::int64_t microSpent = dxlib_time_get_nano_second() - microStart;
+    // Loose bounds: a busy machine may sleep long, never short.
+    EXPECT_GE(milliSpent, 240);
+    EXPECT_LT(milliSpent, 5000);
+    // Microseconds, whatever the export's name says.
+    EXPECT_GE(microSpent, 240000);
+    EXPECT_LT(microSpent, 5000000);
+    EXPECT_NEAR(static_cast<double>(microSpent) / 1000, milliSpent, 50);
+
+    dxlib_window_exit();
+    EXPECT_EQ(dxlib_time_get_milli_second(), -1);
+    EXPECT_EQ(dxlib_time_get_nano_second(), -1);
+}
+
+// ---- Random ----------------------------------------------------------------
+
+// MT19937 with the seeding of its 1998 publication. The state is seeded
+// here and the twisting and tempering left to the standard library's
+// mt19937, which takes a state in its text form (libstdc++ also reads the
+// position: 624 twists before the first draw).
+std::mt19937 reference1998(std::uint32_t seed) {
+    std::ostringstream state;
+    for (int i = 0; i < 624; ++i) {
+        std::uint32_t word = seed & 0xFFFF0000u;
+        seed = 69069u * seed + 1u;
+        word |= (seed & 0xFFFF0000u) >> 16;
+        seed = 69069u * seed + 1u;
+        state << word << ' ';
+    }
+    state << 624;
+    std::mt19937 generator;
+    std::istringstream(state.str()) >> generator;
+    return generator;
+}
+
+// Compares many values of the export with the reference; the maxima include
+// INT_MAX, which shows 31 of the 32 bits of every raw value.
+void expectSequence(std::mt19937 reference, int count) {
+    const int maxima[] = {INT_MAX, 0, 1, 5, 99, 65535, 1000000007, -1, -2, INT_MIN, INT_MAX - 1};
+    for (int i = 0; i < count; ++i) {
+        const int maximum = maxima[i % std::size(maxima)];
+        const std::int64_t raw = reference();
+        const int expected = static_cast<int>((raw * (static_cast<std::int64_t>(maximum) + 1)) >> 32);
+        ASSERT_EQ(dxlib_random_get_value(maximum), expected) << "value " << i << ", maximum " << maximum;
+    }
+}
+
+TEST_F(WindowTest, RandomFollowsMt19937WithThe1998Seeding) {
+    for (const int seed : {0, 1, 4357, -1, INT_MAX, 12345678}) {
+        SCOPED_TRACE(seed);
+        dxlib_random_init(seed);
+        expectSequence(reference1998(static_cast<std::uint32_t>(seed)), 2000);
+    }
+}
+
+TEST_F(WindowTest, RandomValueStaysWithinZeroAndTheMaximum) {
+    dxlib_random_init(99);
+    std::set<int> seen;
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(dxlib_random_get_value(0), 0);
+        const int value = dxlib_random_get_value(5);
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, 5);
+        seen.insert(value);
+    }
+    EXPECT_EQ(seen.size(), 6u);
+}
+
+TEST_F(WindowTest, NeverSeededGeneratorActsAsSeed4357) {
+    // Needs a process in which nothing has touched the generator yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::mt19937 reference = reference1998(4357);
+            for (int i = 0; i < 1000; ++i) {
+                if (dxlib_random_get_value(INT_MAX) != static_cast<int>(reference() >> 1)) std::_Exit(1);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WindowTest, InitReseedsFromTheTick) {
+    dxlib_random_init(7);
+    ASSERT_EQ(init(), 0);
+    std::mt19937 seven = reference1998(7);
+    int same = 0;
+    for (int i = 0; i < 16; ++i) same += dxlib_random_get_value(INT_MAX) == static_cast<int>(seven() >> 1);
+    EXPECT_LT(same, 16);
+}
+
+TEST_F(WindowTest, InitSeedsFromTheSeedVariable) {
+    for (const char* seed : {"7", "-7", "4294967295"}) {
+        SCOPED_TRACE(seed);
+        setenv("TOVRA_MEDIA_SEED", seed, 1);
+        ASSERT_EQ(init(), 0);
+        expectSequence(reference1998(static_cast<std::uint32_t>(std::stoll(seed))), 100);
+        dxlib_window_exit();
+    }
+}
+
+TEST_F(WindowTest, InitFailsForASeedVariableThatIsNoNumber) {
+    for (const char* seed : {"seven", "12x", "4294967296", "-2147483649"}) {
+        SCOPED_TRACE(seed);
+        setenv("TOVRA_MEDIA_SEED", seed, 1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(init(), -1);
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("TOVRA_MEDIA_SEED"), std::string::npos);
+    }
+}
+
+TEST_F(WindowTest, InitDefaultSeedsWithTheTickWhichIsMinusOneBeforeInit) {
+    dxlib_random_init_default();
+    expectSequence(reference1998(0xFFFFFFFFu), 100);
+}
+
+// ---- Script ----------------------------------------------------------------
+
+TEST_F(WindowTest, ScriptFaultsMakeInitFailNamingFileAndLine) {
+    const std::string faults[] = {
+        "1 jump",          "0 quit",           "x quit",         "-3 quit",           "2",
+        "1 key return",    "1 key nokey down", "1 key 0x100 up", "1 key return sideways",
+        "1 key 0x00 down", "1 capture",        "1 capture a b",  "1 quit now",        "1 device-lost 2",
+    };
+    for (const std::string& fault : faults) {
+        SCOPED_TRACE(fault);
+        const std::string path = useScript("# the first line is a comment\n\n" + fault + "\n5 quit\n");
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(init(), -1);
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(path + ":3:"), std::string::npos) << message;
+        EXPECT_EQ(dxlib_window_update(), -1);
+    }
+}
+
+TEST_F(WindowTest, UnreadableScriptMakesInitFailNamingTheFile) {
+    const std::string path = file("missing-script.txt");
+    setenv("TOVRA_MEDIA_SCRIPT", path.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(init(), -1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(path), std::string::npos);
+}
+
+TEST_F(WindowTest, ScriptAcceptsCommentsBlankLinesAndKeyNamesOrCodes) {
+    useScript(
+        "# start\n"
+        "\n"
+        "   \t\n"
+        "1 key return down   # press\n"
+        "2 key 0x1C up\n"
+        "3 key left down\n"
+        "9 capture late.bmp\n");
+    ASSERT_EQ(init(), 0);
+    for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(dxlib_window_update(), 0);
+}
+
+TEST_F(WindowTest, QuitEndsTheLoopFromItsFrameOn) {
+    useScript("3 quit\n");
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(dxlib_window_update(), -1);
+    EXPECT_EQ(dxlib_window_update(), -1);
+    EXPECT_EQ(dxlib_window_update(), -1);
+}
+
+int restores = 0;
+void countRestore() { ++restores; }
+
+TEST_F(WindowTest, DeviceLostRunsTheCallbackOnceInItsFrame) {
+    restores = 0;
+    useScript("2 device-lost\n");
+    dxlib_callback_device_lost(countRestore);  // registered before init, as the game does
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(restores, 0);
+    EXPECT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(restores, 1);
+}
+
+TEST_F(WindowTest, DeviceLostWithoutCallbackOnlyRebuilds) {
+    useScript("1 device-lost\n");
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(dxlib_window_render(), 0);
+    EXPECT_EQ(dxlib_callback_device_lost(nullptr), 0);
+    EXPECT_EQ(dxlib_restore_image_from_file_all(), 0);
+}
+
+// ---- Handles ---------------------------------------------------------------
+
+TEST_F(WindowTest, ReleaseRejectsHandlesThatWereNeverIssued) {
+    ASSERT_EQ(init(), 0);
+    for (const int handle : {-1, 0, 1, 12345, 0x10000000, TOVRA_MEDIA_SCREEN_BACK, TOVRA_MEDIA_SCREEN_FRONT, INT_MIN}) {
+        EXPECT_EQ(dxlib_sound_free(handle), -1) << handle;
+    }
+}
+
+}  // namespace
