@@ -5,10 +5,12 @@ import sys
 
 from art import save
 
+import cards
 import icon
+import scenery
 import ui
 
-MODULES = [icon, ui]
+MODULES = [icon, ui, scenery, cards]
 
 
 def main():
