@@ -4,8 +4,7 @@
 
 namespace Tovra {
 
-void applyBlendAlpha(std::uint8_t alpha)
-{
+void applyBlendAlpha(std::uint8_t alpha) {
     if (alpha == lastBlendAlpha) {
         return;
     }

@@ -1,8 +1,8 @@
 #include "framework/Input.h"
 
-#include <utility>
-
 #include <tovra_media.h>
+
+#include <utility>
 
 namespace Tovra {
 
@@ -32,8 +32,7 @@ std::uint8_t lowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF)
 
 }  // namespace
 
-void Input::setup()
-{
+void Input::setup() {
     recordA = InputState();
     recordB = InputState();
     previous = &recordA;
@@ -43,8 +42,7 @@ void Input::setup()
 #undef TOVRA_FILL_KEY
 }
 
-void Input::refresh()
-{
+void Input::refresh() {
     std::swap(current, previous);
     dxlib_mouse_get_point(&current->mouseX, &current->mouseY);
     current->mouseLeft = lowByte(dxlib_mouse_input_left());

@@ -14,8 +14,7 @@ void Scene::leave() {}
 
 bool Scene::restore() { return false; }
 
-SceneSwitch& SceneSwitch::request(Scene* scene)
-{
+SceneSwitch& SceneSwitch::request(Scene* scene) {
     if (pending) {
         commit();
     }
@@ -25,8 +24,7 @@ SceneSwitch& SceneSwitch::request(Scene* scene)
     return *this;
 }
 
-void SceneSwitch::commit()
-{
+void SceneSwitch::commit() {
     if (!pending) {
         return;
     }

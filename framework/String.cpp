@@ -5,40 +5,34 @@ String::String(const char* text) : bytes(text != nullptr ? text : "") {}
 
 String::String(const char* bytes, std::size_t length) : bytes(bytes, length) {}
 
-String& String::operator=(const char* text)
-{
+String& String::operator=(const char* text) {
     bytes = text != nullptr ? text : "";
     return *this;
 }
 
-String& String::operator=(int value)
-{
+String& String::operator=(int value) {
     bytes = std::to_string(value);
     return *this;
 }
 
-String& String::operator+=(const char* text)
-{
+String& String::operator+=(const char* text) {
     if (text != nullptr) {
         bytes += text;
     }
     return *this;
 }
 
-String& String::operator+=(const String& text)
-{
+String& String::operator+=(const String& text) {
     bytes += text.bytes;
     return *this;
 }
 
-String& String::operator+=(int value)
-{
+String& String::operator+=(int value) {
     bytes += std::to_string(value);
     return *this;
 }
 
-String& String::append(const char* bytes, std::size_t length)
-{
+String& String::append(const char* bytes, std::size_t length) {
     this->bytes.append(bytes, length);
     return *this;
 }

@@ -1,8 +1,8 @@
 #include "framework/Window.h"
 
-#include <thread>
-
 #include <tovra_media.h>
+
+#include <thread>
 
 #include "framework/Console.h"
 #include "framework/Input.h"
@@ -15,8 +15,7 @@ int flag(bool value) { return value ? 1 : 0; }
 
 }  // namespace
 
-void Window::run()
-{
+void Window::run() {
     active = this;
     WindowSettings settings;
     active->configure(settings);
@@ -58,8 +57,7 @@ void Window::run()
 }
 
 // A window that cannot rebuild itself ends the game after the current frame.
-void Window::onDeviceRestore()
-{
+void Window::onDeviceRestore() {
     dxlib_restore_image_from_file_all();
     if (!active->restore() || !active->restoreChildren(active->children) || !active->restoreLink(active->link)) {
         running = false;

@@ -1,8 +1,8 @@
 #include "framework/font/FontSpec.h"
 
-#include <iterator>
-
 #include <tovra_media.h>
+
+#include <iterator>
 
 namespace Tovra::Font {
 
@@ -13,7 +13,7 @@ const std::int32_t thicknessTable[11] = {
 };
 
 const std::int32_t typeTable[6] = {
-    dxlib_font_type_normal,      dxlib_font_type_edge,           dxlib_font_type_antialias4,
+    dxlib_font_type_normal,          dxlib_font_type_edge,       dxlib_font_type_antialias4,
     dxlib_font_type_antialias4_edge, dxlib_font_type_antialias8, dxlib_font_type_antialias8_edge,
 };
 
@@ -25,8 +25,7 @@ bool withinTable(std::int32_t index, std::size_t tableSize) { return index >= 0 
 
 FontSpec::FontSpec() = default;
 
-bool FontSpec::load()
-{
+bool FontSpec::load() {
     // An index outside its table would read beyond it; such a font simply
     // does not load.
     if (!withinTable(thicknessIndex, std::size(thicknessTable)) || !withinTable(typeIndex, std::size(typeTable))) {

@@ -1,8 +1,8 @@
 #include "framework/font/TextArea.h"
 
-#include <cstring>
-
 #include <tovra_media.h>
+
+#include <cstring>
 
 #include "framework/Blend.h"
 #include "framework/font/TextDraw.h"
@@ -19,8 +19,7 @@ bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && by
 
 // Bytes of the code page 932 character at index: 2 for a lead byte with its
 // trail byte, else 1 (a stray lead byte counts alone).
-std::size_t characterLength(const char* bytes, std::size_t index, std::size_t length)
-{
+std::size_t characterLength(const char* bytes, std::size_t index, std::size_t length) {
     const bool pair = index + 1 < length && isLeadByte(static_cast<unsigned char>(bytes[index])) &&
                       isTrailByte(static_cast<unsigned char>(bytes[index + 1]));
     return pair ? 2 : 1;
@@ -30,34 +29,29 @@ std::size_t characterLength(const char* bytes, std::size_t index, std::size_t le
 
 TextArea::~TextArea() = default;
 
-void TextArea::setText(const String& text)
-{
+void TextArea::setText(const String& text) {
     textInput.value = text;
     textInput.unchanged = false;
 }
 
-void TextArea::appendText(const char* bytes, std::size_t length)
-{
+void TextArea::appendText(const char* bytes, std::size_t length) {
     textInput.value.append(bytes, length);
     textInput.unchanged = false;
 }
 
 void TextArea::appendText(const char* text) { appendText(text, text != nullptr ? std::strlen(text) : 0); }
 
-void TextArea::setFont(FontSpec* font)
-{
+void TextArea::setFont(FontSpec* font) {
     fontInput.value = font;
     fontInput.unchanged = false;
 }
 
-void TextArea::setLineLimit(std::int32_t limit)
-{
+void TextArea::setLineLimit(std::int32_t limit) {
     lineLimitInput.value = limit;
     lineLimitInput.unchanged = false;
 }
 
-void TextArea::setWrapWidth(std::int32_t pixels)
-{
+void TextArea::setWrapWidth(std::int32_t pixels) {
     wrapWidthInput.value = pixels;
     wrapWidthInput.unchanged = false;
 }
@@ -70,8 +64,7 @@ std::int32_t TextArea::lineLimit() const { return lineLimitInput.value; }
 
 std::int32_t TextArea::wrapWidth() const { return wrapWidthInput.value; }
 
-void TextArea::layout()
-{
+void TextArea::layout() {
     if (textInput.unchanged && fontInput.unchanged && lineLimitInput.unchanged && wrapWidthInput.unchanged) {
         return;
     }
@@ -101,16 +94,15 @@ void TextArea::layout()
     for (std::size_t i = 0; i < length; i += characterLength(bytes, i, length)) {
         if (bytes[i] == lineFeed) {
             breakAt(i, i + 1);
-        } else if (wrapping && dxlib_font_get_width(bytes + lineStart, static_cast<int>(i - lineStart),
-                                                    font->handle) > wrapWidth) {
+        } else if (wrapping &&
+                   dxlib_font_get_width(bytes + lineStart, static_cast<int>(i - lineStart), font->handle) > wrapWidth) {
             breakAt(i, i);
         }
     }
     lines.last().append(bytes + lineStart, length - lineStart);
 }
 
-bool TextArea::draw()
-{
+bool TextArea::draw() {
     const FontSpec* font = fontInput.value;
     if (font != nullptr) {
         applyBlendAlpha(alpha);

@@ -6,8 +6,7 @@ namespace Tovra::Font {
 
 int pixelOf(const Color& color) { return dxlib_color(color.red, color.green, color.blue); }
 
-int drawText(int x, int y, const char* text, int pixel, int handle, bool edge, const Color& edgeColor)
-{
+int drawText(int x, int y, const char* text, int pixel, int handle, bool edge, const Color& edgeColor) {
     if (edge) {
         return dxlib_font_draw_edge(x, y, text, pixel, handle, pixelOf(edgeColor));
     }

@@ -9,8 +9,7 @@ namespace Tovra::Font {
 
 TextLine::~TextLine() = default;
 
-bool TextLine::draw()
-{
+bool TextLine::draw() {
     if (font == nullptr) {
         return false;
     }

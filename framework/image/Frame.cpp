@@ -17,8 +17,7 @@ constexpr Piece pieces[] = {{0, 0}, {2, 0}, {0, 2}, {2, 2}, {0, 1}, {2, 1}, {1, 
 
 // Where a piece starts along one axis, and how far it reaches, for a panel of
 // middleCells cells of size cell between its two end cells.
-int pieceOffset(int place, int cell, int middleCells)
-{
+int pieceOffset(int place, int cell, int middleCells) {
     return place == 0 ? 0 : place == 1 ? cell : (middleCells + 1) * cell;
 }
 
@@ -28,8 +27,7 @@ int pieceExtent(int place, int cell, int middleCells) { return place == 1 ? midd
 
 Frame::~Frame() = default;
 
-bool Frame::draw()
-{
+bool Frame::draw() {
     piece.image = image;
     piece.alpha = alpha;
     piece.srcWidth = cellWidth;

@@ -12,8 +12,7 @@ Loader::Loader(const String& fileName, Color keyColor) : fileName(fileName), key
 // shuts down.
 Loader::~Loader() { checkReleased(); }
 
-bool Loader::checkReleased()
-{
+bool Loader::checkReleased() {
     if (loadCount <= 0) {
         return true;
     }
@@ -23,8 +22,7 @@ bool Loader::checkReleased()
     return false;
 }
 
-bool Loader::load()
-{
+bool Loader::load() {
     if (loadCount >= 1) {
         ++loadCount;
         return true;
@@ -39,8 +37,7 @@ bool Loader::load()
     return true;
 }
 
-bool Loader::release()
-{
+bool Loader::release() {
     if (loadCount < 1) {
         return false;
     }

@@ -8,8 +8,7 @@ namespace Tovra::Image {
 
 Sprite::~Sprite() = default;
 
-bool Sprite::draw()
-{
+bool Sprite::draw() {
     // An unloaded picture leaves the blend state alone as well.
     if (image == nullptr || image->handle == -1) {
         return false;

@@ -1,15 +1,14 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "framework/Array.h"
 #include "framework/String.h"
 
 namespace {
 
-TEST(StringTest, AssignsAndAppendsDecimalNumbers)
-{
+TEST(StringTest, AssignsAndAppendsDecimalNumbers) {
     String text("hp ");
     text += 120;
     text += " / ";
@@ -20,14 +19,12 @@ TEST(StringTest, AssignsAndAppendsDecimalNumbers)
     EXPECT_EQ(text.length(), 4u);
 }
 
-TEST(StringTest, LengthCountsBytes)
-{
+TEST(StringTest, LengthCountsBytes) {
     const String text("勝者");
     EXPECT_EQ(text.length(), 4u);  // two double-byte characters
 }
 
-TEST(StringTest, CopiesAreIndependent)
-{
+TEST(StringTest, CopiesAreIndependent) {
     String original("card");
     String copy = original;
     copy += "s";
@@ -37,8 +34,7 @@ TEST(StringTest, CopiesAreIndependent)
     EXPECT_EQ(copy, "card");
 }
 
-TEST(StringTest, NullTextIsEmpty)
-{
+TEST(StringTest, NullTextIsEmpty) {
     String text(nullptr);
     EXPECT_EQ(text.length(), 0u);
     text = "x";
@@ -50,8 +46,7 @@ TEST(StringTest, NullTextIsEmpty)
     EXPECT_EQ(text.length(), 0u);
 }
 
-TEST(ArrayTest, RemoveAllKeepsTheOrderOfTheOthers)
-{
+TEST(ArrayTest, RemoveAllKeepsTheOrderOfTheOthers) {
     Array<int> values;
     for (int v : {3, 1, 3, 2, 3, 4}) {
         values.append(v);
@@ -73,8 +68,7 @@ struct Noted {
     ~Noted() { log->push_back(name); }
 };
 
-TEST(ArrayTest, ClearAndDestructionDestroyEveryElementFirstToLast)
-{
+TEST(ArrayTest, ClearAndDestructionDestroyEveryElementFirstToLast) {
     std::vector<std::string> log;
     {
         Array<Noted> items;

@@ -12,9 +12,9 @@
 namespace dxlib_double {
 
 struct Call {
-    std::string name;        // the export's name without "dxlib_"
-    std::vector<int> args;   // integer arguments in order
-    std::string text;        // the text argument, as bytes, where there is one
+    std::string name;       // the export's name without "dxlib_"
+    std::vector<int> args;  // integer arguments in order
+    std::string text;       // the text argument, as bytes, where there is one
 };
 
 struct Settings {

@@ -17,8 +17,7 @@ constexpr int cardHandle = 41;
 
 class ImageTest : public FrameworkTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FrameworkTest::SetUp();
         dxlib_double::settings.imageHandles["image/card.png"] = cardHandle;
     }
@@ -46,8 +45,7 @@ struct LoaderCase {
     std::string output;
 };
 
-TEST_F(ImageTest, LoaderCountsItsUsers)
-{
+TEST_F(ImageTest, LoaderCountsItsUsers) {
     const LoaderCase cases[] = {
         {"load load release",
          "image/card.png",
@@ -57,7 +55,9 @@ TEST_F(ImageTest, LoaderCountsItsUsers)
          ""},
         {"last release frees",
          "image/card.png",
-         {{Op::Load, true, 1, cardHandle}, {Op::Load, true, 2, cardHandle}, {Op::Release, true, 1, cardHandle},
+         {{Op::Load, true, 1, cardHandle},
+          {Op::Load, true, 2, cardHandle},
+          {Op::Release, true, 1, cardHandle},
           {Op::Release, true, 0, -1}},
          1,
          {cardHandle},
@@ -107,8 +107,7 @@ TEST_F(ImageTest, LoaderCountsItsUsers)
     }
 }
 
-TEST_F(ImageTest, LoadPassesTheFileAndColourKey)
-{
+TEST_F(ImageTest, LoadPassesTheFileAndColourKey) {
     Loader loader("image/card.png", {255, 128, 7});
     EXPECT_TRUE(loader.load());
     const auto loads = dxlib_double::callsNamed("image_load");
@@ -118,8 +117,7 @@ TEST_F(ImageTest, LoadPassesTheFileAndColourKey)
     loader.release();
 }
 
-TEST_F(ImageTest, DefaultColourKeyIsBlue)
-{
+TEST_F(ImageTest, DefaultColourKeyIsBlue) {
     Loader loader;
     EXPECT_EQ(loader.keyColor.red, 0);
     EXPECT_EQ(loader.keyColor.green, 0);
@@ -128,8 +126,7 @@ TEST_F(ImageTest, DefaultColourKeyIsBlue)
     EXPECT_EQ(loader.loadCount, 0);
 }
 
-TEST_F(ImageTest, RefusedFreeStillForgetsTheHandle)
-{
+TEST_F(ImageTest, RefusedFreeStillForgetsTheHandle) {
     dxlib_double::settings.imageFreeResult = -1;
     Loader loader("image/card.png", {255, 255, 255});
     loader.load();
@@ -138,8 +135,7 @@ TEST_F(ImageTest, RefusedFreeStillForgetsTheHandle)
     EXPECT_EQ(loader.loadCount, 0);
 }
 
-TEST_F(ImageTest, NewFileNameWhileLoadedWaitsForTheNextFirstLoad)
-{
+TEST_F(ImageTest, NewFileNameWhileLoadedWaitsForTheNextFirstLoad) {
     dxlib_double::settings.imageHandles["image/other.png"] = 52;
     Loader loader("image/card.png", {255, 255, 255});
     loader.load();
@@ -156,8 +152,7 @@ TEST_F(ImageTest, NewFileNameWhileLoadedWaitsForTheNextFirstLoad)
     loader.release();
 }
 
-TEST_F(ImageTest, DestroyedWhileLoadedReportsOnceAndDoesNotFree)
-{
+TEST_F(ImageTest, DestroyedWhileLoadedReportsOnceAndDoesNotFree) {
     testing::internal::CaptureStdout();
     {
         Loader loader("image/card.png", {255, 255, 255});
@@ -169,8 +164,7 @@ TEST_F(ImageTest, DestroyedWhileLoadedReportsOnceAndDoesNotFree)
     EXPECT_EQ(count("image_free"), 0u);
 }
 
-TEST_F(ImageTest, CheckReleasedIsQuietForAReleasedLoader)
-{
+TEST_F(ImageTest, CheckReleasedIsQuietForAReleasedLoader) {
     Loader loader("image/card.png", {255, 255, 255});
     loader.load();
     loader.release();
@@ -183,8 +177,7 @@ TEST_F(ImageTest, CheckReleasedIsQuietForAReleasedLoader)
 
 class SpriteTest : public ImageTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ImageTest::SetUp();
         picture.load();
         dxlib_double::calls.clear();
@@ -192,8 +185,7 @@ protected:
 
     void TearDown() override { picture.release(); }
 
-    Sprite sprite(std::uint8_t alpha)
-    {
+    Sprite sprite(std::uint8_t alpha) {
         Sprite s;
         s.image = &picture;
         s.alpha = alpha;
@@ -202,8 +194,7 @@ protected:
         return s;
     }
 
-    std::vector<int> blendCalls()
-    {
+    std::vector<int> blendCalls() {
         std::vector<int> alphas;
         for (const auto& call : dxlib_double::callsNamed("blend_mode_alpha")) {
             alphas.push_back(call.args[0]);
@@ -214,8 +205,7 @@ protected:
     Loader picture{"image/card.png", {255, 255, 255}};
 };
 
-TEST_F(SpriteTest, DrawsItsSourceOntoItsDestination)
-{
+TEST_F(SpriteTest, DrawsItsSourceOntoItsDestination) {
     Sprite s = sprite(255);
     s.x = 10;
     s.y = 20;
@@ -231,14 +221,12 @@ TEST_F(SpriteTest, DrawsItsSourceOntoItsDestination)
     EXPECT_EQ(draws[0].args, (std::vector<int>{10, 20, 74, 68, 3, 4, 32, 24, cardHandle}));
 }
 
-TEST_F(SpriteTest, RejectedDrawReportsFalse)
-{
+TEST_F(SpriteTest, RejectedDrawReportsFalse) {
     dxlib_double::settings.imageDrawResult = -1;
     EXPECT_FALSE(sprite(255).draw());
 }
 
-TEST_F(SpriteTest, UnloadedOrMissingPictureDrawsNothing)
-{
+TEST_F(SpriteTest, UnloadedOrMissingPictureDrawsNothing) {
     Loader unloaded("image/card.png", {255, 255, 255});
     Sprite s = sprite(128);
     s.image = &unloaded;
@@ -249,16 +237,14 @@ TEST_F(SpriteTest, UnloadedOrMissingPictureDrawsNothing)
     EXPECT_EQ(Tovra::lastBlendAlpha, 0);
 }
 
-TEST_F(SpriteTest, EqualOpacitiesShareOneBlendCall)
-{
+TEST_F(SpriteTest, EqualOpacitiesShareOneBlendCall) {
     sprite(255).draw();
     sprite(255).draw();
     EXPECT_EQ(blendCalls(), std::vector<int>{255});
     EXPECT_EQ(count("image_draw"), 2u);
 }
 
-TEST_F(SpriteTest, DifferentOpacityBetweenCostsTwoMoreCalls)
-{
+TEST_F(SpriteTest, DifferentOpacityBetweenCostsTwoMoreCalls) {
     sprite(255).draw();
     sprite(128).draw();
     sprite(255).draw();
@@ -266,8 +252,7 @@ TEST_F(SpriteTest, DifferentOpacityBetweenCostsTwoMoreCalls)
     EXPECT_EQ(Tovra::lastBlendAlpha, 255);
 }
 
-TEST_F(SpriteTest, BlendIsSetBeforeTheDraw)
-{
+TEST_F(SpriteTest, BlendIsSetBeforeTheDraw) {
     sprite(128).draw();
     EXPECT_EQ(dxlib_double::names(), (std::vector<std::string>{"blend_mode_alpha", "image_draw"}));
 }
@@ -279,16 +264,14 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Rect& r)
-{
-    return out << "(" << r.x1 << "," << r.y1 << ")-(" << r.x2 << "," << r.y2 << ") from (" << r.srcX << ","
-               << r.srcY << ")";
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+    return out << "(" << r.x1 << "," << r.y1 << ")-(" << r.x2 << "," << r.y2 << ") from (" << r.srcX << "," << r.srcY
+               << ")";
 }
 
 class FrameTest : public SpriteTest {
 protected:
-    Frame frame(int cell, int x, int y, int columns, int rows)
-    {
+    Frame frame(int cell, int x, int y, int columns, int rows) {
         Frame f;
         f.image = &picture;
         f.cellWidth = cell;
@@ -301,8 +284,7 @@ protected:
     }
 
     // Draws and returns the pieces; every piece takes one whole cell.
-    std::vector<Rect> pieces(Frame& f)
-    {
+    std::vector<Rect> pieces(Frame& f) {
         dxlib_double::calls.clear();
         EXPECT_TRUE(f.draw());
         std::vector<Rect> result;
@@ -316,8 +298,7 @@ protected:
     }
 
     // The smallest rectangle that holds every piece with an area.
-    Rect bounds(const std::vector<Rect>& rects)
-    {
+    Rect bounds(const std::vector<Rect>& rects) {
         std::optional<Rect> all;
         for (const Rect& r : rects) {
             if (r.x2 <= r.x1 || r.y2 <= r.y1) {
@@ -335,27 +316,25 @@ protected:
     }
 };
 
-TEST_F(FrameTest, MessageWindowPiecesInDrawingOrder)
-{
+TEST_F(FrameTest, MessageWindowPiecesInDrawingOrder) {
     Frame f = frame(16, 48, 416, 42, 8);
     f.alpha = 223;
     const std::vector<Rect> expected = {
-        {48, 416, 64, 432, 0, 0},     // top-left
-        {736, 416, 752, 432, 32, 0},  // top-right
-        {48, 560, 64, 576, 0, 32},    // bottom-left
-        {736, 560, 752, 576, 32, 32}, // bottom-right
-        {48, 432, 64, 560, 0, 16},    // left
-        {736, 432, 752, 560, 32, 16}, // right
-        {64, 416, 736, 432, 16, 0},   // top
-        {64, 560, 736, 576, 16, 32},  // bottom
-        {64, 432, 736, 560, 16, 16},  // centre
+        {48, 416, 64, 432, 0, 0},      // top-left
+        {736, 416, 752, 432, 32, 0},   // top-right
+        {48, 560, 64, 576, 0, 32},     // bottom-left
+        {736, 560, 752, 576, 32, 32},  // bottom-right
+        {48, 432, 64, 560, 0, 16},     // left
+        {736, 432, 752, 560, 32, 16},  // right
+        {64, 416, 736, 432, 16, 0},    // top
+        {64, 560, 736, 576, 16, 32},   // bottom
+        {64, 432, 736, 560, 16, 16},   // centre
     };
     EXPECT_EQ(pieces(f), expected);
     EXPECT_EQ(blendCalls(), std::vector<int>{223});
 }
 
-TEST_F(FrameTest, GridOffsetMovesEverySource)
-{
+TEST_F(FrameTest, GridOffsetMovesEverySource) {
     Frame f = frame(16, 0, 0, 1, 1);
     f.srcX = 100;
     f.srcY = 200;
@@ -374,8 +353,7 @@ struct CoverCase {
     Rect covered;
 };
 
-TEST_F(FrameTest, PanelCoversItsCells)
-{
+TEST_F(FrameTest, PanelCoversItsCells) {
     const CoverCase cases[] = {
         {48, 416, 42, 8, {48, 416, 752, 576, 0, 0}},
         {32, 336, 17, 3, {32, 336, 336, 416, 0, 0}},  // 304 by 80
@@ -389,8 +367,7 @@ TEST_F(FrameTest, PanelCoversItsCells)
     }
 }
 
-TEST_F(FrameTest, WithoutMiddleCellsOnlyTheCornersHaveArea)
-{
+TEST_F(FrameTest, WithoutMiddleCellsOnlyTheCornersHaveArea) {
     Frame f = frame(16, 10, 20, 0, 0);
     const auto drawn = pieces(f);
     ASSERT_EQ(drawn.size(), 9u);
@@ -400,8 +377,7 @@ TEST_F(FrameTest, WithoutMiddleCellsOnlyTheCornersHaveArea)
     }
 }
 
-TEST_F(FrameTest, UnloadedPictureDrawsNothingButReportsTrue)
-{
+TEST_F(FrameTest, UnloadedPictureDrawsNothingButReportsTrue) {
     Loader unloaded("image/card.png", {255, 255, 255});
     Frame f = frame(16, 0, 0, 2, 2);
     f.image = &unloaded;

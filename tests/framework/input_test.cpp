@@ -1,6 +1,8 @@
+#include "framework/Input.h"
+
+#include <set>
 #include <vector>
 
-#include "framework/Input.h"
 #include "test_support.h"
 
 namespace {
@@ -10,23 +12,20 @@ using Tovra::Key;
 
 class InputTest : public FrameworkTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FrameworkTest::SetUp();
         Input::setup();
     }
 
     // One frame's refresh with the given keyboard state of the Return key.
-    bool frameWithReturn(char state)
-    {
+    bool frameWithReturn(char state) {
         dxlib_double::settings.keys[dxlib_key_return] = state;
         Input::refresh();
         return Input::pressed(Key::Return);
     }
 };
 
-TEST_F(InputTest, SetupReadsKeyCodesFromTheLibrary)
-{
+TEST_F(InputTest, SetupReadsKeyCodesFromTheLibrary) {
     EXPECT_EQ(Key::Return, dxlib_key_return);
     EXPECT_EQ(Key::NumpadEnter, dxlib_key_numpad_enter);
     EXPECT_EQ(Key::Left, dxlib_key_left);
@@ -39,16 +38,28 @@ TEST_F(InputTest, SetupReadsKeyCodesFromTheLibrary)
     EXPECT_EQ(Key::RCtrl, dxlib_key_rctrl);
 }
 
-TEST_F(InputTest, PadTablesComeFromTheLibrary)
-{
+TEST_F(InputTest, EveryKeyGetsItsOwnCode) {
+    std::set<int> codes;
+    int keys = 0;
+#define TOVRA_COLLECT_KEY(member, source) \
+    ++keys;                               \
+    codes.insert(Key::member);            \
+    EXPECT_EQ(Key::member, dxlib_##source) << #member;
+    TOVRA_KEY_TABLE(TOVRA_COLLECT_KEY)
+#undef TOVRA_COLLECT_KEY
+    EXPECT_EQ(keys, 78);
+    EXPECT_EQ(codes.size(), 78u);
+    EXPECT_EQ(codes.count(0), 0u);
+}
+
+TEST_F(InputTest, PadTablesComeFromTheLibrary) {
     EXPECT_EQ(Input::padIds[0], dxlib_joypad_player1);
     EXPECT_EQ(Input::padIds[3], dxlib_joypad_player4);
     EXPECT_EQ(Input::padButtons[0], dxlib_joypad_button_01);
     EXPECT_EQ(Input::padButtons[19], dxlib_joypad_button_20);
 }
 
-TEST_F(InputTest, SetupClearsBothSnapshots)
-{
+TEST_F(InputTest, SetupClearsBothSnapshots) {
     dxlib_double::settings.keys[dxlib_key_a] = 1;
     dxlib_double::settings.mouseX = 7;
     Input::refresh();
@@ -60,8 +71,7 @@ TEST_F(InputTest, SetupClearsBothSnapshots)
     EXPECT_EQ(Input::previousState().mouseX, 0);
 }
 
-TEST_F(InputTest, RefreshReadsTheDevicesInOrder)
-{
+TEST_F(InputTest, RefreshReadsTheDevicesInOrder) {
     dxlib_double::settings.joypadCount = 1;
     Input::refresh();
     const auto order = dxlib_double::names({"joypad_get_button"});
@@ -70,8 +80,7 @@ TEST_F(InputTest, RefreshReadsTheDevicesInOrder)
                                                "joypad_get_number"}));
 }
 
-TEST_F(InputTest, RefreshSwapsTheTwoRecords)
-{
+TEST_F(InputTest, RefreshSwapsTheTwoRecords) {
     const Tovra::InputState* before = &Input::currentState();
     dxlib_double::settings.mouseX = 11;
     dxlib_double::settings.mouseY = 22;
@@ -96,37 +105,32 @@ TEST_F(InputTest, RefreshSwapsTheTwoRecords)
     EXPECT_EQ(Input::previousState().mouseX, 11);
 }
 
-TEST_F(InputTest, HeldKeyIsPressedInItsFirstFrameOnly)
-{
+TEST_F(InputTest, HeldKeyIsPressedInItsFirstFrameOnly) {
     EXPECT_TRUE(frameWithReturn(1));
     EXPECT_FALSE(frameWithReturn(1));
     EXPECT_FALSE(frameWithReturn(1));
 }
 
-TEST_F(InputTest, KeyHeldAtStartCountsInTheFirstFrame)
-{
+TEST_F(InputTest, KeyHeldAtStartCountsInTheFirstFrame) {
     dxlib_double::settings.keys[dxlib_key_return] = 1;
     Input::refresh();
     EXPECT_TRUE(Input::pressed(Key::Return));
     EXPECT_FALSE(Input::pressed(Key::Left));
 }
 
-TEST_F(InputTest, PressAgainNeedsAReleaseFrameBetween)
-{
+TEST_F(InputTest, PressAgainNeedsAReleaseFrameBetween) {
     EXPECT_TRUE(frameWithReturn(1));
     EXPECT_FALSE(frameWithReturn(0));
     EXPECT_TRUE(frameWithReturn(1));
 }
 
-TEST_F(InputTest, PressedNeedsExactlyOne)
-{
+TEST_F(InputTest, PressedNeedsExactlyOne) {
     EXPECT_FALSE(frameWithReturn(2));
     EXPECT_FALSE(frameWithReturn(0));
     EXPECT_FALSE(frameWithReturn(static_cast<char>(0x81)));
 }
 
-TEST_F(InputTest, PadsAreReadUpToFourByIdAndButton)
-{
+TEST_F(InputTest, PadsAreReadUpToFourByIdAndButton) {
     dxlib_double::settings.joypadCount = 6;
     // Only button 3 of the second pad is down.
     dxlib_double::settings.joypadButton = [](int pad, int mask) {
@@ -146,8 +150,7 @@ TEST_F(InputTest, PadsAreReadUpToFourByIdAndButton)
     }
 }
 
-TEST_F(InputTest, PadThatWentAwayKeepsItsOldRow)
-{
+TEST_F(InputTest, PadThatWentAwayKeepsItsOldRow) {
     dxlib_double::settings.joypadCount = 2;
     dxlib_double::settings.joypadButton = [](int, int) { return 1; };
     Input::refresh();
@@ -159,8 +162,7 @@ TEST_F(InputTest, PadThatWentAwayKeepsItsOldRow)
     EXPECT_EQ(Input::currentState().pads[1][0], 1);
 }
 
-TEST_F(InputTest, WithoutPadsThePadsStayZero)
-{
+TEST_F(InputTest, WithoutPadsThePadsStayZero) {
     Input::refresh();
     Input::refresh();
     EXPECT_TRUE(dxlib_double::callsNamed("joypad_get_button").empty());

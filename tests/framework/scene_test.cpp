@@ -1,7 +1,8 @@
+#include "framework/Scene.h"
+
 #include <string>
 #include <vector>
 
-#include "framework/Scene.h"
 #include "framework/Window.h"
 #include "test_support.h"
 
@@ -33,24 +34,21 @@ protected:
     RecordingScene c{"C"};
 };
 
-TEST_F(SceneSwitchTest, StartsWithNoSceneAndNothingPending)
-{
+TEST_F(SceneSwitchTest, StartsWithNoSceneAndNothingPending) {
     EXPECT_EQ(scenes.previous, nullptr);
     EXPECT_EQ(scenes.next, nullptr);
     EXPECT_EQ(scenes.current, nullptr);
     EXPECT_FALSE(scenes.pending);
 }
 
-TEST_F(SceneSwitchTest, FirstSceneEntersWithoutAnyLeave)
-{
+TEST_F(SceneSwitchTest, FirstSceneEntersWithoutAnyLeave) {
     scenes.request(&a).commit();
     EXPECT_EQ(events(), std::vector<std::string>{"A.enter"});
     EXPECT_EQ(scenes.current, &a);
     EXPECT_FALSE(scenes.pending);
 }
 
-TEST_F(SceneSwitchTest, RequestWaitsForCommitThenNewSceneEntersBeforeOldLeaves)
-{
+TEST_F(SceneSwitchTest, RequestWaitsForCommitThenNewSceneEntersBeforeOldLeaves) {
     scenes.request(&a).commit();
     dxlib_double::reset();
 
@@ -67,8 +65,7 @@ TEST_F(SceneSwitchTest, RequestWaitsForCommitThenNewSceneEntersBeforeOldLeaves)
     EXPECT_FALSE(scenes.pending);
 }
 
-TEST_F(SceneSwitchTest, CommitWithoutRequestDoesNothing)
-{
+TEST_F(SceneSwitchTest, CommitWithoutRequestDoesNothing) {
     scenes.request(&a).commit();
     dxlib_double::reset();
     scenes.commit();
@@ -76,8 +73,7 @@ TEST_F(SceneSwitchTest, CommitWithoutRequestDoesNothing)
     EXPECT_EQ(scenes.current, &a);
 }
 
-TEST_F(SceneSwitchTest, SecondRequestCommitsTheFirst)
-{
+TEST_F(SceneSwitchTest, SecondRequestCommitsTheFirst) {
     scenes.request(&a).commit();
     dxlib_double::reset();
 
@@ -91,8 +87,7 @@ TEST_F(SceneSwitchTest, SecondRequestCommitsTheFirst)
     EXPECT_EQ(scenes.current, &c);
 }
 
-TEST_F(SceneSwitchTest, SwitchToNoSceneOnlyLeaves)
-{
+TEST_F(SceneSwitchTest, SwitchToNoSceneOnlyLeaves) {
     scenes.request(&a).commit();
     dxlib_double::reset();
     scenes.request(nullptr).commit();
@@ -100,8 +95,7 @@ TEST_F(SceneSwitchTest, SwitchToNoSceneOnlyLeaves)
     EXPECT_EQ(scenes.current, nullptr);
 }
 
-TEST_F(SceneSwitchTest, SwitchToNoSceneCompletesAPendingChangeFirst)
-{
+TEST_F(SceneSwitchTest, SwitchToNoSceneCompletesAPendingChangeFirst) {
     scenes.request(&a).commit();
     scenes.request(&b);
     dxlib_double::reset();
@@ -119,23 +113,20 @@ public:
 
     void init() override { scenes.request(first).commit(); }
     void exit() override { scenes.request(nullptr).commit(); }
-    void update(Tovra::UpdateContext& context) override
-    {
+    void update(Tovra::UpdateContext& context) override {
         scenes.commit();
         if (scenes.current != nullptr) {
             scenes.current->update(context);
         }
     }
-    void draw(Tovra::DrawContext& context) override
-    {
+    void draw(Tovra::DrawContext& context) override {
         if (scenes.current != nullptr) {
             scenes.current->draw(context);
         }
     }
 };
 
-SceneWindow& sceneWindow()
-{
+SceneWindow& sceneWindow() {
     static SceneWindow window;
     return window;
 }
@@ -144,12 +135,9 @@ SceneWindow& sceneWindow()
 class RequestingScene : public RecordingScene {
 public:
     RequestingScene(std::string name, Tovra::Scene& target, int frame)
-        : RecordingScene(std::move(name)), target(target), frame(frame)
-    {
-    }
+        : RecordingScene(std::move(name)), target(target), frame(frame) {}
 
-    void update(Tovra::UpdateContext& context) override
-    {
+    void update(Tovra::UpdateContext& context) override {
         RecordingScene::update(context);
         if (++updates == frame) {
             sceneWindow().scenes.request(&target);
@@ -162,8 +150,7 @@ private:
     int updates = 0;
 };
 
-std::vector<std::string> scenesOnly()
-{
+std::vector<std::string> scenesOnly() {
     std::vector<std::string> result;
     for (const std::string& name : dxlib_double::names()) {
         if (name.find('.') != std::string::npos || name == "window_update") {
@@ -173,8 +160,7 @@ std::vector<std::string> scenesOnly()
     return result;
 }
 
-TEST_F(SceneSwitchTest, ChangeRequestedInAFrameTakesEffectAtTheNextUpdate)
-{
+TEST_F(SceneSwitchTest, ChangeRequestedInAFrameTakesEffectAtTheNextUpdate) {
     RequestingScene title("Title", b, 2);
     SceneWindow& window = sceneWindow();
     window.scenes = Tovra::SceneSwitch();
@@ -183,11 +169,11 @@ TEST_F(SceneSwitchTest, ChangeRequestedInAFrameTakesEffectAtTheNextUpdate)
     window.run();
 
     EXPECT_EQ(scenesOnly(), (std::vector<std::string>{
-                                "Title.enter",                                        // init
-                                "window_update", "Title.update", "Title.draw",        // frame 1
-                                "window_update", "Title.update", "Title.draw",        // frame 2: requests B
+                                "Title.enter",                                                    // init
+                                "window_update", "Title.update", "Title.draw",                    // frame 1
+                                "window_update", "Title.update", "Title.draw",                    // frame 2: requests B
                                 "window_update", "B.enter", "Title.leave", "B.update", "B.draw",  // frame 3
-                                "window_update", "B.leave",                           // quit, exit
+                                "window_update", "B.leave",                                       // quit, exit
                             }));
 }
 

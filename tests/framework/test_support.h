@@ -1,10 +1,10 @@
 // Shared pieces of the framework's tests.
 #pragma once
 
-#include <string>
-
 #include <gtest/gtest.h>
 #include <tovra_media.h>
+
+#include <string>
 
 #include "dxlib_double.h"
 #include "framework/Blend.h"
@@ -16,8 +16,7 @@ inline std::string utf8(const char8_t* text) { return reinterpret_cast<const cha
 // Every test starts from a fresh double and the program's start-up state.
 class FrameworkTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dxlib_double::reset();
         Tovra::lastBlendAlpha = 0;
         Tovra::Window::running = true;

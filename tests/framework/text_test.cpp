@@ -17,8 +17,7 @@ constexpr int white = 0xFFFFFF;  // as the double's dxlib_color packs it
 
 class TextTest : public FrameworkTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FrameworkTest::SetUp();
         font.handle = fontHandle;
     }
@@ -30,8 +29,7 @@ protected:
 
 // ---- FontSpec ---------------------------------------------------------------
 
-TEST_F(TextTest, FontSpecDefaults)
-{
+TEST_F(TextTest, FontSpecDefaults) {
     FontSpec spec;
     EXPECT_EQ(spec.face, "MS Pゴシック");
     EXPECT_EQ(spec.size, 16);
@@ -47,8 +45,7 @@ struct FontLoadCase {
     int type;
 };
 
-TEST_F(TextTest, LoadLooksUpThicknessAndType)
-{
+TEST_F(TextTest, LoadLooksUpThicknessAndType) {
     const FontLoadCase cases[] = {
         {0, 0, dxlib_font_thick_default, dxlib_font_type_normal},
         {1, 1, dxlib_font_thick_0, dxlib_font_type_edge},
@@ -72,16 +69,14 @@ TEST_F(TextTest, LoadLooksUpThicknessAndType)
     }
 }
 
-TEST_F(TextTest, LoadReportsAFontThePlatformRefused)
-{
+TEST_F(TextTest, LoadReportsAFontThePlatformRefused) {
     dxlib_double::settings.fontHandle = -1;
     FontSpec spec;
     EXPECT_FALSE(spec.load());
     EXPECT_EQ(spec.handle, -1);
 }
 
-TEST_F(TextTest, IndexOutsideItsTableDoesNotLoad)
-{
+TEST_F(TextTest, IndexOutsideItsTableDoesNotLoad) {
     const std::pair<int, int> indices[] = {{11, 0}, {-1, 0}, {0, 6}, {0, -1}};
     for (const auto& [thickness, type] : indices) {
         FontSpec spec;
@@ -96,8 +91,7 @@ TEST_F(TextTest, IndexOutsideItsTableDoesNotLoad)
 
 // ---- TextLine ---------------------------------------------------------------
 
-TEST_F(TextTest, DefaultLineDrawsItsNameInWhiteAtTheOrigin)
-{
+TEST_F(TextTest, DefaultLineDrawsItsNameInWhiteAtTheOrigin) {
     TextLine line;
     line.font = &font;
     EXPECT_TRUE(line.draw());
@@ -113,8 +107,7 @@ struct AlignCase {
     int startX;
 };
 
-TEST_F(TextTest, AlignmentMovesTheStartByTheMeasuredWidth)
-{
+TEST_F(TextTest, AlignmentMovesTheStartByTheMeasuredWidth) {
     dxlib_double::settings.fontWidthPerByte = 101;
     const AlignCase cases[] = {{0, 300}, {1, 250}, {2, 199}, {3, 300}, {-1, 300}};
     for (const AlignCase& c : cases) {
@@ -133,8 +126,7 @@ TEST_F(TextTest, AlignmentMovesTheStartByTheMeasuredWidth)
     }
 }
 
-TEST_F(TextTest, LineWidthIsMeasuredOverAllItsBytes)
-{
+TEST_F(TextTest, LineWidthIsMeasuredOverAllItsBytes) {
     TextLine line;
     line.font = &font;
     line.text = "あいう";  // six bytes
@@ -147,8 +139,7 @@ TEST_F(TextTest, LineWidthIsMeasuredOverAllItsBytes)
     EXPECT_EQ(dxlib_double::callsNamed("font_draw")[0].args[0], 40);
 }
 
-TEST_F(TextTest, UnloadedFontPlacesTheLineAsIfEmptyAndReportsFalse)
-{
+TEST_F(TextTest, UnloadedFontPlacesTheLineAsIfEmptyAndReportsFalse) {
     font.handle = -1;
     TextLine line;
     line.font = &font;
@@ -159,8 +150,7 @@ TEST_F(TextTest, UnloadedFontPlacesTheLineAsIfEmptyAndReportsFalse)
     EXPECT_EQ(dxlib_double::callsNamed("font_draw")[0].args[0], 300);
 }
 
-TEST_F(TextTest, LineWithoutFontDrawsNothing)
-{
+TEST_F(TextTest, LineWithoutFontDrawsNothing) {
     TextLine line;
     line.alpha = 100;
     EXPECT_FALSE(line.draw());
@@ -168,8 +158,7 @@ TEST_F(TextTest, LineWithoutFontDrawsNothing)
     EXPECT_EQ(Tovra::lastBlendAlpha, 0);
 }
 
-TEST_F(TextTest, OutlinedLineUsesTheEdgeDrawWithBothColours)
-{
+TEST_F(TextTest, OutlinedLineUsesTheEdgeDrawWithBothColours) {
     TextLine line;
     line.font = &font;
     line.edge = true;
@@ -182,8 +171,7 @@ TEST_F(TextTest, OutlinedLineUsesTheEdgeDrawWithBothColours)
     EXPECT_EQ(count("font_draw"), 0u);
 }
 
-TEST_F(TextTest, LinesShareTheBlendCacheWithSprites)
-{
+TEST_F(TextTest, LinesShareTheBlendCacheWithSprites) {
     TextLine line;
     line.font = &font;
     line.alpha = 128;
@@ -202,16 +190,14 @@ TEST_F(TextTest, LinesShareTheBlendCacheWithSprites)
 
 class TextAreaTest : public TextTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TextTest::SetUp();
         area.setFont(&font);
         area.x = 20;
         area.y = 30;
     }
 
-    std::vector<std::string> laidOut()
-    {
+    std::vector<std::string> laidOut() {
         area.layout();
         std::vector<std::string> result;
         for (std::size_t i = 0; i < area.lines.size(); ++i) {
@@ -226,8 +212,7 @@ protected:
         bool operator==(const Drawn&) const = default;
     };
 
-    std::vector<Drawn> drawn()
-    {
+    std::vector<Drawn> drawn() {
         std::vector<Drawn> result;
         for (const auto& call : dxlib_double::calls) {
             if (call.name == "font_draw" || call.name == "font_draw_edge") {
@@ -245,15 +230,10 @@ struct LayoutCase {
     std::vector<std::string> lines;
 };
 
-TEST_F(TextAreaTest, LineFeedsSplitTheText)
-{
+TEST_F(TextAreaTest, LineFeedsSplitTheText) {
     const LayoutCase cases[] = {
-        {"", {""}},
-        {"AB", {"AB"}},
-        {"AB\nCD", {"AB", "CD"}},
-        {"AB\n", {"AB", ""}},
-        {"\n", {"", ""}},
-        {"A\n\nB", {"A", "", "B"}},
+        {"", {""}},           {"AB", {"AB"}},   {"AB\nCD", {"AB", "CD"}},
+        {"AB\n", {"AB", ""}}, {"\n", {"", ""}}, {"A\n\nB", {"A", "", "B"}},
     };
     for (const LayoutCase& c : cases) {
         area.setText(c.text.c_str());
@@ -261,8 +241,7 @@ TEST_F(TextAreaTest, LineFeedsSplitTheText)
     }
 }
 
-TEST_F(TextAreaTest, NewAreaLaysOutAtItsFirstDraw)
-{
+TEST_F(TextAreaTest, NewAreaLaysOutAtItsFirstDraw) {
     TextArea fresh;
     fresh.setFont(&font);
     fresh.draw();
@@ -270,8 +249,7 @@ TEST_F(TextAreaTest, NewAreaLaysOutAtItsFirstDraw)
     EXPECT_EQ(fresh.lines[0], "");
 }
 
-TEST_F(TextAreaTest, LinesAreDrawnOneFontSizeApart)
-{
+TEST_F(TextAreaTest, LinesAreDrawnOneFontSizeApart) {
     area.setText("AB\nCD");
     EXPECT_TRUE(area.draw());
     EXPECT_EQ(drawn(), (std::vector<Drawn>{{20, 30, "AB"}, {20, 46, "CD"}}));
@@ -281,8 +259,7 @@ TEST_F(TextAreaTest, LinesAreDrawnOneFontSizeApart)
     }
 }
 
-TEST_F(TextAreaTest, OutlinedAreaUsesTheEdgeDraw)
-{
+TEST_F(TextAreaTest, OutlinedAreaUsesTheEdgeDraw) {
     area.setText("AB\nCD");
     area.edge = true;
     area.edgeColor = {0, 0, 9};
@@ -293,8 +270,7 @@ TEST_F(TextAreaTest, OutlinedAreaUsesTheEdgeDraw)
     EXPECT_EQ(count("font_draw"), 0u);
 }
 
-TEST_F(TextAreaTest, AppendedLineFeedAddsAnEmptyLastLineAtTheNextDraw)
-{
+TEST_F(TextAreaTest, AppendedLineFeedAddsAnEmptyLastLineAtTheNextDraw) {
     area.setText("AB");
     area.draw();
     area.appendText("\n");
@@ -304,8 +280,7 @@ TEST_F(TextAreaTest, AppendedLineFeedAddsAnEmptyLastLineAtTheNextDraw)
     EXPECT_EQ(area.lines[1], "");
 }
 
-TEST_F(TextAreaTest, TypedOutCharactersJoinTheText)
-{
+TEST_F(TextAreaTest, TypedOutCharactersJoinTheText) {
     area.setText("");
     const char* typed = "あい";
     area.appendText(typed, 2);
@@ -315,29 +290,25 @@ TEST_F(TextAreaTest, TypedOutCharactersJoinTheText)
     EXPECT_EQ(laidOut(), std::vector<std::string>{"あい!"});
 }
 
-TEST_F(TextAreaTest, WrapsAfterTheFirstByteThatOverrunsTheWidth)
-{
+TEST_F(TextAreaTest, WrapsAfterTheFirstByteThatOverrunsTheWidth) {
     area.setWrapWidth(100);  // ten pixels per byte
     area.setText("ABCDEFGHIJKLMNOPQRSTUVWXY");
     EXPECT_EQ(laidOut(), (std::vector<std::string>{"ABCDEFGHIJK", "LMNOPQRSTUV", "WXY"}));
 }
 
-TEST_F(TextAreaTest, WrappingKeepsLineFeeds)
-{
+TEST_F(TextAreaTest, WrappingKeepsLineFeeds) {
     area.setWrapWidth(100);
     area.setText("ABC\nDEFGHIJKLMNOP");
     EXPECT_EQ(laidOut(), (std::vector<std::string>{"ABC", "DEFGHIJKLMN", "OP"}));
 }
 
-TEST_F(TextAreaTest, WrappingNeverSplitsADoubleByteCharacter)
-{
+TEST_F(TextAreaTest, WrappingNeverSplitsADoubleByteCharacter) {
     area.setWrapWidth(100);
     area.setText("ああああああああ");  // twenty pixels each
     EXPECT_EQ(laidOut(), (std::vector<std::string>{"ああああああ", "ああ"}));
 }
 
-TEST_F(TextAreaTest, WrapWidthOfZeroOrLessTurnsWrappingOff)
-{
+TEST_F(TextAreaTest, WrapWidthOfZeroOrLessTurnsWrappingOff) {
     for (int width : {0, -5}) {
         area.setWrapWidth(width);
         area.setText("ABCDEFGHIJKLMNOPQRSTUVWXY");
@@ -347,8 +318,7 @@ TEST_F(TextAreaTest, WrapWidthOfZeroOrLessTurnsWrappingOff)
     }
 }
 
-TEST_F(TextAreaTest, OnlyLayoutInputsCauseANewLayout)
-{
+TEST_F(TextAreaTest, OnlyLayoutInputsCauseANewLayout) {
     area.setWrapWidth(100);
     area.setText("ABCDEFGHIJKLMNO");
     area.draw();
@@ -365,10 +335,8 @@ TEST_F(TextAreaTest, OnlyLayoutInputsCauseANewLayout)
     area.draw();
     EXPECT_EQ(count("font_get_width"), firstMeasures);
 
-    const auto relayouts = {+[](TextArea& a) { a.setText("ABCDEFGHIJKLMNO"); },
-                            +[](TextArea& a) { a.appendText("P"); },
-                            +[](TextArea& a) { a.setFont(a.font()); },
-                            +[](TextArea& a) { a.setLineLimit(0); },
+    const auto relayouts = {+[](TextArea& a) { a.setText("ABCDEFGHIJKLMNO"); }, +[](TextArea& a) { a.appendText("P"); },
+                            +[](TextArea& a) { a.setFont(a.font()); }, +[](TextArea& a) { a.setLineLimit(0); },
                             +[](TextArea& a) { a.setWrapWidth(100); }};
     for (auto change : relayouts) {
         dxlib_double::calls.clear();
@@ -381,8 +349,7 @@ TEST_F(TextAreaTest, OnlyLayoutInputsCauseANewLayout)
     }
 }
 
-TEST_F(TextAreaTest, PositiveLineLimitDrawsTheFirstLinesOnly)
-{
+TEST_F(TextAreaTest, PositiveLineLimitDrawsTheFirstLinesOnly) {
     area.setText("A\nB\nC");
     area.setLineLimit(2);
     area.draw();
@@ -395,8 +362,7 @@ TEST_F(TextAreaTest, PositiveLineLimitDrawsTheFirstLinesOnly)
     EXPECT_EQ(drawn().size(), 3u);
 }
 
-TEST_F(TextAreaTest, AreaWithoutFontDrawsNothingButLaysOut)
-{
+TEST_F(TextAreaTest, AreaWithoutFontDrawsNothingButLaysOut) {
     TextArea bare;
     bare.setText("A\nB");
     bare.setWrapWidth(5);
@@ -405,8 +371,7 @@ TEST_F(TextAreaTest, AreaWithoutFontDrawsNothingButLaysOut)
     EXPECT_EQ(bare.lines.size(), 2u);
 }
 
-TEST_F(TextAreaTest, AreaBlendsBeforeMeasuring)
-{
+TEST_F(TextAreaTest, AreaBlendsBeforeMeasuring) {
     area.setWrapWidth(100);
     area.setText("AB");
     area.alpha = 77;

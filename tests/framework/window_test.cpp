@@ -1,9 +1,10 @@
+#include "framework/Window.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/Input.h"
-#include "framework/Window.h"
 #include "test_support.h"
 
 namespace {
@@ -42,21 +43,19 @@ public:
     void configure(Tovra::WindowSettings&) override { note("configure"); }
 };
 
-const std::vector<std::string> inputReads = {"mouse_get_point",  "mouse_input_left", "mouse_input_middle",
+const std::vector<std::string> inputReads = {"mouse_get_point",   "mouse_input_left", "mouse_input_middle",
                                              "mouse_input_right", "keyboard_get_all", "joypad_get_number"};
 
-std::vector<std::string> frame()
-{
+std::vector<std::string> frame() {
     std::vector<std::string> calls = {"window_update"};
     calls.insert(calls.end(), inputReads.begin(), inputReads.end());
-    const std::vector<std::string> passes = {"update", "updateChildren", "updateLink", "draw",
-                                             "drawChildren", "drawLink", "window_render"};
+    const std::vector<std::string> passes = {"update",       "updateChildren", "updateLink",   "draw",
+                                             "drawChildren", "drawLink",       "window_render"};
     calls.insert(calls.end(), passes.begin(), passes.end());
     return calls;
 }
 
-std::vector<std::string> concat(std::vector<std::vector<std::string>> parts)
-{
+std::vector<std::string> concat(std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> all;
     for (const auto& part : parts) {
         all.insert(all.end(), part.begin(), part.end());
@@ -66,8 +65,7 @@ std::vector<std::string> concat(std::vector<std::vector<std::string>> parts)
 
 class WindowRunTest : public FrameworkTest {};
 
-TEST_F(WindowRunTest, RunsStartUpFramesAndShutDownInOrder)
-{
+TEST_F(WindowRunTest, RunsStartUpFramesAndShutDownInOrder) {
     dxlib_double::quitAfter(2);
     RecordingWindow window;
     window.run();
@@ -79,8 +77,7 @@ TEST_F(WindowRunTest, RunsStartUpFramesAndShutDownInOrder)
     EXPECT_EQ(Tovra::Window::active, &window);
 }
 
-TEST_F(WindowRunTest, FirstBlendCallIsOpaqueAndComesBeforeInit)
-{
+TEST_F(WindowRunTest, FirstBlendCallIsOpaqueAndComesBeforeInit) {
     dxlib_double::quitAfter(1);
     RecordingWindow window;
     window.run();
@@ -95,8 +92,7 @@ TEST_F(WindowRunTest, FirstBlendCallIsOpaqueAndComesBeforeInit)
     EXPECT_LT(blend, init);
 }
 
-TEST_F(WindowRunTest, BlendCallIsSkippedWhenAlreadyOpaque)
-{
+TEST_F(WindowRunTest, BlendCallIsSkippedWhenAlreadyOpaque) {
     Tovra::lastBlendAlpha = 255;
     dxlib_double::quitAfter(0);
     RecordingWindow window;
@@ -104,8 +100,7 @@ TEST_F(WindowRunTest, BlendCallIsSkippedWhenAlreadyOpaque)
     EXPECT_TRUE(dxlib_double::callsNamed("blend_mode_alpha").empty());
 }
 
-TEST_F(WindowRunTest, AnyNonZeroUpdateLeavesTheLoopAtOnce)
-{
+TEST_F(WindowRunTest, AnyNonZeroUpdateLeavesTheLoopAtOnce) {
     for (int result : {-1, 1}) {
         dxlib_double::reset();
         dxlib_double::settings.windowUpdate = [result](int call) { return call == 3 ? result : 0; };
@@ -120,8 +115,7 @@ TEST_F(WindowRunTest, AnyNonZeroUpdateLeavesTheLoopAtOnce)
     }
 }
 
-TEST_F(WindowRunTest, CreatesThePlatformWindowFromTheDefaultSettings)
-{
+TEST_F(WindowRunTest, CreatesThePlatformWindowFromTheDefaultSettings) {
     dxlib_double::quitAfter(0);
     Tovra::Window window;
     window.run();
@@ -133,11 +127,9 @@ TEST_F(WindowRunTest, CreatesThePlatformWindowFromTheDefaultSettings)
     EXPECT_EQ(inits[0].text, "Game");
 }
 
-TEST_F(WindowRunTest, CreatesThePlatformWindowFromTheConfiguredSettings)
-{
+TEST_F(WindowRunTest, CreatesThePlatformWindowFromTheConfiguredSettings) {
     class ConfiguredWindow : public Tovra::Window {
-        void configure(Tovra::WindowSettings& settings) override
-        {
+        void configure(Tovra::WindowSettings& settings) override {
             settings.writeLog = false;
             settings.visible = false;
             settings.width = 800;
@@ -156,8 +148,7 @@ TEST_F(WindowRunTest, CreatesThePlatformWindowFromTheConfiguredSettings)
     EXPECT_EQ(inits[0].text, "ぽむりん カードゲーム");
 }
 
-TEST_F(WindowRunTest, FailedInitIsReportedOnceAndStartUpGoesOn)
-{
+TEST_F(WindowRunTest, FailedInitIsReportedOnceAndStartUpGoesOn) {
     dxlib_double::settings.windowInitResult = -1;
     dxlib_double::quitAfter(1);
     RecordingWindow window;
@@ -172,8 +163,7 @@ TEST_F(WindowRunTest, FailedInitIsReportedOnceAndStartUpGoesOn)
     EXPECT_EQ(order.back(), "window_exit");
 }
 
-TEST_F(WindowRunTest, SuccessfulInitWritesNothing)
-{
+TEST_F(WindowRunTest, SuccessfulInitWritesNothing) {
     dxlib_double::quitAfter(0);
     RecordingWindow window;
     testing::internal::CaptureStdout();
@@ -182,8 +172,7 @@ TEST_F(WindowRunTest, SuccessfulInitWritesNothing)
 }
 
 // A device restore happens inside the platform's message pump.
-void restoreDeviceInFrame(int frame)
-{
+void restoreDeviceInFrame(int frame) {
     dxlib_double::settings.windowUpdate = [frame](int call) {
         if (call == frame) {
             dxlib_double::deviceLostCallback();
@@ -192,16 +181,14 @@ void restoreDeviceInFrame(int frame)
     };
 }
 
-TEST_F(WindowRunTest, RegistersTheRestoreCallbackBeforeTheWindowExists)
-{
+TEST_F(WindowRunTest, RegistersTheRestoreCallbackBeforeTheWindowExists) {
     dxlib_double::quitAfter(0);
     RecordingWindow window;
     window.run();
     EXPECT_EQ(dxlib_double::deviceLostCallback, &Tovra::Window::onDeviceRestore);
 }
 
-TEST_F(WindowRunTest, FailedDeviceRestoreEndsTheGameAfterTheCurrentFrame)
-{
+TEST_F(WindowRunTest, FailedDeviceRestoreEndsTheGameAfterTheCurrentFrame) {
     restoreDeviceInFrame(2);
     RecordingWindow window;
     window.run();
@@ -222,8 +209,7 @@ struct RestoreCase {
     bool keepsRunning;
 };
 
-TEST_F(WindowRunTest, DeviceRestoreStopsAtTheFirstFailingPass)
-{
+TEST_F(WindowRunTest, DeviceRestoreStopsAtTheFirstFailingPass) {
     const RestoreCase cases[] = {
         {false, true, true, {"restore"}, false},
         {true, false, true, {"restore", "restoreChildren"}, false},
@@ -252,16 +238,14 @@ TEST_F(WindowRunTest, DeviceRestoreStopsAtTheFirstFailingPass)
     }
 }
 
-TEST_F(WindowRunTest, ModuleDefaultsReportFailedRestore)
-{
+TEST_F(WindowRunTest, ModuleDefaultsReportFailedRestore) {
     Tovra::Module module;
     EXPECT_FALSE(module.restore());
     EXPECT_FALSE(module.restoreChildren(module.children));
     EXPECT_FALSE(module.restoreLink(module.link));
 }
 
-TEST_F(WindowRunTest, InputIsSetUpBeforeInit)
-{
+TEST_F(WindowRunTest, InputIsSetUpBeforeInit) {
     dxlib_double::quitAfter(0);
     class KeyReadingWindow : public Tovra::Window {
     public:
