@@ -9,6 +9,8 @@ namespace tovra::platform::input {
 // Also called lazily by the keyboard and joypad exports before init. 0 or -1.
 int start();
 void stop();
+// True from a successful start() to stop().
+bool started();
 // Every event the pump takes from SDL, real or pushed by the script.
 void handleEvent(const SDL_Event& event);
 // The SDL_Scancode that the keyboard state reports under that key code

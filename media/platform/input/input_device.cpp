@@ -1,0 +1,41 @@
+#include "platform/input/input_device.h"
+
+#include <SDL.h>
+
+#include "platform/input/keyboard.h"
+
+namespace tovra::platform::input {
+
+namespace {
+
+bool isStarted = false;
+
+}  // namespace
+
+int start() {
+    isStarted = true;
+    return 0;
+}
+
+void stop() {
+    if (!isStarted) return;
+    keyboard().releaseAll();
+    isStarted = false;
+}
+
+bool started() { return isStarted; }
+
+void handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            keyboard().setDown(keyCodeForScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard().releaseAll();
+            break;
+        default: break;
+    }
+}
+
+}  // namespace tovra::platform::input

@@ -1,0 +1,32 @@
+// The keyboard as the key codes see it: one byte per code, kept from the
+// key events of the pump.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tovra::platform::input {
+
+// The key code of the physical key SDL reports under that SDL_Scancode, or
+// 0 for keys that have none.
+int keyCodeForScancode(int scancode);
+
+class Keyboard {
+public:
+    static constexpr int kCodes = 256;
+
+    void setDown(int code, bool down);
+    // Key-up events never come for keys released while the window was in
+    // the background, so losing the focus lets go of everything.
+    void releaseAll();
+    bool down(int code) const;
+    // kCodes bytes, 1 where the key of that code is down, else 0.
+    void copyTo(char* keys) const;
+
+private:
+    std::array<std::uint8_t, kCodes> down_{};
+};
+
+Keyboard& keyboard();
+
+}  // namespace tovra::platform::input
