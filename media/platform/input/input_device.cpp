@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
 
 namespace tovra::platform::input {
 
@@ -14,12 +15,15 @@ bool isStarted = false;
 
 int start() {
     isStarted = true;
+    // Again on the start that follows a lazy one: the pointer needs video.
+    applyCursorVisibility();
     return 0;
 }
 
 void stop() {
     if (!isStarted) return;
     keyboard().releaseAll();
+    mouse().reset();
     isStarted = false;
 }
 
@@ -34,6 +38,10 @@ void handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard().releaseAll();
             break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL: mouse().handleEvent(event); break;
         default: break;
     }
 }

@@ -1,0 +1,60 @@
+// The mouse: pointer, buttons and wheel, kept from the events of the pump,
+// and the conversion between the window's pixels and the screen's.
+#pragma once
+
+#include "platform/video/viewport.h"
+
+union SDL_Event;
+
+namespace tovra::platform::input {
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+// The screen pixel under a drawable pixel of the window: the letterbox
+// taken off and the scale divided out. Positions over the bars are clamped
+// to the nearest edge of the screen; (0, 0) when the viewport is empty.
+Point windowToScreen(const Viewport& viewport, int screenWidth, int screenHeight, Point pixel);
+// A drawable pixel of the window on that screen pixel, the screen position
+// first clamped to 0..screenWidth and 0..screenHeight.
+Point screenToWindow(const Viewport& viewport, int screenWidth, int screenHeight, Point screen);
+
+class Mouse {
+public:
+    static constexpr int kLeft = 1 << 0, kRight = 1 << 1, kMiddle = 1 << 2;
+    static constexpr int kUnitsPerNotch = 120;
+
+    void handleEvent(const SDL_Event& event);
+    void reset();
+
+    // In window coordinates, as SDL's events give them.
+    Point position() const { return position_; }
+    void setPosition(Point position) { position_ = position; }
+    int buttons() const { return buttons_; }
+    // Whole notches since the last call, positive away from the user; what
+    // is left below one notch stays for the next call.
+    int takeWheelNotches();
+
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+private:
+    Point position_;
+    int buttons_ = 0;
+    long long wheelUnits_ = 0;
+    bool cursorVisible_ = true;
+};
+
+Mouse& mouse();
+
+// The pointer on the screen's pixel grid, through the current viewport.
+Point pointerOnScreen();
+// Moves the pointer to a screen position (clamped); the window's pointer
+// follows when there is a window.
+void movePointerTo(Point screen);
+// Shows or hides the pointer over the window, now and at every start.
+void showCursor(bool visible);
+void applyCursorVisibility();
+
+}  // namespace tovra::platform::input
