@@ -1,10 +1,10 @@
 #include "game/CardDatabase.h"
 
+#include <tinyxml2.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-
-#include <tinyxml2.h>
 
 #include "framework/Console.h"
 #include "game/Card.h"
@@ -138,8 +138,7 @@ bool loadCardDatabase() {
         const bool unreadable = error == tinyxml2::XML_ERROR_FILE_NOT_FOUND ||
                                 error == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED ||
                                 error == tinyxml2::XML_ERROR_FILE_READ_ERROR;
-        fail(joined(unreadable ? "cannot read the card database: " : "malformed card database: ",
-                    document.ErrorStr()));
+        fail(joined(unreadable ? "cannot read the card database: " : "malformed card database: ", document.ErrorStr()));
         return false;
     }
     const tinyxml2::XMLElement* root = document.FirstChildElement("card");

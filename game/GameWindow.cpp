@@ -25,10 +25,10 @@ void GameWindow::configure(Tovra::WindowSettings& settings) {
 void GameWindow::init() {
     loadImage(backgroundImage, "image/background[800x600].png");
     placeSprite(background, &backgroundImage, 0, 0, 800, 600, 0, 0, 800, 600);
-    if (!loadCardDatabase()) {
+    databaseFailed = !loadCardDatabase();
+    if (databaseFailed) {
         // The card draw needs cards: stop before the first frame, through the
         // normal shut-down, instead of playing with an empty table.
-        databaseFailed = true;
         running = false;
         return;
     }
