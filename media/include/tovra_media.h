@@ -25,12 +25,20 @@
  *   TOVRA_MEDIA_HEADLESS=1   no window and no audio device; drawing works
  *                            as always, frames are neither presented nor
  *                            paced.
- *   TOVRA_MEDIA_SEED=N       init seeds the random generator with N.
+ *   TOVRA_MEDIA_SEED=N       init seeds the random generator with N (a
+ *                            32-bit number, signed or not; anything else
+ *                            makes init fail) instead of the tick.
  *   TOVRA_MEDIA_SCRIPT=FILE  input script, one command a line; frame N is
- *                            the N-th call of dxlib_window_update:
+ *                            the N-th call of dxlib_window_update since
+ *                            init, counted from 1, and its commands run
+ *                            inside that call before its events are
+ *                            processed, in the order of the file. Blank
+ *                            lines are skipped; a word that starts with #
+ *                            comments out the rest of its line.
  *                              N key NAME down|up    NAME as in dxlib_key_NAME, or 0x1C
  *                              N quit                that update returns -1
- *                              N capture PATH        BMP of the N-th presented frame
+ *                              N capture PATH        24-bit BMP of the frame that the
+ *                                                    N-th dxlib_window_render presents
  *                              N device-lost         display device lost and restored
  *                              N mouse X Y           pointer at window pixel X, Y
  *                              N mouse-button left|right|middle down|up
@@ -41,7 +49,11 @@
  *                              N joypad-button PAD BUTTON down|up   BUTTON 1 to 20
  *                              N joypad-direction PAD none|up|down|left|right[,..]
  *                            A script that cannot be read or parsed makes
- *                            dxlib_window_init fail with a message on stderr.
+ *                            dxlib_window_init fail with a message on stderr
+ *                            that names the file, the line and the fault.
+ *
+ * Log: with its log argument set, dxlib_window_init starts "Log.txt" in the
+ * working directory; with it cleared no file is written.
  */
 #ifndef TOVRA_MEDIA_H
 #define TOVRA_MEDIA_H
@@ -68,7 +80,7 @@ extern "C" {
 /* ---- Window and screen -------------------------------------------------- */
 TOVRA_MEDIA_API int dxlib_window_init(int width, int height, const char* title, int iconId, int windowed,
                                       int resizable, int visible, int log);  // Bring the platform up; 0, or -1 on any failure (width or height 0 or less among them)
-TOVRA_MEDIA_API int dxlib_window_update(void);      // Process pending events; 0 while alive, -1 from the moment the window was closed
+TOVRA_MEDIA_API int dxlib_window_update(void);      // Process pending events; 0 while alive, -1 from the moment the window was closed (and before init)
 TOVRA_MEDIA_API int dxlib_window_render(void);      // Present the back buffer and pace the loop at 60 frames per second; 0 or -1
 TOVRA_MEDIA_API int dxlib_window_exit(void);        // Shut down: window, devices, every handle; 0 (also when never initialised)
 TOVRA_MEDIA_API int dxlib_window_visible(int visible);  // Show (non-zero) or hide (0) the window, or remember it for init; always 0
@@ -91,7 +103,7 @@ TOVRA_MEDIA_API int dxlib_color(int red, int green, int blue);  // RGB565 pixel 
 TOVRA_MEDIA_API int dxlib_time_get_milli_second(void);      // Millisecond tick, top bit cleared; -1 before init
 TOVRA_MEDIA_API int64_t dxlib_time_get_nano_second(void);   // Microseconds (despite the name) from the performance counter; -1 before init
 TOVRA_MEDIA_API int dxlib_random_init(int seed);            // Seed MT19937 (1998 seeding); always 0
-TOVRA_MEDIA_API int dxlib_random_init_default(void);        // Seed with the millisecond tick; always 0
+TOVRA_MEDIA_API int dxlib_random_init_default(void);        // Seed with the millisecond tick (-1 before init); always 0
 TOVRA_MEDIA_API int dxlib_random_get_value(int maximum);    // 0..maximum: upper 32 bits of next output times (maximum + 1)
 
 /* ---- Images ------------------------------------------------------------- */
