@@ -410,6 +410,321 @@ def mushroom():
     return defs, body
 
 
+def ghost():
+    """A playful ghost with a lantern flame, floating over a moonlit graveyard."""
+    ink = "#2a1e5a"
+    defs = (
+        sky("night", "#120a34", "#46306e")
+        + radial("moon", [(0, "#fff8d8"), (1, "#f0dca0")], cx=0.45, cy=0.4)
+        + glow("moonglow", "#e8d8ff")
+        + linear("spirit", [(0, "#f4f2fe"), (1, "#c4baf0")])
+        + glow("wisp", "#7ab4ff")
+        + linear("stone", [(0, "#7a7098"), (1, "#48405e")])
+    )
+    grave = lambda x, h: (
+        f'<path d="M{x - 14},200 V{200 - h + 14} Q{x - 14},{200 - h} {x},{200 - h} Q{x + 14},{200 - h} {x + 14},{200 - h + 14} V200 Z" fill="url(#stone)" stroke="#2a2240" stroke-width="2"/>'
+        f'<path d="M{x},{200 - h + 8} V{200 - h + 24} M{x - 6},{200 - h + 14} H{x + 6}" stroke="#2a2240" stroke-width="2.5"/>'
+    )
+    body = (
+        '<rect width="320" height="240" fill="url(#night)"/>'
+        + scatter(9, 30, (10, 30, 310, 130), lambda x, y, s, rng: f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{s:.1f}" fill="#e8e0ff" opacity="0.8"/>')
+        + '<circle cx="72" cy="72" r="64" fill="url(#moonglow)" opacity="0.6"/>'
+        '<circle cx="72" cy="72" r="30" fill="url(#moon)"/>'
+        '<path d="M262,200 C262,150 258,120 270,90 M268,120 L290,100 M266,140 L244,122 M270,96 L282,76" stroke="#1e1634" stroke-width="6" fill="none" stroke-linecap="round"/>'
+        '<path d="M0,190 Q160,172 320,190 V240 H0 Z" fill="#241a3e"/>'
+        + grave(40, 44) + grave(98, 32) + grave(228, 38) + grave(286, 30)
+        + '<path d="M0,204 Q160,192 320,204 V240 H0 Z" fill="#1a1230"/>'
+        + shadow(160, 210, 40, "#000000", 0.35)
+        # Body: round head flowing into a curling tail.
+        + f'<path d="M112,110 C112,62 208,62 208,110 C208,140 204,164 214,184 C200,180 196,194 184,186 C176,198 164,192 160,184 C150,196 136,190 134,180 C120,186 110,176 116,164 C112,150 112,130 112,110 Z" fill="url(#spirit)" stroke="{ink}" stroke-width="3" stroke-linejoin="round"/>'
+        # Little arms.
+        f'<path d="M114,128 C98,130 92,120 94,112 C104,118 110,118 116,116 Z" fill="url(#spirit)" stroke="{ink}" stroke-width="2.5" stroke-linejoin="round"/>'
+        f'<path d="M206,128 C222,132 228,144 226,152 C216,144 210,142 204,142 Z" fill="url(#spirit)" stroke="{ink}" stroke-width="2.5" stroke-linejoin="round"/>'
+        # The triangular headband.
+        f'<path d="M140,74 Q160,66 180,74 L160,90 Z" fill="#f6f4ea" stroke="{ink}" stroke-width="2" stroke-linejoin="round"/>'
+        # Face: big eyes, tongue out.
+        + eyes(160, 112, 18, 10, 12, "#7a5ad8", ink)
+        + blush(160, 130, 30, 7, "#ff8ac8")
+        + f'<path d="M148,134 Q160,146 172,134" fill="#5a1a3a" stroke="{ink}" stroke-width="2.5" stroke-linejoin="round"/>'
+        '<path d="M156,139 Q156,150 162,150 Q168,150 167,139 Z" fill="#ff7aa0" stroke="#a02a5a" stroke-width="1.2"/>'
+        # Floating blue flame.
+        + '<circle cx="242" cy="92" r="26" fill="url(#wisp)"/>'
+        '<path d="M242,76 C250,86 256,92 254,102 C252,112 232,112 230,102 C228,94 236,92 242,76 Z" fill="#8ac8ff" stroke="#2a4aa0" stroke-width="1.5"/>'
+        '<path d="M242,88 C246,94 248,98 247,102 C245,108 239,108 237,102 C236,98 240,96 242,88 Z" fill="#e0f2ff"/>'
+        '<path d="M236,112 C232,120 226,124 218,126" stroke="#8ac8ff" stroke-width="3" fill="none" stroke-linecap="round" opacity="0.7"/>'
+    )
+    return defs, body
+
+
+def golem():
+    """A mossy stone giant with glowing runes in a desert canyon."""
+    ink = "#2a2420"
+    defs = (
+        sky("dusk", "#6a84b8", "#f4c888", "#e8a070")
+        + linear("stone", [(0, "#b4a898"), (0.6, "#857868"), (1, "#5a5048")], 0, 0, 1, 1)
+        + linear("mesa", [(0, "#c0704a"), (1, "#8a4a34")])
+        + glow("rune", "#7aff8a")
+    )
+    boulder = lambda x, y, w, h, r=10: f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{r}" fill="url(#stone)" stroke="{ink}" stroke-width="3"/>'
+    moss = lambda d: f'<path d="{d}" fill="#5aa040" stroke="#2a5a20" stroke-width="1.5"/>'
+    body = (
+        '<rect width="320" height="240" fill="url(#dusk)"/>'
+        '<circle cx="250" cy="120" r="22" fill="#ffe6a8" opacity="0.9"/>'
+        '<path d="M0,150 V110 H30 L40,96 H86 L96,112 H110 V150 Z" fill="url(#mesa)"/>'
+        '<path d="M210,150 V104 H236 L246,88 H292 L300,100 H320 V150 Z" fill="url(#mesa)"/>'
+        '<path d="M0,140 H320 V240 H0 Z" fill="#d8a070"/>'
+        '<path d="M0,170 Q160,150 320,172 V240 H0 Z" fill="#b87a50"/>'
+        + scatter(10, 10, (10, 176, 310, 225), lambda x, y, s, rng: f'<ellipse cx="{x:.0f}" cy="{y:.0f}" rx="{7 * s:.1f}" ry="{4 * s:.1f}" fill="#8a5a40"/>')
+        + shadow(160, 208, 80, "#3a1a10", 0.35)
+        # Legs.
+        + boulder(124, 174, 28, 32, 8) + boulder(168, 174, 28, 32, 8)
+        # Arms: stacked stones down to huge fists.
+        + boulder(74, 96, 36, 34) + boulder(68, 128, 34, 30) + boulder(56, 154, 48, 40, 14)
+        + boulder(210, 96, 36, 34) + boulder(216, 128, 34, 30) + boulder(216, 154, 48, 40, 14)
+        + '<path d="M66,166 h30 M64,178 h32 M224,166 h30 M224,178 h32" stroke="#5a5048" stroke-width="2"/>'
+        # Torso and rune.
+        + f'<path d="M104,96 Q160,76 216,96 L210,180 Q160,192 110,180 Z" fill="url(#stone)" stroke="{ink}" stroke-width="3" stroke-linejoin="round"/>'
+        '<path d="M124,112 L134,124 M190,120 L202,108 M120,160 L134,168" stroke="#5a5048" stroke-width="2"/>'
+        '<circle cx="160" cy="140" r="24" fill="url(#rune)"/>'
+        '<path d="M160,124 L172,140 L160,156 L148,140 Z M160,132 V148 M152,140 H168" fill="none" stroke="#b8ffb8" stroke-width="3" stroke-linejoin="round"/>'
+        # Head.
+        + f'<path d="M128,62 Q160,44 192,62 L194,96 Q160,108 126,96 Z" fill="url(#stone)" stroke="{ink}" stroke-width="3" stroke-linejoin="round"/>'
+        f'<path d="M134,74 L152,80 M186,74 L168,80" stroke="{ink}" stroke-width="4" stroke-linecap="round"/>'
+        '<ellipse cx="145" cy="84" rx="7" ry="5" fill="#aaffaa"/><ellipse cx="175" cy="84" rx="7" ry="5" fill="#aaffaa"/>'
+        '<circle cx="145" cy="84" r="10" fill="url(#rune)"/><circle cx="175" cy="84" r="10" fill="url(#rune)"/>'
+        f'<path d="M150,96 Q160,100 170,96" stroke="{ink}" stroke-width="2.5" fill="none" stroke-linecap="round"/>'
+        # Moss with small flowers.
+        + moss("M130,60 Q146,48 164,52 Q180,48 192,60 Q176,58 164,62 Q150,56 130,60 Z")
+        + moss("M74,98 Q90,88 110,98 Q100,104 90,100 Q82,104 74,98 Z")
+        + moss("M210,98 Q228,88 246,98 Q238,104 228,100 Q218,104 210,98 Z")
+        + '<circle cx="160" cy="52" r="3" fill="#ff8ab4"/><circle cx="92" cy="92" r="2.5" fill="#ffe060"/><circle cx="234" cy="92" r="2.5" fill="#ff8ab4"/>'
+    )
+    return defs, body
+
+
+def catninja():
+    """A black cat ninja with a red scarf and a shuriken on a moonlit roof."""
+    ink = "#0c0c18"
+    defs = (
+        sky("night", "#0a1232", "#2a3c7a")
+        + radial("moon", [(0, "#fff6d0"), (1, "#f0d890")], cx=0.45, cy=0.4)
+        + glow("moonglow", "#f0e0a0")
+        + linear("fur", [(0, "#3a3a50"), (1, "#1c1c2a")])
+        + linear("gi", [(0, "#34467e"), (1, "#1a2450")])
+        + linear("scarf", [(0, "#ff4a5a"), (1, "#b01a2a")])
+        + linear("tile", [(0, "#2a3050"), (1, "#141830")])
+    )
+    body = (
+        '<rect width="320" height="240" fill="url(#night)"/>'
+        + scatter(11, 26, (10, 30, 310, 150), lambda x, y, s, rng: f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{s:.1f}" fill="#e8ecff" opacity="0.8"/>')
+        + '<circle cx="200" cy="96" r="90" fill="url(#moonglow)" opacity="0.5"/>'
+        '<circle cx="200" cy="96" r="58" fill="url(#moon)"/>'
+        '<g fill="#e8d89a" opacity="0.5"><circle cx="180" cy="80" r="9"/><circle cx="220" cy="112" r="7"/><circle cx="214" cy="74" r="4"/></g>'
+        '<path d="M110,118 Q150,104 200,112 Q240,100 280,116" stroke="#3a4a80" stroke-width="10" fill="none" stroke-linecap="round" opacity="0.7"/>'
+        # Rooftop.
+        '<path d="M-10,240 V186 Q160,168 330,186 V240 Z" fill="url(#tile)"/>'
+        + "".join(f'<path d="M{x},{186 - (1 - abs(x - 160) / 170) * 18:.0f} V240" stroke="#0e1226" stroke-width="3"/>' for x in range(0, 330, 22))
+        + '<path d="M-10,186 Q160,168 330,186" stroke="#4a5488" stroke-width="5" fill="none"/>'
+        + shadow(160, 200, 50, "#000000", 0.4)
+        # Tail.
+        + f'<path d="M186,186 C222,190 236,160 224,130 C220,118 230,110 236,120 C248,150 236,200 188,198 Z" fill="url(#fur)" stroke="{ink}" stroke-width="2.5"/>'
+        # Legs in a crouch, body in its gi.
+        + f'<ellipse cx="138" cy="194" rx="16" ry="9" fill="url(#fur)" stroke="{ink}" stroke-width="2.5"/>'
+        f'<ellipse cx="182" cy="194" rx="16" ry="9" fill="url(#fur)" stroke="{ink}" stroke-width="2.5"/>'
+        f'<path d="M126,190 C122,158 134,130 160,128 C186,130 198,158 194,190 Z" fill="url(#gi)" stroke="{ink}" stroke-width="2.5"/>'
+        '<path d="M128,168 Q160,176 192,168 L193,176 Q160,184 127,176 Z" fill="#c89a3a"/>'
+        # Arm with shuriken raised at the right, the other on the hip.
+        + f'<path d="M188,144 Q206,132 212,110" fill="none" stroke="{ink}" stroke-width="13" stroke-linecap="round"/>'
+        '<path d="M188,144 Q206,132 212,110" fill="none" stroke="#2a3a70" stroke-width="9" stroke-linecap="round"/>'
+        f'<circle cx="212" cy="106" r="7" fill="#2c2c3e" stroke="{ink}" stroke-width="2"/>'
+        f'<path d="{star(222, 86, 15, 4.5, 4, -45)}" fill="#b8c0d8" stroke="{ink}" stroke-width="2" stroke-linejoin="round"/>'
+        '<circle cx="222" cy="86" r="3" fill="#3a4060"/>'
+        f'<path d="M132,146 Q118,158 128,170" fill="none" stroke="{ink}" stroke-width="13" stroke-linecap="round"/>'
+        '<path d="M132,146 Q118,158 128,170" fill="none" stroke="#2a3a70" stroke-width="9" stroke-linecap="round"/>'
+        # Scarf flying in the wind.
+        + f'<path d="M132,124 Q160,136 188,124 L190,134 Q160,146 130,134 Z" fill="url(#scarf)" stroke="{ink}" stroke-width="2"/>'
+        f'<path d="M136,130 C110,128 90,140 70,134 C84,146 100,146 114,144 C104,152 92,154 82,152 C100,162 122,150 140,136 Z" fill="url(#scarf)" stroke="{ink}" stroke-width="2" stroke-linejoin="round"/>'
+        # Head: ears, face, headband.
+        f'<path d="M122,76 L118,38 L148,58 Z M198,76 L202,38 L172,58 Z" fill="url(#fur)" stroke="{ink}" stroke-width="2.5" stroke-linejoin="round"/>'
+        '<path d="M124,66 L122,46 L140,58 Z M196,66 L198,46 L180,58 Z" fill="#e07a9a"/>'
+        f'<ellipse cx="160" cy="92" rx="46" ry="38" fill="url(#fur)" stroke="{ink}" stroke-width="2.5"/>'
+        f'<path d="M116,76 Q160,62 204,76 L204,88 Q160,74 116,88 Z" fill="#2a3a70" stroke="{ink}" stroke-width="2"/>'
+        f'<rect x="148" y="70" width="24" height="12" rx="2" fill="#b8c0d8" stroke="{ink}" stroke-width="1.5"/>'
+        '<path d="M204,80 C218,76 226,86 238,82 M204,86 C214,90 222,98 232,98" stroke="#2a3a70" stroke-width="4" fill="none" stroke-linecap="round"/>'
+        f'<ellipse cx="142" cy="100" rx="10" ry="11" fill="#ffd23a" stroke="{ink}" stroke-width="2"/>'
+        f'<ellipse cx="178" cy="100" rx="10" ry="11" fill="#ffd23a" stroke="{ink}" stroke-width="2"/>'
+        f'<ellipse cx="143" cy="101" rx="3" ry="8" fill="{ink}"/><ellipse cx="177" cy="101" rx="3" ry="8" fill="{ink}"/>'
+        f'<circle cx="139" cy="96" r="2.5" fill="{SHINE}"/><circle cx="175" cy="96" r="2.5" fill="{SHINE}"/>'
+        '<path d="M157,112 L163,112 L160,116 Z" fill="#ff8aa8"/>'
+        '<path d="M150,118 Q155,123 160,117 Q165,123 170,118" fill="none" stroke="#9aa0c0" stroke-width="2" stroke-linecap="round"/>'
+        '<path d="M120,110 L102,106 M120,116 L100,118 M200,110 L218,106 M200,116 L220,118" stroke="#9aa0c0" stroke-width="1.5" stroke-linecap="round"/>'
+    )
+    return defs, body
+
+
+def mermaid():
+    """A mermaid with coral hair and a teal tail among bubbles and seaweed."""
+    ink = "#1a2a4a"
+    defs = (
+        sky("sea", "#4ad0ea", "#0a3a7a")
+        + linear("tail", [(0, "#4ae0c8"), (1, "#1a8aa0")], 0, 0, 1, 1)
+        + linear("hair", [(0, "#ff9ab0"), (1, "#e04a7a")])
+        + radial("skin", [(0, "#ffeadc"), (1, "#f8c8ac")], cy=0.4)
+        + linear("ray", [(0, "#eafcff", 0.45), (1, "#eafcff", 0)])
+        + linear("sand", [(0, "#f0dca0"), (1, "#c8a870")])
+    )
+    bubble = lambda x, y, s, rng: (
+        f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{5 * s:.1f}" fill="#bdf2ff" fill-opacity="0.25" stroke="#dff8ff" stroke-width="1.3"/>'
+        f'<circle cx="{x - 1.6 * s:.1f}" cy="{y - 1.6 * s:.1f}" r="{1.3 * s:.1f}" fill="#eefcff"/>'
+    )
+    weed = lambda x, h, colour: (
+        f'<path d="M{x},210 C{x - 12},{210 - h * 0.3} {x + 12},{210 - h * 0.6} {x},{210 - h}" stroke="{colour}" stroke-width="7" fill="none" stroke-linecap="round"/>'
+    )
+    body = (
+        '<rect width="320" height="240" fill="url(#sea)"/>'
+        + "".join(f'<path d="M{x},0 L{x + 30},0 L{x + 70},200 L{x + 20},200 Z" fill="url(#ray)"/>' for x in (40, 150, 240))
+        + weed(30, 110, "#2a9a5a") + weed(48, 80, "#3ab06a") + weed(282, 120, "#2a9a5a") + weed(298, 84, "#3ab06a")
+        + '<path d="M0,196 Q160,180 320,196 V240 H0 Z" fill="url(#sand)"/>'
+        '<g fill="#ff7a8a" stroke="#b03a5a" stroke-width="1.5"><path d="M250,200 C246,180 236,172 240,160 C248,168 250,176 256,184 C258,170 266,164 272,168 C266,178 262,188 262,200 Z"/></g>'
+        f'<path d="{star(70, 206, 9, 4)}" fill="#ffb04a" stroke="#b0601a" stroke-width="1.2"/>'
+        '<path d="M100,210 C96,202 104,196 110,200 C116,196 124,202 120,210 Z" fill="#f0b0d0" stroke="#a06090" stroke-width="1.2"/>'
+        + scatter(12, 14, (20, 40, 300, 180), bubble)
+        # Tail curling to the right, with its fin.
+        + f'<path d="M136,150 C130,184 150,204 190,200 C220,196 236,176 232,160 C226,176 206,186 188,182 C170,178 176,160 180,146 Z" fill="url(#tail)" stroke="{ink}" stroke-width="2.5"/>'
+        + "".join(f'<path d="M{x},{y} q5,5 10,0" stroke="#1a7a8a" stroke-width="1.5" fill="none"/>' for x, y in ((146, 170), (156, 182), (170, 190), (186, 192), (202, 188), (154, 160), (166, 172)))
+        + f'<path d="M232,160 C234,142 250,128 264,130 C256,140 254,150 256,158 C262,160 272,170 272,182 C258,176 244,172 232,160 Z" fill="#3ac8c0" stroke="{ink}" stroke-width="2.5" stroke-linejoin="round"/>'
+        # Hair behind.
+        + f'<path d="M118,96 C108,130 112,160 124,178 C132,160 134,140 136,128 L184,128 C186,144 190,162 200,176 C210,156 212,126 202,96 Z" fill="url(#hair)" stroke="{ink}" stroke-width="2.5"/>'
+        # Torso and shell top.
+        + f'<path d="M138,124 C136,140 134,150 136,158 L184,158 C186,150 184,140 182,124 Z" fill="url(#skin)" stroke="{ink}" stroke-width="2.5"/>'
+        f'<path d="M140,136 C140,128 156,128 158,136 C156,144 142,144 140,136 Z M162,136 C164,128 180,128 180,136 C178,144 164,144 162,136 Z" fill="#c8a0f0" stroke="{ink}" stroke-width="1.8"/>'
+        # Arms: one waving.
+        f'<path d="M182,130 Q200,120 206,100" fill="none" stroke="{ink}" stroke-width="10" stroke-linecap="round"/>'
+        '<path d="M182,130 Q200,120 206,100" fill="none" stroke="#fcd8c0" stroke-width="6" stroke-linecap="round"/>'
+        f'<path d="M138,130 Q124,140 126,154" fill="none" stroke="{ink}" stroke-width="10" stroke-linecap="round"/>'
+        '<path d="M138,130 Q124,140 126,154" fill="none" stroke="#fcd8c0" stroke-width="6" stroke-linecap="round"/>'
+        # Head with fringe and a starfish pin.
+        + f'<circle cx="160" cy="96" r="32" fill="url(#skin)" stroke="{ink}" stroke-width="2.5"/>'
+        f'<path d="M126,96 C122,60 198,60 194,96 C186,82 176,76 168,74 C166,82 156,88 146,86 C140,90 132,92 126,96 Z" fill="url(#hair)" stroke="{ink}" stroke-width="2.5" stroke-linejoin="round"/>'
+        f'<path d="{star(188, 70, 9, 4)}" fill="#ffd04a" stroke="#b0701a" stroke-width="1.2"/>'
+        + eyes(160, 102, 13, 7, 9, "#1ab0b0", ink)
+        + f'<path d="M141,90 Q147,86 153,90 M167,90 Q173,86 179,90" stroke="{ink}" stroke-width="1.8" fill="none" stroke-linecap="round"/>'
+        + blush(160, 114, 20, 6)
+        + smile(160, 116, 5, ink)
+    )
+    return defs, body
+
+
+def phoenix():
+    """A phoenix of living flame with spread wings over a glowing sunset."""
+    ink = "#4a0e0a"
+    defs = (
+        sky("sunset", "#2a1a5a", "#ffd88a", "#c05a7a")
+        + glow("sun", "#ffe6a0")
+        + linear("feather", [(0, "#ffe060"), (0.5, "#ff8a2a"), (1, "#d02a1a")])
+        + linear("quill", [(0, "#c0201a"), (0.55, "#ff7a2a"), (1, "#ffe46a")], 0, 0, 1, 0)
+        + linear("covert", [(0, "#e8401a"), (1, "#ffb040")], 0, 0, 1, 0)
+        + linear("plume", [(0, "#ff5a2a"), (1, "#a01a2a")], 0, 0, 0, 1)
+        + radial("breast", [(0, "#ffe68a"), (1, "#ff8a3a")], cy=0.35)
+    )
+
+    def feather(length, width, angle, fill):
+        return (
+            f'<path d="M0,{-width / 2} C{length * 0.5},{-width} {length * 0.92},{-width * 0.7} {length},0 '
+            f'C{length * 0.92},{width * 0.7} {length * 0.5},{width} 0,{width / 2} Z" '
+            f'transform="rotate({angle})" fill="{fill}" stroke="{ink}" stroke-width="2" stroke-linejoin="round"/>'
+        )
+
+    def wing(flip):
+        # Long flight feathers fanning up and out, short coverts over their roots.
+        flight = "".join(feather(66 + 8 * k, 16, 178 + 11 * k, "url(#quill)") for k in range(7))
+        coverts = "".join(feather(40 + 5 * k, 14, 186 + 12 * k, "url(#covert)") for k in range(5))
+        mirror = " scale(-1 1)" if flip else ""
+        x = 182 if flip else 138
+        return f'<g transform="translate({x} 118){mirror}">{flight}{coverts}</g>'
+
+    cloud = lambda x, y, s, rng: (
+        f'<g fill="#f6b0b8" opacity="0.7" transform="translate({x:.0f} {y:.0f}) scale({s:.2f})">'
+        '<ellipse rx="34" ry="8"/><ellipse cx="-14" cy="-5" rx="14" ry="8"/><ellipse cx="12" cy="-6" rx="16" ry="9"/></g>'
+    )
+    body = (
+        '<rect width="320" height="240" fill="url(#sunset)"/>'
+        + scatter(13, 14, (10, 30, 310, 90), lambda x, y, s, rng: f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{s:.1f}" fill="#fff0d0" opacity="0.8"/>')
+        + '<circle cx="160" cy="200" r="120" fill="url(#sun)"/>'
+        '<circle cx="160" cy="206" r="40" fill="#fff0b8"/>'
+        + scatter(14, 6, (20, 130, 300, 200), cloud)
+        + '<path d="M0,206 Q80,194 160,204 T320,200 V240 H0 Z" fill="#e08a8a" opacity="0.9"/>'
+        # Tail: a fan of flame tongues below the body.
+        + "".join(
+            f'<path d="M156,158 Q{160 + dx * 0.5:.0f},196 {160 + dx:.0f},{222 - abs(dx) * 0.1:.0f} Q{160 + dx * 1.15:.0f},198 {160 + dx * 0.85:.0f},184 Q{160 + dx * 0.45:.0f},174 164,158 Z" '
+            f'fill="url(#plume)" stroke="{ink}" stroke-width="2" stroke-linejoin="round"/>'
+            for dx in (-76, 76, -44, 44, -14, 14)
+        )
+        + wing(False) + wing(True)
+        # Body and breast.
+        + f'<path d="M136,120 C134,90 150,76 160,76 C170,76 186,90 184,120 C186,150 176,170 160,172 C144,170 134,150 136,120 Z" fill="#e8401a" stroke="{ink}" stroke-width="2.5"/>'
+        f'<path d="M146,118 C146,102 174,102 174,118 C176,140 168,160 160,162 C152,160 144,140 146,118 Z" fill="url(#breast)"/>'
+        # Crest of flame, eyes with lashes and the golden beak.
+        + f'<path d="M152,80 C140,64 142,46 150,36 C152,50 158,54 160,62 C160,48 168,40 176,34 C174,48 176,60 168,80 Z" fill="url(#feather)" stroke="{ink}" stroke-width="2" stroke-linejoin="round"/>'
+        + eye(150, 98, 6, 7, "#c02020", ink) + eye(170, 98, 6, 7, "#c02020", ink)
+        + f'<path d="M144,92 L140,88 M146,90 L144,85 M176,92 L180,88 M174,90 L176,85" stroke="{ink}" stroke-width="1.5" stroke-linecap="round"/>'
+        + f'<path d="M153,108 Q160,104 167,108 L160,122 Z" fill="#ffc830" stroke="{ink}" stroke-width="2" stroke-linejoin="round"/>'
+        + blush(160, 110, 18, 4, "#ffb0a0")
+        + scatter(15, 16, (40, 40, 280, 190), lambda x, y, s, rng: f'<path d="M{x:.0f},{y:.0f} c2,-4 4,-6 3,-9 c3,3 4,6 1,9 Z" fill="#ffd040" opacity="0.85"/>')
+    )
+    return defs, body
+
+
+def treant():
+    """An old, kind tree spirit with a moss beard in a sunlit ancient forest."""
+    ink = "#2a1a0e"
+    defs = (
+        sky("forest", "#aee88a", "#2a5a32", "#5a9a4a")
+        + linear("bark", [(0, "#a0703e"), (0.5, "#7a5030"), (1, "#4a2e1a")], 0, 0, 1, 0)
+        + linear("ray", [(0, "#fffadc", 0.5), (1, "#fffadc", 0)])
+        + radial("leaves", [(0, "#8ae05a"), (1, "#2a8a2a")], cx=0.4, cy=0.35)
+    )
+    clump = lambda x, y, r: f'<circle cx="{x}" cy="{y}" r="{r}" fill="url(#leaves)" stroke="#1a4a1a" stroke-width="2.5"/>'
+    fern = lambda x, y, s, rng: (
+        f'<path d="M{x:.0f},{y:.0f} q{-10 * s:.1f},{-14 * s:.1f} {-22 * s:.1f},{-16 * s:.1f} M{x:.0f},{y:.0f} q{10 * s:.1f},{-14 * s:.1f} {22 * s:.1f},{-16 * s:.1f} M{x:.0f},{y:.0f} v{-20 * s:.1f}" '
+        f'stroke="#3a8a3a" stroke-width="4" fill="none" stroke-linecap="round"/>'
+    )
+    body = (
+        '<rect width="320" height="240" fill="url(#forest)"/>'
+        '<g fill="#3a6a3a" opacity="0.8"><rect x="14" y="0" width="22" height="200"/><rect x="280" y="0" width="26" height="200"/></g>'
+        + "".join(f'<path d="M{x},0 L{x + 26},0 L{x + 80},210 L{x + 34},210 Z" fill="url(#ray)"/>' for x in (70, 200))
+        + '<path d="M0,190 Q160,170 320,190 V240 H0 Z" fill="#3a7a34"/>'
+        + scatter(16, 9, (10, 196, 310, 226), fern)
+        + shadow(160, 206, 76, "#0a2a0a", 0.35)
+        # Leafy crown behind the trunk.
+        + clump(108, 62, 30) + clump(212, 62, 30) + clump(138, 40, 30) + clump(184, 40, 30) + clump(160, 54, 34)
+        + clump(86, 96, 22) + clump(234, 96, 22)
+        # Branch arms.
+        + f'<path d="M128,120 C108,118 92,104 84,84 M84,84 L72,78 M84,84 L80,70" stroke="{ink}" stroke-width="14" fill="none" stroke-linecap="round"/>'
+        '<path d="M128,120 C108,118 92,104 84,84 M84,84 L72,78 M84,84 L80,70" stroke="#7a5030" stroke-width="9" fill="none" stroke-linecap="round"/>'
+        f'<path d="M192,124 C212,126 228,138 238,154 M238,154 L252,156 M238,154 L240,168" stroke="{ink}" stroke-width="14" fill="none" stroke-linecap="round"/>'
+        '<path d="M192,124 C212,126 228,138 238,154 M238,154 L252,156 M238,154 L240,168" stroke="#7a5030" stroke-width="9" fill="none" stroke-linecap="round"/>'
+        + clump(72, 68, 9) + clump(248, 160, 8)
+        # Trunk with roots.
+        + f'<path d="M122,204 C118,190 128,170 126,140 C124,110 126,84 134,70 L186,70 C194,84 196,110 194,140 C192,170 202,190 198,204 C190,196 182,200 176,206 C170,198 150,198 144,206 C138,200 130,196 122,204 Z" fill="url(#bark)" stroke="{ink}" stroke-width="3" stroke-linejoin="round"/>'
+        '<path d="M140,150 C138,170 142,186 140,196 M182,150 C184,170 180,184 184,196 M150,76 C146,86 148,94 146,100 M176,78 C178,88 174,94 176,102" stroke="#4a2e1a" stroke-width="2" fill="none"/>'
+        # Face: bushy brows, kind eyes, knot nose, moss beard.
+        + f'<path d="M136,96 Q146,86 156,96 M164,96 Q174,86 184,96" stroke="#4aa040" stroke-width="7" fill="none" stroke-linecap="round"/>'
+        f'<ellipse cx="146" cy="106" rx="6" ry="7" fill="#2a1a0e"/><ellipse cx="174" cy="106" rx="6" ry="7" fill="#2a1a0e"/>'
+        f'<circle cx="144" cy="104" r="2.2" fill="{SHINE}"/><circle cx="172" cy="104" r="2.2" fill="{SHINE}"/>'
+        f'<ellipse cx="160" cy="118" rx="7" ry="6" fill="#8a5a34" stroke="{ink}" stroke-width="2"/>'
+        f'<path d="M136,126 C140,150 152,160 160,164 C168,160 180,150 184,126 C176,134 168,130 160,134 C152,130 144,134 136,126 Z" fill="#6ab04a" stroke="#2a5a20" stroke-width="2"/>'
+        f'<path d="M152,136 Q160,142 168,136" stroke="{ink}" stroke-width="2.5" fill="none" stroke-linecap="round"/>'
+        + blush(160, 124, 24, 5, "#e08a5a", 0.5)
+        # A bluebird on the raised branch and some acorns.
+        + '<g transform="translate(78 60)"><ellipse cx="0" cy="0" rx="9" ry="7" fill="#4a8ae0" stroke="#1a2a5a" stroke-width="1.5"/>'
+        '<circle cx="5" cy="-5" r="5" fill="#4a8ae0" stroke="#1a2a5a" stroke-width="1.5"/><path d="M9,-5 l5,1 l-5,2 Z" fill="#ffb030"/>'
+        '<circle cx="6" cy="-6" r="1.2" fill="#1a1a2a"/><ellipse cx="0" cy="2" rx="5" ry="3" fill="#ffe0b0"/></g>'
+        + "".join(f'<g transform="translate({x} {y})"><ellipse cx="0" cy="2" rx="4" ry="5" fill="#b07a3a" stroke="{ink}" stroke-width="1.2"/><path d="M-5,0 Q0,-5 5,0 Z" fill="#6a4a2a" stroke="{ink}" stroke-width="1"/></g>' for x, y in ((112, 200), (214, 202)))
+    )
+    return defs, body
+
+
 CARDS = [
     ("knight", knight),
     ("foxmage", foxmage),
@@ -417,6 +732,12 @@ CARDS = [
     ("dragon", dragon),
     ("robot", robot),
     ("mushroom", mushroom),
+    ("ghost", ghost),
+    ("golem", golem),
+    ("catninja", catninja),
+    ("mermaid", mermaid),
+    ("phoenix", phoenix),
+    ("treant", treant),
 ]
 
 

@@ -27,3 +27,13 @@ fi
 
 # Debian's own interpreter, which is the one python3-pil belongs to.
 /usr/bin/python3 -B "$art/render.py" "$root/assets"
+
+# The card database: its UTF-8 source in code page 932, with a declaration
+# that says so. iconv fails on any character that code page 932 lacks.
+database=$root/assets/xml/data.xml
+{
+  printf '<?xml version="1.0" encoding="Shift_JIS"?>\n'
+  iconv -f UTF-8 -t CP932 "$art/data.xml.utf8"
+} >"$database.tmp"
+mv "$database.tmp" "$database"
+echo "xml/data.xml: $(grep -c '<hero ' "$art/data.xml.utf8") heroes"
