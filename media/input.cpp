@@ -1,7 +1,10 @@
 // The input family: keyboard, mouse and joypads, and the codes that name
 // their keys and buttons.
+#include <cstdint>
+
 #include "export_constant.h"
 #include "platform/input/input_device.h"
+#include "platform/input/joypads.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
 
@@ -11,12 +14,22 @@ TOVRA_MEDIA_KEY_CONSTANTS(TOVRA_MEDIA_DEFINE_CONSTANT)
 TOVRA_MEDIA_CTRL_CODE_CONSTANTS(TOVRA_MEDIA_DEFINE_CONSTANT)
 TOVRA_MEDIA_JOYPAD_CONSTANTS(TOVRA_MEDIA_DEFINE_CONSTANT)
 
+namespace {
+
+// Until the devices are up, a keyboard or joypad call brings them up and
+// reports that in result instead of a reading.
+bool bringsUpDevices(int& result) {
+    if (input::started()) return false;
+    result = input::start();
+    return true;
+}
+
+}  // namespace
+
 extern "C" {
 
 int dxlib_keyboard_get_all(char* keys) {
-    // Until the devices are up, a call brings them up and reports that
-    // instead of a reading.
-    if (!input::started()) return input::start();
+    if (int result; bringsUpDevices(result)) return result;
     if (!keys) return -1;
     input::keyboard().copyTo(keys);
     return 0;
@@ -42,6 +55,28 @@ int dxlib_mouse_wheel(void) { return input::mouse().takeWheelNotches(); }
 
 int dxlib_mouse_visible(int show) {
     input::showCursor(show != 0);
+    return 0;
+}
+
+int dxlib_joypad_get_number(void) {
+    if (int result; bringsUpDevices(result)) return result;
+    return input::joypads().count();
+}
+
+int dxlib_joypad_get_button(int pad, int mask) {
+    if (int result; bringsUpDevices(result)) return result;
+    return static_cast<int>(input::joypads().state(pad) & static_cast<std::uint32_t>(mask));
+}
+
+int dxlib_joypad_shake_start(int pad, int power, int duration) {
+    if (int result; bringsUpDevices(result)) return result;
+    input::joypads().rumble(pad, power, duration);
+    return 0;
+}
+
+int dxlib_joypad_shake_stop(int pad) {
+    if (int result; bringsUpDevices(result)) return result;
+    input::joypads().stopRumble(pad);
     return 0;
 }
 

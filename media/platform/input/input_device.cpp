@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <string>
+
+#include "platform/input/joypads.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
+#include "platform/log/log.h"
 
 namespace tovra::platform::input {
 
@@ -14,7 +18,16 @@ bool isStarted = false;
 }  // namespace
 
 int start() {
-    isStarted = true;
+    if (!isStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            log::write(std::string("no joypad support: ") + SDL_GetError());
+            return -1;
+        }
+        // Pads already plugged in are read from the start; SDL's added
+        // events for them find them open.
+        joypads().openNew();
+        isStarted = true;
+    }
     // Again on the start that follows a lazy one: the pointer needs video.
     applyCursorVisibility();
     return 0;
@@ -22,6 +35,8 @@ int start() {
 
 void stop() {
     if (!isStarted) return;
+    joypads().closeAll();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     keyboard().releaseAll();
     mouse().reset();
     isStarted = false;
@@ -42,7 +57,7 @@ void handleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEWHEEL: mouse().handleEvent(event); break;
-        default: break;
+        default: joypads().handleEvent(event); break;
     }
 }
 

@@ -1,0 +1,188 @@
+#include "platform/input/joypads.h"
+
+#include <algorithm>
+
+namespace tovra::platform::input {
+
+namespace {
+
+// Numbered in the order pads of the Xbox kind have always been numbered by
+// the older joystick interfaces, which games written for them expect.
+constexpr SDL_GameControllerButton kControllerButtons[] = {
+    SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE,     SDL_CONTROLLER_BUTTON_MISC1,
+    SDL_CONTROLLER_BUTTON_PADDLE1,    SDL_CONTROLLER_BUTTON_PADDLE2,   SDL_CONTROLLER_BUTTON_PADDLE3,
+    SDL_CONTROLLER_BUTTON_PADDLE4,    SDL_CONTROLLER_BUTTON_TOUCHPAD,
+};
+constexpr int kControllerButtonCount = static_cast<int>(std::size(kControllerButtons));
+
+std::uint32_t controllerState(SDL_GameController* controller) {
+    std::uint32_t state = 0;
+    const auto pressed = [controller](SDL_GameControllerButton button) {
+        return SDL_GameControllerGetButton(controller, button) != 0;
+    };
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) state |= kDirectionDown;
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) state |= kDirectionLeft;
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) state |= kDirectionRight;
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_UP)) state |= kDirectionUp;
+    state |= stickDirection(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX),
+                            SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY));
+    for (int button = 1; button <= kControllerButtonCount; ++button) {
+        if (pressed(kControllerButtons[button - 1])) state |= buttonBit(button);
+    }
+    return state;
+}
+
+std::uint32_t joystickState(SDL_Joystick* joystick) {
+    std::uint32_t state = 0;
+    if (SDL_JoystickNumHats(joystick) > 0) state |= hatDirection(SDL_JoystickGetHat(joystick, 0));
+    if (SDL_JoystickNumAxes(joystick) >= 2) {
+        state |= stickDirection(SDL_JoystickGetAxis(joystick, 0), SDL_JoystickGetAxis(joystick, 1));
+    }
+    const int buttons = std::min(SDL_JoystickNumButtons(joystick), kMaxButtons);
+    for (int button = 1; button <= buttons; ++button) {
+        if (SDL_JoystickGetButton(joystick, button - 1)) state |= buttonBit(button);
+    }
+    return state;
+}
+
+}  // namespace
+
+std::uint32_t hatDirection(Uint8 hat) {
+    std::uint32_t state = 0;
+    if (hat & SDL_HAT_DOWN) state |= kDirectionDown;
+    if (hat & SDL_HAT_LEFT) state |= kDirectionLeft;
+    if (hat & SDL_HAT_RIGHT) state |= kDirectionRight;
+    if (hat & SDL_HAT_UP) state |= kDirectionUp;
+    return state;
+}
+
+std::uint32_t stickDirection(int x, int y) {
+    std::uint32_t state = 0;
+    if (y > kStickDeadZone) state |= kDirectionDown;
+    if (x < -kStickDeadZone) state |= kDirectionLeft;
+    if (x > kStickDeadZone) state |= kDirectionRight;
+    if (y < -kStickDeadZone) state |= kDirectionUp;
+    return state;
+}
+
+SDL_GameControllerButton controllerButton(int button) {
+    return button >= 1 && button <= kControllerButtonCount ? kControllerButtons[button - 1]
+                                                           : SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+void Joypads::openNew() {
+    const int devices = SDL_NumJoysticks();
+    for (int device = 0; device < devices; ++device) {
+        const auto free = std::find_if(pads_.begin(), pads_.end(), [](const Pad& pad) { return !pad.joystick; });
+        if (free == pads_.end()) return;
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+        if (id < 0 || isOpen(id)) continue;
+        Pad pad;
+        if (SDL_IsGameController(device)) {
+            pad.controller = SDL_GameControllerOpen(device);
+            if (pad.controller) pad.joystick = SDL_GameControllerGetJoystick(pad.controller);
+        } else {
+            pad.joystick = SDL_JoystickOpen(device);
+        }
+        if (!pad.joystick) continue;
+        pad.id = id;
+        *free = pad;
+    }
+}
+
+void Joypads::closeAll() {
+    for (Pad& pad : pads_) {
+        if (pad.joystick) close(pad.id);
+    }
+}
+
+void Joypads::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_JOYDEVICEADDED:
+        case SDL_CONTROLLERDEVICEADDED: openNew(); break;
+        case SDL_JOYDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            close(event.jdevice.which);
+            // A fifth pad that found no number may take the one set free.
+            openNew();
+            break;
+        default: break;
+    }
+}
+
+int Joypads::count() const {
+    return static_cast<int>(std::count_if(pads_.begin(), pads_.end(), [](const Pad& pad) { return pad.joystick; }));
+}
+
+std::uint32_t Joypads::state(int pad) const {
+    const Pad* found = find(pad);
+    if (!found) return 0;
+    return found->controller ? controllerState(found->controller) : joystickState(found->joystick);
+}
+
+void Joypads::rumble(int pad, int power, int durationMs) {
+    Pad* found = find(pad);
+    if (!found) return;
+    if (power != -1) found->power = std::clamp(power, 0, 1000);
+    if (durationMs == 0) {
+        stopRumble(pad);
+        return;
+    }
+    const auto strength = static_cast<Uint16>(found->power * 0xFFFF / 1000);
+    // SDL's duration 0 is its "until stopped".
+    const Uint32 duration = durationMs < 0 ? 0 : static_cast<Uint32>(durationMs);
+    SDL_JoystickRumble(found->joystick, strength, strength, duration);
+}
+
+void Joypads::stopRumble(int pad) {
+    Pad* found = find(pad);
+    if (!found) return;
+    found->power = 0;
+    SDL_JoystickRumble(found->joystick, 0, 0, 0);
+}
+
+SDL_Joystick* Joypads::joystick(int pad) const {
+    const Pad* found = find(pad);
+    return found ? found->joystick : nullptr;
+}
+
+SDL_GameController* Joypads::controller(int pad) const {
+    const Pad* found = find(pad);
+    return found ? found->controller : nullptr;
+}
+
+Joypads::Pad* Joypads::find(int pad) {
+    return const_cast<Pad*>(static_cast<const Joypads*>(this)->find(pad));
+}
+
+const Joypads::Pad* Joypads::find(int pad) const {
+    if (pad < 1 || pad > kMaxPads) return nullptr;
+    const Pad& found = pads_[pad - 1];
+    return found.joystick ? &found : nullptr;
+}
+
+bool Joypads::isOpen(SDL_JoystickID id) const {
+    return std::any_of(pads_.begin(), pads_.end(), [id](const Pad& pad) { return pad.joystick && pad.id == id; });
+}
+
+void Joypads::close(SDL_JoystickID id) {
+    for (Pad& pad : pads_) {
+        if (!pad.joystick || pad.id != id) continue;
+        if (pad.controller) {
+            SDL_GameControllerClose(pad.controller);
+        } else {
+            SDL_JoystickClose(pad.joystick);
+        }
+        pad = Pad{};
+    }
+}
+
+Joypads& joypads() {
+    static Joypads instance;
+    return instance;
+}
+
+}  // namespace tovra::platform::input
