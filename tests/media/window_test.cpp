@@ -413,6 +413,57 @@ TEST_F(WindowTest, ScriptAcceptsCommentsBlankLinesAndKeyNamesOrCodes) {
     for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(dxlib_window_update(), 0);
 }
 
+TEST_F(WindowTest, KeyCommandsReachTheKeyboardStateInTheirFrame) {
+    useScript("2 key return down\n2 key numpad_enter down\n4 key 0x1C up\n");
+    ASSERT_EQ(init(), 0);
+    char keys[256];
+    const auto state = [&] {
+        EXPECT_EQ(dxlib_keyboard_get_all(keys), 0);
+        return std::pair<int, int>(keys[0x1C], keys[0x9C]);
+    };
+    ASSERT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(state(), std::make_pair(0, 0));
+    ASSERT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(state(), std::make_pair(1, 1));
+    ASSERT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(state(), std::make_pair(1, 1));
+    ASSERT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(state(), std::make_pair(0, 1));
+}
+
+// Every key export's name is known to the script. A key is either pressed,
+// reaching exactly its own byte, or refused because no key of the keyboard
+// reports that code (JIS keys that share a key with another code).
+TEST_F(WindowTest, EveryKeyExportIsKnownToTheScriptByName) {
+    struct Key {
+        const char* name;
+        int code;
+    };
+#define TOVRA_TEST_KEY(name, value) {#name + 4, value},
+    const Key keys[] = {TOVRA_MEDIA_KEY_CONSTANTS(TOVRA_TEST_KEY)};
+#undef TOVRA_TEST_KEY
+    const std::set<std::string> needed = {"return", "numpad_enter", "up", "down", "left", "right", "esc", "space"};
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.name);
+        useScript("1 key " + std::string(key.name) + " down\n");
+        ::testing::internal::CaptureStderr();
+        const int result = init();
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        if (result != 0) {
+            EXPECT_EQ(needed.count(key.name), 0u);
+            EXPECT_NE(message.find("no key of the keyboard has the code of '" + std::string(key.name) + "'"),
+                      std::string::npos)
+                << message;
+            continue;
+        }
+        ASSERT_EQ(dxlib_window_update(), 0);
+        char state[256] = {};
+        ASSERT_EQ(dxlib_keyboard_get_all(state), 0);
+        for (int code = 0; code < 256; ++code) EXPECT_EQ(state[code], code == key.code ? 1 : 0) << code;
+        dxlib_window_exit();
+    }
+}
+
 TEST_F(WindowTest, QuitEndsTheLoopFromItsFrameOn) {
     useScript("3 quit\n");
     ASSERT_EQ(init(), 0);
