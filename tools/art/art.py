@@ -10,6 +10,8 @@ from PIL import Image
 
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
+# What a drawn pixel that would read as the key becomes instead.
+STAND_IN = {WHITE: (246, 246, 244), BLACK: (10, 10, 14)}
 
 
 def svg(width, height, body, defs=""):
@@ -77,47 +79,54 @@ def rasterize(document, width, height):
     return result
 
 
+def rgb565(colour):
+    """The colour as the game's 16-bit screen holds it."""
+    red, green, blue = colour
+    return (red >> 3, green >> 2, blue >> 3)
+
+
 def _blend(pixel, fringe):
     red, green, blue, alpha = pixel
     keep = alpha / 255.0
     return tuple(round(channel * keep + back * (1 - keep)) for channel, back in zip((red, green, blue), fringe))
 
 
-def keyed(picture, key, fringe, avoid):
+def keyed(picture, key, fringe):
     """An opaque RGB picture whose transparent parts are exactly `key`.
 
     Pixels at least half covered become opaque, their antialiased coverage
     blended over `fringe` (a colour close to what the picture is shown on),
-    and a drawn pixel that came out as the key colour is moved to `avoid`.
-    Less covered pixels become the key."""
+    and a drawn pixel that came out as the key colour, also once reduced to
+    the 16-bit screen's precision, is given the key's stand-in colour. Less
+    covered pixels become the key."""
     out = Image.new("RGB", picture.size, key)
     source = picture.load()
     target = out.load()
     width, height = picture.size
+    reduced_key = rgb565(key)
+    avoid = STAND_IN[key]
     for y in range(height):
         for x in range(width):
             pixel = source[x, y]
             if pixel[3] >= 128:
                 colour = _blend(pixel, fringe)
-                target[x, y] = avoid if colour == key else colour
+                target[x, y] = avoid if rgb565(colour) == reduced_key else colour
     return out
 
 
-def opaque(picture, backdrop, avoid=(254, 254, 254)):
-    """An opaque RGB picture flattened over `backdrop`, with no pure white
-    left (every game picture is drawn with white as its colour key)."""
+def opaque(picture, backdrop):
+    """An opaque RGB picture flattened over `backdrop`, with no white left,
+    also none that the 16-bit screen would reduce to white (every game
+    picture is drawn with white as its colour key)."""
     base = Image.new("RGBA", picture.size, backdrop + (255,))
     flat = Image.alpha_composite(base, picture).convert("RGB")
-    return _no_white(flat, avoid)
-
-
-def _no_white(flat, avoid):
     pixels = flat.load()
     width, height = flat.size
+    reduced_white = rgb565(WHITE)
     for y in range(height):
         for x in range(width):
-            if pixels[x, y] == WHITE:
-                pixels[x, y] = avoid
+            if rgb565(pixels[x, y]) == reduced_white:
+                pixels[x, y] = STAND_IN[WHITE]
     return flat
 
 

@@ -154,7 +154,7 @@ def boss():
         '<g fill="#6a3aa8" opacity="0.8"><circle cx="355" cy="225" r="7"/><circle cx="345" cy="205" r="5"/>'
         '<circle cx="545" cy="225" r="7"/><circle cx="555" cy="205" r="5"/></g>'
     )
-    return keyed(rasterize(svg(900, 700, body, defs), 900, 700), WHITE, (28, 20, 52), (252, 250, 246))
+    return keyed(rasterize(svg(900, 700, body, defs), 900, 700), WHITE, (28, 20, 52))
 
 
 def pictures():

@@ -53,7 +53,7 @@ def card_frame():
         '<circle cx="290" cy="222" r="9" fill="url(#jewel)" stroke="url(#gold)" stroke-width="2.5"/>'
         '<circle cx="27" cy="219" r="2" fill="#ffe0ea"/><circle cx="287" cy="219" r="2" fill="#ffe0ea"/>'
     )
-    return keyed(rasterize(svg(320, 240, body, defs), 320, 240), WHITE, (40, 28, 16), (252, 252, 250))
+    return keyed(rasterize(svg(320, 240, body, defs), 320, 240), WHITE, (40, 28, 16))
 
 
 def panel(left, fill_top, fill, rim, inner):
@@ -79,7 +79,7 @@ def system_frame():
         + '<rect x="96" y="0" width="32" height="32" fill="url(#edit)"/>'
         '<rect x="128" y="0" width="32" height="32" fill="url(#cursor)"/>'
     )
-    return keyed(rasterize(svg(160, 48, body, defs), 160, 48), WHITE, (20, 24, 56), (252, 252, 250))
+    return keyed(rasterize(svg(160, 48, body, defs), 160, 48), WHITE, (20, 24, 56))
 
 
 def system_battle():
@@ -123,7 +123,7 @@ def system_battle():
         + "".join(diamond(x, 16, 4, "#8a90a8", "#1a1c28") for x in (120, 170, 220, 270))
         + "</g>"
     )
-    return keyed(rasterize(svg(320, 128, body, defs), 320, 128), BLACK, (18, 18, 36), (10, 10, 14))
+    return keyed(rasterize(svg(320, 128, body, defs), 320, 128), BLACK, (18, 18, 36))
 
 
 def attr():
@@ -152,7 +152,7 @@ def attr():
         '<path d="M5.5,18 C5,10 10,5 18.5,5 C18.5,13 14,18.5 5.5,18 Z" fill="#eafcc8" stroke="#1a6a20" stroke-width="1"/>'
         '<path d="M6.5,17 L15,8.5 M10,13.5 L10,10 M12.5,11 L15.5,11.5" stroke="#3a9a30" stroke-width="1.1" fill="none"/></g>'
     )
-    return keyed(rasterize(svg(72, 24, body, defs), 72, 24), WHITE, (12, 14, 22), (252, 252, 250))
+    return keyed(rasterize(svg(72, 24, body, defs), 72, 24), WHITE, (12, 14, 22))
 
 
 def title_button():
@@ -167,7 +167,7 @@ def title_button():
         + diamond(58, 16, 2.5, "#c8a0ff", "#c8a0ff")
         + diamond(262, 16, 2.5, "#c8a0ff", "#c8a0ff")
     )
-    return keyed(rasterize(svg(320, 32, body, defs), 320, 32), WHITE, (40, 24, 64), (252, 252, 250))
+    return keyed(rasterize(svg(320, 32, body, defs), 320, 32), WHITE, (40, 24, 64))
 
 
 def pictures():
