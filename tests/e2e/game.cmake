@@ -1,0 +1,20 @@
+# Whole runs of tovra_game under the headless driver: console transcripts,
+# exit status and captured screens (game_run.py tells how a case is laid out).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+function(tovra_game_e2e name)
+  add_test(NAME e2e_game_${name}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/game_run.py
+      $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR} game_${name} ${ARGN})
+  set_tests_properties(e2e_game_${name} PROPERTIES ENVIRONMENT "${TOVRA_HEADLESS_ENV}" TIMEOUT 300 LABELS e2e)
+endfunction()
+
+# Start-up with the real card database, then the window is closed.
+tovra_game_e2e(quit)
+# Two whole games with a fixed seed, title to result and back.
+tovra_game_e2e(play --data game_cards.xml --seed 20240601)
+# A card database the game cannot use stops it before the first frame.
+tovra_game_e2e(db_missing --no-data --script game_db.script --status 1)
+foreach(fault malformed no_root no_hero)
+  tovra_game_e2e(db_${fault} --data game_db_${fault}.xml --script game_db.script --status 1)
+endforeach()

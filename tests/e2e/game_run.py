@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Runs tovra_game headless in a scratch working directory and checks what it did.
+
+usage: game_run.py GAME ASSETS CASE [--data FIXTURE.xml | --no-data] [--script S] [--seed N] [--status N]
+
+The scratch directory holds the real pictures of ASSETS (a symlink) and a card
+database: the real one, FIXTURE.xml (kept in UTF-8 here, written in code page
+932 as the game reads it), or none at all. Beside this script:
+
+  CASE.script    the input script (TOVRA_MEDIA_SCRIPT), or --script S; captures
+                 land in the scratch directory
+  CASE.expected  the console transcript, line by line; a line "@card-pictures"
+                 stands for the picture of every hero of the database in use
+  CASE.pixels    optional: "CAPTURE X Y = PICTURE PX PY" (the capture shows
+                 that pixel of the picture), optionally followed by
+                 "@ ALPHA over PICTURE QX QY" (blended over that pixel)
+
+The program must return --status (default 0).
+"""
+
+import argparse
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The back buffer is RGB565: a channel keeps 5 or 6 bits, and blends round.
+TOLERANCE = {"copy": 8, "blend": 12}
+
+
+def fail(message, output=None):
+    print("FAIL: " + message)
+    if output is not None:
+        print("--- stdout:\n" + output[0] + "--- stderr:\n" + output[1])
+    sys.exit(1)
+
+
+def read_png(path):
+    """The pixels of an 8-bit RGB, RGBA or palette PNG as rows of (r, g, b) tuples."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail(path + " is not a PNG")
+    pos, idat, palette = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+    if depth != 8 or interlace or colour not in (2, 3, 6):
+        fail(path + ": only 8-bit, non-interlaced RGB, RGBA or palette pictures are read here")
+    channels = {2: 3, 3: 1, 6: 4}[colour]
+    stride = width * channels
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                predictor = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + predictor) & 0xFF
+        previous = line
+        if colour == 3:
+            rows.append([palette[index] for index in line])
+        else:
+            rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+    return rows
+
+
+def read_bmp(path):
+    """The pixels of a 24-bit BMP as rows of (r, g, b), top row first."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"BM":
+        fail(path + " is not a BMP")
+    offset = struct.unpack("<I", data[10:14])[0]
+    width, height = struct.unpack("<ii", data[18:26])
+    bits = struct.unpack("<H", data[28:30])[0]
+    if bits != 24:
+        fail(path + " is not a 24-bit BMP")
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        start = offset + y * stride
+        rows.append([(data[start + 3 * x + 2], data[start + 3 * x + 1], data[start + 3 * x]) for x in range(width)])
+    return rows if height < 0 else rows[::-1]
+
+
+def card_pictures(xml_bytes):
+    """The "file" of each hero's "image" element, in file order."""
+    text = xml_bytes.decode("cp932")
+    text = re.sub(r"<!--.*?-->", "", text, flags=re.S)
+    pictures = []
+    for hero in re.findall(r"<hero\b.*?</hero>", text, flags=re.S):
+        match = re.search(r'<image\b[^>]*\bfile="([^"]*)"', hero)
+        if match:
+            pictures.append(match.group(1))
+    return pictures
+
+
+def check_transcript(case, actual, pictures, output):
+    with open(os.path.join(HERE, case + ".expected"), encoding="utf-8") as f:
+        expected = []
+        for line in f.read().splitlines():
+            expected += pictures if line == "@card-pictures" else [line]
+    lines = actual.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    else:
+        fail("the console does not end with a line end", output)
+    for number, (want, got) in enumerate(zip(expected, lines), start=1):
+        if want != got:
+            fail("console line %d is %r, expected %r" % (number, got, want), output)
+    if len(lines) != len(expected):
+        fail("the console has %d lines, expected %d" % (len(lines), len(expected)), output)
+
+
+def check_pixels(case, scratch, assets):
+    path = os.path.join(HERE, case + ".pixels")
+    if not os.path.exists(path):
+        return 0
+    images = {}
+
+    def image(name, loader):
+        if name not in images:
+            images[name] = loader(name)
+        return images[name]
+
+    checked = 0
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, start=1):
+            line = line.split("#")[0].strip()
+            if not line:
+                continue
+            words = line.split()
+            where = "%s.pixels:%d" % (case, number)
+            capture, x, y, _, picture, px, py = words[:7]
+            shown = image(os.path.join(scratch, capture), read_bmp)[int(y)][int(x)]
+            source = image(os.path.join(assets, picture), read_png)[int(py)][int(px)]
+            if source == (255, 255, 255) or source == (0, 0, 0):
+                fail("%s: the sample %s %s of %s is a key colour" % (where, px, py, picture))
+            expected, tolerance = source, TOLERANCE["copy"]
+            if len(words) > 7:
+                _, alpha, _, under, qx, qy = words[7:13]
+                below = image(os.path.join(assets, under), read_png)[int(qy)][int(qx)]
+                a = int(alpha)
+                expected = tuple((s * a + b * (255 - a) + 127) // 255 for s, b in zip(source, below))
+                tolerance = TOLERANCE["blend"]
+            if any(abs(s - e) > tolerance for s, e in zip(shown, expected)):
+                fail("%s: %s at (%s, %s) is %s, expected about %s" % (where, capture, x, y, shown, expected))
+            checked += 1
+    return checked
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("game")
+    parser.add_argument("assets")
+    parser.add_argument("case")
+    parser.add_argument("--data")
+    parser.add_argument("--no-data", action="store_true")
+    parser.add_argument("--script")
+    parser.add_argument("--seed", default="1")
+    parser.add_argument("--status", type=int, default=0)
+    args = parser.parse_args()
+
+    scratch = tempfile.mkdtemp(prefix="tovra_e2e.")
+    try:
+        os.symlink(os.path.join(args.assets, "image"), os.path.join(scratch, "image"))
+        pictures = []
+        if not args.no_data:
+            if args.data:
+                with open(os.path.join(HERE, args.data), encoding="utf-8") as f:
+                    xml = f.read().encode("cp932")
+            else:
+                with open(os.path.join(args.assets, "xml", "data.xml"), "rb") as f:
+                    xml = f.read()
+            os.mkdir(os.path.join(scratch, "xml"))
+            with open(os.path.join(scratch, "xml", "data.xml"), "wb") as f:
+                f.write(xml)
+            pictures = card_pictures(xml)
+
+        environment = dict(os.environ, TOVRA_MEDIA_HEADLESS="1", SDL_VIDEODRIVER="dummy",
+                           SDL_AUDIODRIVER="dummy", TOVRA_MEDIA_SEED=args.seed,
+                           TOVRA_MEDIA_SCRIPT=os.path.join(HERE, args.script or args.case + ".script"))
+        try:
+            run = subprocess.run([args.game], cwd=scratch, env=environment, capture_output=True, timeout=240)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end within 240 seconds")
+        output = (run.stdout.decode("utf-8", "replace"), run.stderr.decode("utf-8", "replace"))
+        if run.returncode != args.status:
+            fail("the program returned %d, expected %d" % (run.returncode, args.status), output)
+        if "Tovra Error" in output[0]:
+            fail("a resource was reported as not released", output)
+        check_transcript(args.case, output[0], pictures, output)
+        pixels = check_pixels(args.case, scratch, args.assets)
+        print("PASS: %s: exit %d, %d console lines, %d pixels" % (args.case, args.status,
+                                                                  output[0].count("\n"), pixels))
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
