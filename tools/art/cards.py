@@ -537,7 +537,7 @@ def catninja():
         + f'<path d="M188,144 Q206,132 212,110" fill="none" stroke="{ink}" stroke-width="13" stroke-linecap="round"/>'
         '<path d="M188,144 Q206,132 212,110" fill="none" stroke="#2a3a70" stroke-width="9" stroke-linecap="round"/>'
         f'<circle cx="212" cy="106" r="7" fill="#2c2c3e" stroke="{ink}" stroke-width="2"/>'
-        f'<path d="{star(222, 86, 15, 4.5, 4, -45)}" fill="#b8c0d8" stroke="{ink}" stroke-width="2" stroke-linejoin="round"/>'
+        f'<path d="{star(222, 86, 15, 4.5, 4, -45)}" fill="#5a6488" stroke="{ink}" stroke-width="2" stroke-linejoin="round"/>'
         '<circle cx="222" cy="86" r="3" fill="#3a4060"/>'
         f'<path d="M132,146 Q118,158 128,170" fill="none" stroke="{ink}" stroke-width="13" stroke-linecap="round"/>'
         '<path d="M132,146 Q118,158 128,170" fill="none" stroke="#2a3a70" stroke-width="9" stroke-linecap="round"/>'
@@ -603,6 +603,8 @@ def mermaid():
         '<path d="M182,130 Q200,120 206,100" fill="none" stroke="#fcd8c0" stroke-width="6" stroke-linecap="round"/>'
         f'<path d="M138,130 Q124,140 126,154" fill="none" stroke="{ink}" stroke-width="10" stroke-linecap="round"/>'
         '<path d="M138,130 Q124,140 126,154" fill="none" stroke="#fcd8c0" stroke-width="6" stroke-linecap="round"/>'
+        f'<circle cx="208" cy="96" r="6" fill="#fcd8c0" stroke="{ink}" stroke-width="2"/>'
+        f'<circle cx="126" cy="157" r="5.5" fill="#fcd8c0" stroke="{ink}" stroke-width="2"/>'
         # Head with fringe and a starfish pin.
         + f'<circle cx="160" cy="96" r="32" fill="url(#skin)" stroke="{ink}" stroke-width="2.5"/>'
         f'<path d="M126,96 C122,60 198,60 194,96 C186,82 176,76 168,74 C166,82 156,88 146,86 C140,90 132,92 126,96 Z" fill="url(#hair)" stroke="{ink}" stroke-width="2.5" stroke-linejoin="round"/>'
