@@ -44,7 +44,9 @@
  *                              N mouse-button left|right|middle down|up
  *                              N wheel NOTCHES       may be fractional: 0.5 is 60 units
  *                              N window-size W H     the window resized to W by H
- *                              N joypad-connect      a new pad (numbered in order)
+ *                              N focus-lost          the window loses the keyboard focus
+ *                              N joypad-connect [controller]  a new pad (numbered in order);
+ *                                                    a joystick with a hat, or a game controller
  *                              N joypad-disconnect PAD
  *                              N joypad-button PAD BUTTON down|up   BUTTON 1 to 20
  *                              N joypad-direction PAD none|up|down|left|right[,..]
@@ -125,7 +127,7 @@ TOVRA_MEDIA_API int dxlib_font_get_width(const char* text, int length, int handl
 TOVRA_MEDIA_API int dxlib_font_free(int handle);  // Shared release: 0, or -1 for an invalid or released handle
 
 /* ---- Input -------------------------------------------------------------- */
-TOVRA_MEDIA_API int dxlib_keyboard_get_all(char* keys);  // Fill 256 bytes, 1 where the key of that code is down; 0 (before init: sets up, returns its result, buffer untouched)
+TOVRA_MEDIA_API int dxlib_keyboard_get_all(char* keys);  // Fill 256 bytes, 1 where the key of that code is down; 0, -1 for null (before init: sets up, returns its result, buffer untouched)
 TOVRA_MEDIA_API int dxlib_mouse_get_point(int* x, int* y);  // Pointer in screen pixels (window scale undone, clamped); null skipped; 0
 TOVRA_MEDIA_API int dxlib_mouse_set_point(int x, int y);    // Move the pointer to a screen position (clamped, scaled to the window); 0
 TOVRA_MEDIA_API int dxlib_mouse_input_left(void);    // 1 while the left button is down
@@ -134,9 +136,9 @@ TOVRA_MEDIA_API int dxlib_mouse_input_middle(void);  // 1 while the middle butto
 TOVRA_MEDIA_API int dxlib_mouse_wheel(void);         // Whole notches turned since the last call, positive away from the user
 TOVRA_MEDIA_API int dxlib_mouse_visible(int show);   // Show (1) or hide (0) the pointer over the window; 0
 TOVRA_MEDIA_API int dxlib_joypad_get_number(void);   // Joypads connected (before init: sets up, returns its result)
-TOVRA_MEDIA_API int dxlib_joypad_get_button(int pad, int mask);  // Pad state masked with mask: non-zero while any is down; 0 for absent pads
-TOVRA_MEDIA_API int dxlib_joypad_shake_start(int pad, int power, int duration);  // Rumble at power/1000 (-1 keeps the power) for duration ms; 0
-TOVRA_MEDIA_API int dxlib_joypad_shake_stop(int pad);  // Stop the rumble; 0
+TOVRA_MEDIA_API int dxlib_joypad_get_button(int pad, int mask);  // Pad state masked with mask: non-zero while any is down; 0 for absent pads (before init: as above)
+TOVRA_MEDIA_API int dxlib_joypad_shake_start(int pad, int power, int duration);  // Rumble at power/1000 (-1 keeps the power) for duration ms (0 stops, <0 until stopped); 0 (before init: as above)
+TOVRA_MEDIA_API int dxlib_joypad_shake_stop(int pad);  // Stop the rumble; 0 (before init: as above)
 
 /* ---- Sound -------------------------------------------------------------- */
 TOVRA_MEDIA_API int dxlib_sound_free(int handle);  // Shared release: 0, or -1 for an invalid or released handle

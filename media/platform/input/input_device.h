@@ -18,4 +18,8 @@ void handleEvent(const SDL_Event& event);
 // The script's key verb injects keys through it.
 int scancodeForKeyCode(int code);
 
+// The input family's script verbs: mouse, mouse-button, wheel, window-size,
+// focus-lost and the joypad-... verbs.
+void registerInputVerbs();
+
 }  // namespace tovra::platform::input
