@@ -140,7 +140,7 @@ def attr():
     )
     body = (
         # A: sun.
-        f'<circle cx="12" cy="12" r="11.2" fill="url(#sun)" stroke="#6a1a06" stroke-width="1.3"/>'
+        '<circle cx="12" cy="12" r="11.2" fill="url(#sun)" stroke="#6a1a06" stroke-width="1.3"/>'
         + rays
         + '<circle cx="12" cy="12" r="5" fill="#ffe060" stroke="#c05010" stroke-width="1"/>'
         # B: water drop.
