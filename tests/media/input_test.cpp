@@ -163,8 +163,9 @@ TEST_F(ScriptedInput, MovingThePointerClampsAndReadsBackInScreenPixels) {
 }
 
 TEST_F(ScriptedInput, MouseButtonsReadOneWhileDown) {
-    start("1 mouse-button left down\n2 mouse-button right down\n3 mouse-button left up\n"
-          "4 mouse-button middle down\n5 mouse-button right up\n5 mouse-button middle up\n");
+    start(
+        "1 mouse-button left down\n2 mouse-button right down\n3 mouse-button left up\n"
+        "4 mouse-button middle down\n5 mouse-button right up\n5 mouse-button middle up\n");
     const std::vector<std::array<int, 3>> expected = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 0}};
     for (const auto& buttons : expected) {
         const int n = frame();
@@ -221,9 +222,10 @@ TEST_F(ScriptedInput, AHeldButtonReadsUnderItsOwnMaskOnly) {
 // A plain joystick's directions come from its hat, a controller's from its
 // d-pad; both are read the same.
 TEST_F(ScriptedInput, DirectionsOfJoysticksAndControllers) {
-    start("1 joypad-connect\n1 joypad-connect controller\n"
-          "2 joypad-direction 1 up,left\n2 joypad-direction 2 down,right\n2 joypad-button 2 20 down\n"
-          "3 joypad-direction 1 none\n3 joypad-button 2 2 down\n");
+    start(
+        "1 joypad-connect\n1 joypad-connect controller\n"
+        "2 joypad-direction 1 up,left\n2 joypad-direction 2 down,right\n2 joypad-button 2 20 down\n"
+        "3 joypad-direction 1 none\n3 joypad-button 2 2 down\n");
     frame();
     ASSERT_EQ(dxlib_joypad_get_number(), 2);
     frame();
@@ -235,8 +237,9 @@ TEST_F(ScriptedInput, DirectionsOfJoysticksAndControllers) {
 }
 
 TEST_F(ScriptedInput, ADisconnectedPadReadsZeroAndTheOthersKeepTheirNumbers) {
-    start("1 joypad-connect\n1 joypad-connect\n2 joypad-button 1 3 down\n2 joypad-button 2 3 down\n"
-          "3 joypad-disconnect 1\n4 joypad-connect\n");
+    start(
+        "1 joypad-connect\n1 joypad-connect\n2 joypad-button 1 3 down\n2 joypad-button 2 3 down\n"
+        "3 joypad-disconnect 1\n4 joypad-connect\n");
     frame();
     frame();
     EXPECT_NE(dxlib_joypad_get_button(1, dxlib_joypad_button_03), 0);

@@ -41,8 +41,8 @@ constexpr PointCase kPointCases[] = {
 TEST(PointerConversion, WindowPixelsLandOnScreenPixels) {
     for (const PointCase& point : kPointCases) {
         SCOPED_TRACE(point.what);
-        const input::Point screen =
-            input::windowToScreen(windowOf(point.windowWidth, point.windowHeight), kScreenWidth, kScreenHeight, point.pixel);
+        const input::Point screen = input::windowToScreen(windowOf(point.windowWidth, point.windowHeight), kScreenWidth,
+                                                          kScreenHeight, point.pixel);
         EXPECT_EQ(screen.x, point.screen.x);
         EXPECT_EQ(screen.y, point.screen.y);
     }

@@ -57,8 +57,12 @@ void handleEvent(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL: mouse().handleEvent(event); break;
-        default: joypads().handleEvent(event); break;
+        case SDL_MOUSEWHEEL:
+            mouse().handleEvent(event);
+            break;
+        default:
+            joypads().handleEvent(event);
+            break;
     }
 }
 

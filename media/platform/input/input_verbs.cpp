@@ -220,14 +220,20 @@ bool parseDirections(const std::string& word, Uint8& hat) {
     if (word == "none") return true;
     std::istringstream in(word);
     for (std::string direction; std::getline(in, direction, ',');) {
-        if (direction == "up") hat |= SDL_HAT_UP;
-        else if (direction == "down") hat |= SDL_HAT_DOWN;
-        else if (direction == "left") hat |= SDL_HAT_LEFT;
-        else if (direction == "right") hat |= SDL_HAT_RIGHT;
-        else return false;
+        if (direction == "up")
+            hat |= SDL_HAT_UP;
+        else if (direction == "down")
+            hat |= SDL_HAT_DOWN;
+        else if (direction == "left")
+            hat |= SDL_HAT_LEFT;
+        else if (direction == "right")
+            hat |= SDL_HAT_RIGHT;
+        else
+            return false;
     }
     // A pad is never pushed two opposite ways at once.
-    const bool opposite = ((hat & SDL_HAT_UP) && (hat & SDL_HAT_DOWN)) || ((hat & SDL_HAT_LEFT) && (hat & SDL_HAT_RIGHT));
+    const bool opposite =
+        ((hat & SDL_HAT_UP) && (hat & SDL_HAT_DOWN)) || ((hat & SDL_HAT_LEFT) && (hat & SDL_HAT_RIGHT));
     return hat != SDL_HAT_CENTERED && !opposite && word.back() != ',';
 }
 

@@ -9,12 +9,23 @@ namespace {
 // Numbered in the order pads of the Xbox kind have always been numbered by
 // the older joystick interfaces, which games written for them expect.
 constexpr SDL_GameControllerButton kControllerButtons[] = {
-    SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-    SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_LEFTSTICK,
-    SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE,     SDL_CONTROLLER_BUTTON_MISC1,
-    SDL_CONTROLLER_BUTTON_PADDLE1,    SDL_CONTROLLER_BUTTON_PADDLE2,   SDL_CONTROLLER_BUTTON_PADDLE3,
-    SDL_CONTROLLER_BUTTON_PADDLE4,    SDL_CONTROLLER_BUTTON_TOUCHPAD,
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+    SDL_CONTROLLER_BUTTON_GUIDE,
+    SDL_CONTROLLER_BUTTON_MISC1,
+    SDL_CONTROLLER_BUTTON_PADDLE1,
+    SDL_CONTROLLER_BUTTON_PADDLE2,
+    SDL_CONTROLLER_BUTTON_PADDLE3,
+    SDL_CONTROLLER_BUTTON_PADDLE4,
+    SDL_CONTROLLER_BUTTON_TOUCHPAD,
 };
 constexpr int kControllerButtonCount = static_cast<int>(std::size(kControllerButtons));
 
@@ -102,14 +113,17 @@ void Joypads::closeAll() {
 void Joypads::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_JOYDEVICEADDED:
-        case SDL_CONTROLLERDEVICEADDED: openNew(); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            openNew();
+            break;
         case SDL_JOYDEVICEREMOVED:
         case SDL_CONTROLLERDEVICEREMOVED:
             close(event.jdevice.which);
             // A fifth pad that found no number may take the one set free.
             openNew();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -154,9 +168,7 @@ SDL_GameController* Joypads::controller(int pad) const {
     return found ? found->controller : nullptr;
 }
 
-Joypads::Pad* Joypads::find(int pad) {
-    return const_cast<Pad*>(static_cast<const Joypads*>(this)->find(pad));
-}
+Joypads::Pad* Joypads::find(int pad) { return const_cast<Pad*>(static_cast<const Joypads*>(this)->find(pad)); }
 
 const Joypads::Pad* Joypads::find(int pad) const {
     if (pad < 1 || pad > kMaxPads) return nullptr;

@@ -202,8 +202,6 @@ void Keyboard::setDown(int code, bool down) {
 
 void Keyboard::releaseAll() { down_.fill(0); }
 
-bool Keyboard::down(int code) const { return code >= 0 && code < kCodes && down_[code] != 0; }
-
 void Keyboard::copyTo(char* keys) const { std::memcpy(keys, down_.data(), down_.size()); }
 
 Keyboard& keyboard() {

@@ -19,7 +19,6 @@ public:
     // Key-up events never come for keys released while the window was in
     // the background, so losing the focus lets go of everything.
     void releaseAll();
-    bool down(int code) const;
     // kCodes bytes, 1 where the key of that code is down, else 0.
     void copyTo(char* keys) const;
 

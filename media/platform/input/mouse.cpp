@@ -40,10 +40,14 @@ Point pixelsToPoints(Point pixel, const Viewport& viewport) {
 
 int buttonBit(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return Mouse::kLeft;
-        case SDL_BUTTON_RIGHT: return Mouse::kRight;
-        case SDL_BUTTON_MIDDLE: return Mouse::kMiddle;
-        default: return 0;
+        case SDL_BUTTON_LEFT:
+            return Mouse::kLeft;
+        case SDL_BUTTON_RIGHT:
+            return Mouse::kRight;
+        case SDL_BUTTON_MIDDLE:
+            return Mouse::kMiddle;
+        default:
+            return 0;
     }
 }
 
@@ -80,7 +84,9 @@ Point screenToWindow(const Viewport& viewport, int screenWidth, int screenHeight
 
 void Mouse::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_MOUSEMOTION: position_ = {event.motion.x, event.motion.y}; break;
+        case SDL_MOUSEMOTION:
+            position_ = {event.motion.x, event.motion.y};
+            break;
         case SDL_MOUSEBUTTONDOWN:
             position_ = {event.button.x, event.button.y};
             buttons_ |= buttonBit(event.button.button);
@@ -89,8 +95,11 @@ void Mouse::handleEvent(const SDL_Event& event) {
             position_ = {event.button.x, event.button.y};
             buttons_ &= ~buttonBit(event.button.button);
             break;
-        case SDL_MOUSEWHEEL: wheelUnits_ += std::lround(wheelNotches(event.wheel) * kUnitsPerNotch); break;
-        default: break;
+        case SDL_MOUSEWHEEL:
+            wheelUnits_ += std::lround(wheelNotches(event.wheel) * kUnitsPerNotch);
+            break;
+        default:
+            break;
     }
 }
 
