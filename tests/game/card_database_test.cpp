@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"Empty", "", "xml/data.xml: malformed card database: Error=XML_ERROR_EMPTY_DOCUMENT"},
         FaultCase{"Unclosed", "<?xml version=\"1.0\"?>\n<card>\n<hero name=\"a\">\n</card>\n",
                   "xml/data.xml: malformed card database: Error=XML_ERROR_MISMATCHED_ELEMENT ErrorID=14 (0xe) "
-                  "Line number=4"},
+                  "Line number=3: XMLElement name=hero"},
         FaultCase{"BadAttribute", "<card>\n\n<hero name=a/>\n</card>\n",
                   "xml/data.xml: malformed card database: Error=XML_ERROR_PARSING_ATTRIBUTE ErrorID=7 (0x7) "
                   "Line number=3"},

@@ -117,6 +117,8 @@ void GameSession::startPlatform() {
                                 settings.windowed, settings.resizable, settings.visible, settings.writeLog),
               0);
     platformUp = true;
+    // As at program start: nothing has been given to the platform yet.
+    Tovra::lastBlendAlpha = 0;
     Tovra::applyBlendAlpha(255);
     Tovra::Input::setup();
 }
