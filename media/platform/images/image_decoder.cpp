@@ -1,0 +1,14 @@
+#include "platform/images/image_decoder.h"
+
+#include <png.h>
+
+namespace tovra::platform::images {
+
+std::optional<DecodedImage> decodeImage(std::span<const unsigned char> file) {
+    if (file.size() >= 8 && png_sig_cmp(file.data(), 0, 8) == 0) return decodePng(file);
+    // Start of image, followed by the first marker.
+    if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return decodeJpeg(file);
+    return std::nullopt;
+}
+
+}  // namespace tovra::platform::images

@@ -1,0 +1,73 @@
+// JPEG through libjpeg, whose errors jump back here instead of ending the
+// program.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "platform/images/image_decoder.h"
+
+namespace tovra::platform::images {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr manager;  // first: libjpeg sees only this part
+    std::jmp_buf jump;
+};
+
+struct Decompressor {
+    jpeg_decompress_struct decoder{};
+    ErrorManager errors{};
+    // Safe on a decoder that was never created: it frees only what exists.
+    ~Decompressor() { jpeg_destroy_decompress(&decoder); }
+};
+
+void jumpBack(j_common_ptr decoder) { std::longjmp(reinterpret_cast<ErrorManager*>(decoder->err)->jump, 1); }
+void stayQuiet(j_common_ptr) {}
+
+// libjpeg's memory source pads a truncated file with an end marker and
+// decodes grey; a file that ends early is a failure here.
+boolean failAtEndOfData(j_decompress_ptr decoder) {
+    ERREXIT(decoder, JERR_INPUT_EOF);
+    return FALSE;
+}
+
+// As with PNG: what an error jump may cross lives in the caller's frame.
+bool readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, DecodedImage& image) {
+    jpeg_decompress_struct& decoder = jpeg.decoder;
+    ErrorManager& errors = jpeg.errors;
+    decoder.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jumpBack;
+    errors.manager.output_message = stayQuiet;
+    if (setjmp(errors.jump)) return false;
+    jpeg_create_decompress(&decoder);
+    jpeg_mem_src(&decoder, file.data(), static_cast<unsigned long>(file.size()));
+    decoder.src->fill_input_buffer = failAtEndOfData;
+    jpeg_read_header(&decoder, TRUE);
+    decoder.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&decoder);
+
+    image.width = static_cast<int>(decoder.output_width);
+    image.height = static_cast<int>(decoder.output_height);
+    const std::size_t rowBytes = std::size_t{decoder.output_width} * 4;
+    image.rgba.resize(rowBytes * decoder.output_height);
+    while (decoder.output_scanline < decoder.output_height) {
+        JSAMPROW row = image.rgba.data() + rowBytes * decoder.output_scanline;
+        jpeg_read_scanlines(&decoder, &row, 1);
+    }
+    jpeg_finish_decompress(&decoder);
+    return true;
+}
+
+}  // namespace
+
+std::optional<DecodedImage> decodeJpeg(std::span<const unsigned char> file) {
+    Decompressor jpeg;
+    DecodedImage image;
+    if (!readJpeg(jpeg, file, image)) return std::nullopt;
+    return image;
+}
+
+}  // namespace tovra::platform::images

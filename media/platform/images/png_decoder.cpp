@@ -1,0 +1,88 @@
+// PNG through libpng's own reader, so that every colour type, bit depth and
+// interlacing decodes to exactly the values in the file (no gamma handling:
+// a colour key must match the file's bytes).
+#include <png.h>
+
+#include <cstring>
+
+#include "platform/images/image_decoder.h"
+
+namespace tovra::platform::images {
+
+namespace {
+
+struct Source {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t at;
+};
+
+void readFromSource(png_structp png, png_bytep out, png_size_t length) {
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (length > source->size - source->at) png_error(png, "truncated");
+    std::memcpy(out, source->data + source->at, length);
+    source->at += length;
+}
+
+// libpng's default handlers print to stderr; a bad file is reported by the
+// result alone.
+void failSilently(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ignoreWarning(png_structp, png_const_charp) {}
+
+struct ReadStruct {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~ReadStruct() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+// Everything that libpng's longjmp may cross lives in the caller's frame and
+// is reached through references, so its state in memory is current when an
+// error jumps back here.
+bool readPng(ReadStruct& read, Source& source, DecodedImage& image, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(read.png))) return false;
+    png_set_read_fn(read.png, &source, readFromSource);
+    png_read_info(read.png, read.info);
+
+    const int colourType = png_get_color_type(read.png, read.info);
+    image.hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(read.png, read.info, PNG_INFO_tRNS);
+    // Palette and grey to RGB, tRNS to alpha, 16 bits to 8, opaque files
+    // given an opaque alpha channel: one layout for every file.
+    png_set_expand(read.png);
+    png_set_scale_16(read.png);
+    png_set_gray_to_rgb(read.png);
+    png_set_add_alpha(read.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(read.png);
+    png_read_update_info(read.png, read.info);
+
+    const png_uint_32 width = png_get_image_width(read.png, read.info);
+    const png_uint_32 height = png_get_image_height(read.png, read.info);
+    const std::size_t rowBytes = png_get_rowbytes(read.png, read.info);
+    if (rowBytes != std::size_t{width} * 4) return false;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.rgba.resize(rowBytes * height);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.rgba.data() + rowBytes * y;
+    png_read_image(read.png, rows.data());
+    // Reading up to the end chunk is what tells a whole file from a
+    // truncated one.
+    png_read_end(read.png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::optional<DecodedImage> decodePng(std::span<const unsigned char> file) {
+    ReadStruct read;
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, ignoreWarning);
+    if (!read.png) return std::nullopt;
+    read.info = png_create_info_struct(read.png);
+    if (!read.info) return std::nullopt;
+    Source source{file.data(), file.size(), 0};
+    DecodedImage image;
+    std::vector<png_bytep> rows;
+    if (!readPng(read, source, image, rows)) return std::nullopt;
+    return image;
+}
+
+}  // namespace tovra::platform::images
