@@ -1,0 +1,194 @@
+#include "platform/fonts/font.h"
+
+#include FT_GLYPH_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <exception>
+
+#include "platform/compositor/glyph_draw.h"
+#include "platform/console/console.h"
+#include "platform/fonts/cp932.h"
+
+namespace tovra::platform::fonts {
+
+class FreeTypeLibrary {
+public:
+    // Shared by every font, and kept alive by them: fonts still in the
+    // handle table at exit are destroyed after any static of this file.
+    static std::shared_ptr<FreeTypeLibrary> shared() {
+        static const std::shared_ptr<FreeTypeLibrary> library = [] {
+            FT_Library handle = nullptr;
+            return FT_Init_FreeType(&handle) == 0 ? std::shared_ptr<FreeTypeLibrary>(new FreeTypeLibrary(handle))
+                                                  : nullptr;
+        }();
+        return library;
+    }
+    ~FreeTypeLibrary() { FT_Done_FreeType(library_); }
+    FT_Library get() const { return library_; }
+
+private:
+    explicit FreeTypeLibrary(FT_Library library) : library_(library) {}
+    FT_Library library_;
+};
+
+namespace {
+
+// Emboldening per thickness 0..9 in thousandths of the pixel size, added to
+// (or, below 4, taken from) the outline's width; -1 leaves the face's own
+// regular weight. At 16 pixels, 0 takes 0.6 pixels off and 9 adds 1.2.
+constexpr int kEmboldeningPerMille[10] = {-40, -30, -20, -10, 0, 15, 30, 45, 60, 75};
+
+struct GlyphHolder {
+    FT_Glyph glyph = nullptr;
+    ~GlyphHolder() { FT_Done_Glyph(glyph); }
+};
+
+// The glyph's shape as coverage: monochrome bits become 0 or 255.
+GlyphImage rasterise(GlyphHolder& shape, FT_Render_Mode mode) {
+    if (FT_Glyph_To_Bitmap(&shape.glyph, mode, nullptr, 1) != 0) return {};
+    const auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(shape.glyph);
+    const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+    GlyphImage image;
+    image.left = bitmapGlyph->left;
+    image.top = bitmapGlyph->top;
+    image.width = static_cast<int>(bitmap.width);
+    image.height = static_cast<int>(bitmap.rows);
+    image.coverage.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        const int sourceRow = bitmap.pitch >= 0 ? y : image.height - 1 - y;
+        const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(sourceRow) * std::abs(bitmap.pitch);
+        std::uint8_t* out = image.coverage.data() + static_cast<std::size_t>(y) * image.width;
+        for (int x = 0; x < image.width; ++x) {
+            out[x] = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((source[x >> 3] >> (7 - (x & 7))) & 1) * 255
+                                                              : source[x];
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+Font::Font(std::shared_ptr<FreeTypeLibrary> library, FT_Face face) : library_(std::move(library)), face_(face) {}
+
+Font::~Font() {
+    if (stroker_) FT_Stroker_Done(stroker_);
+    FT_Done_Face(face_);
+}
+
+std::unique_ptr<Font> Font::open(const FontFile& file, int size, int thickness, int type) {
+    std::shared_ptr<FreeTypeLibrary> library = FreeTypeLibrary::shared();
+    if (!library || size <= 0) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library->get(), file.path.c_str(), file.index, &face) != 0) return nullptr;
+    std::unique_ptr<Font> font(new Font(std::move(library), face));
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return nullptr;
+
+    // Bit 0 asks for an outline, bit 1 for smoothing. FreeType's smoothing
+    // is analytic coverage with 256 levels, finer than rendering at 4 or 8
+    // times the size and reducing, so both smoothing grades use it.
+    font->smoothed_ = (type & 0x02) != 0;
+    if (type & 0x01) {
+        if (FT_Stroker_New(font->library_->get(), &font->stroker_) != 0) return nullptr;
+        FT_Stroker_Set(font->stroker_, 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    }
+    if (thickness >= 0) {
+        font->emboldening_ = static_cast<FT_Pos>(size) * 64 * kEmboldeningPerMille[std::min(thickness, 9)] / 1000;
+    }
+    // The baseline splits the size in the face's ratio of ascender to
+    // descender, so that a line of a 16-pixel font takes 16 rows from y.
+    const long ascender = face->ascender, descender = face->descender;
+    font->baseline_ = ascender - descender > 0
+                          ? static_cast<int>((2 * size * ascender + (ascender - descender)) / (2 * (ascender - descender)))
+                          : size;
+    const FT_UInt fffd = FT_Get_Char_Index(face, 0xFFFD);
+    font->replacement_ = fffd ? fffd : FT_Get_Char_Index(face, '?');
+    return font;
+}
+
+Glyph Font::render(std::uint16_t code) const {
+    const char32_t codePoint = toUnicode(code);
+    const FT_UInt index = codePoint ? FT_Get_Char_Index(face_, codePoint) : replacement_;
+    Glyph glyph;
+    const FT_Int32 flags = FT_LOAD_NO_BITMAP | (smoothed_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+    if (FT_Load_Glyph(face_, index, flags) != 0) return glyph;
+    FT_GlyphSlot slot = face_->glyph;
+    glyph.advance = static_cast<int>((slot->advance.x + std::max<FT_Pos>(emboldening_, 0) + 32) >> 6);
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return glyph;
+    if (emboldening_ != 0) FT_Outline_Embolden(&slot->outline, emboldening_);
+
+    GlyphHolder shape;
+    if (FT_Get_Glyph(slot, &shape.glyph) != 0) return glyph;
+    const FT_Render_Mode mode = smoothed_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
+    if (stroker_) {
+        // The outside border only: the glyph grown by a pixel, which the
+        // fill then covers but for the ring around it.
+        GlyphHolder border;
+        if (FT_Glyph_Copy(shape.glyph, &border.glyph) == 0 &&
+            FT_Glyph_StrokeBorder(&border.glyph, stroker_, 0, 1) == 0) {
+            glyph.outline = rasterise(border, mode);
+        }
+    }
+    glyph.fill = rasterise(shape, mode);
+    return glyph;
+}
+
+const Glyph& Font::glyph(std::uint16_t code) {
+    if (const auto found = glyphs_.find(code); found != glyphs_.end()) return found->second;
+    return glyphs_.emplace(code, render(code)).first->second;
+}
+
+std::int64_t Font::layOut(const char* text, std::size_t length) {
+    placed_.clear();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::int64_t pen = 0;
+    for (std::size_t at = 0; at < length && bytes[at] != 0;) {
+        const Cp932Character character = characterAt(bytes, length, at);
+        const Glyph& shape = glyph(character.code);
+        placed_.push_back({&shape, pen});
+        pen += shape.advance;
+        at += static_cast<std::size_t>(character.length);
+    }
+    return pen;
+}
+
+int Font::width(const char* text, std::size_t length) try {
+    return static_cast<int>(std::min<std::int64_t>(layOut(text, length), INT_MAX));
+} catch (const std::exception&) {
+    return -1;
+}
+
+bool Font::draw(BackBuffer& target, int x, int y, const char* text, std::uint16_t colour,
+                std::optional<std::uint16_t> outlineColour) try {
+    layOut(text, std::strlen(text));
+    const std::int64_t baseline = std::int64_t{y} + baseline_;
+    const auto paint = [&](const GlyphImage& image, std::int64_t pen, std::uint16_t paintColour) {
+        compositor::drawCoverage(target, x + pen + image.left, baseline - image.top,
+                                 {image.coverage.data(), image.width, image.height}, paintColour);
+    };
+    // Every outline before any fill, so that no outline covers the
+    // neighbouring glyph.
+    if (outlineColour && stroker_) {
+        for (const PlacedGlyph& placed : placed_) paint(placed.glyph->outline, placed.pen, *outlineColour);
+    }
+    for (const PlacedGlyph& placed : placed_) paint(placed.glyph->fill, placed.pen, colour);
+    return true;
+} catch (const std::exception&) {
+    return false;
+}
+
+int loadFont(const char* cp932Face, int size, int thickness, int type) try {
+    const std::optional<FontFile> file = matchFace(console::toUtf8(cp932Face, std::strlen(cp932Face)));
+    if (!file) return -1;
+    std::unique_ptr<Font> font = Font::open(*file, size, thickness, type);
+    if (!font) return -1;
+    return handleTable().add(HandleKind::Font, std::move(font));
+} catch (const std::exception&) {
+    return -1;
+}
+
+Font* findFont(int handle) { return handleTable().get<Font>(handle, HandleKind::Font); }
+
+}  // namespace tovra::platform::fonts

@@ -1,0 +1,87 @@
+// Fonts behind font handles: a FreeType face at a pixel size, with every
+// glyph it has drawn kept as coverage bitmaps, so that drawing a line costs
+// no rasterisation once its characters were seen.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_STROKER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/compositor/back_buffer.h"
+#include "platform/fonts/font_match.h"
+#include "platform/handles/handle_table.h"
+
+namespace tovra::platform::fonts {
+
+class FreeTypeLibrary;
+
+struct GlyphImage {
+    int left = 0, top = 0;  // top-left of the bitmap from the pen on the baseline; top counts upwards
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> coverage;  // rows of width bytes
+};
+
+struct Glyph {
+    int advance = 0;
+    GlyphImage fill;
+    GlyphImage outline;  // empty unless the font has an outlined type
+};
+
+class Font : public HandleObject {
+public:
+    // thickness: -1 the face's own weight, 0 (thin) to 9 (heavy); type: the
+    // bits of the dxlib_font_type constants. Null when the face cannot be
+    // opened at that size.
+    static std::unique_ptr<Font> open(const FontFile& file, int size, int thickness, int type);
+    ~Font() override;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // The width of the first length bytes of the text, up to a zero byte:
+    // the sum of the advances that draw() uses. -1 when memory runs out.
+    int width(const char* text, std::size_t length);
+    // The zero-terminated text with its top-left at (x, y), at the target's
+    // blend alpha; outlined first in outlineColour when one is given and the
+    // font has an outlined type. False when memory runs out.
+    bool draw(BackBuffer& target, int x, int y, const char* text, std::uint16_t colour,
+              std::optional<std::uint16_t> outlineColour);
+
+    int baseline() const { return baseline_; }
+    bool outlined() const { return stroker_ != nullptr; }
+
+private:
+    struct PlacedGlyph {
+        const Glyph* glyph;
+        std::int64_t pen;
+    };
+
+    Font(std::shared_ptr<FreeTypeLibrary> library, FT_Face face);
+    const Glyph& glyph(std::uint16_t code);
+    Glyph render(std::uint16_t code) const;
+    // Places the characters of the text in placed_; the total advance.
+    std::int64_t layOut(const char* text, std::size_t length);
+
+    std::shared_ptr<FreeTypeLibrary> library_;  // outlives the face and the stroker
+    FT_Face face_ = nullptr;
+    FT_Stroker stroker_ = nullptr;
+    bool smoothed_ = false;
+    FT_Pos emboldening_ = 0;  // 1/64 pixel
+    int baseline_ = 0;
+    FT_UInt replacement_ = 0;  // glyph for bytes that are no code page 932 character
+    std::unordered_map<std::uint16_t, Glyph> glyphs_;
+    std::vector<PlacedGlyph> placed_;
+};
+
+// A new font handle for a face name in code page 932, or -1.
+int loadFont(const char* cp932Face, int size, int thickness, int type);
+// The font of a live font handle, else null.
+Font* findFont(int handle);
+
+}  // namespace tovra::platform::fonts
