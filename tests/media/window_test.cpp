@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -56,6 +57,55 @@ private:
     tovra::test::ScratchDir scratch_;
     std::filesystem::path previous_;
 };
+
+// A PNG file of one opaque colour, made here so that a test can change the
+// picture on disk.
+std::string solidPng(int width, int height, int red, int green, int blue) {
+    const auto crc = [](const std::string& bytes) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (const unsigned char byte : bytes) {
+            c ^= byte;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+        }
+        return ~c;
+    };
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    const auto chunk = [&](const std::string& type, const std::string& data) {
+        return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(crc(type + data));
+    };
+    // Image data as stored (uncompressed) deflate blocks, one per row.
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw += '\0';
+        for (int x = 0; x < width; ++x) raw += {static_cast<char>(red), static_cast<char>(green), static_cast<char>(blue)};
+    }
+    std::string deflate = "\x78\x01";
+    for (std::size_t at = 0; at < raw.size(); at += 65535) {
+        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
+        deflate += static_cast<char>(at + length == raw.size() ? 1 : 0);
+        deflate += {static_cast<char>(length & 0xFF), static_cast<char>(length >> 8),
+                    static_cast<char>(~length & 0xFF), static_cast<char>((~length >> 8) & 0xFF)};
+        deflate += raw.substr(at, length);
+    }
+    std::uint32_t a = 1, b = 0;
+    for (const unsigned char byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    deflate += be32(b << 16 | a);
+    const std::string header = be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", deflate) + chunk("IEND", "");
+}
+
+// The screen's pixel at (x, y), through the BMP writer.
+int screenPixel(const std::string& scratchFile, int x, int y) {
+    if (dxlib_window_write_screen_image_bmp(x, y, x + 1, y + 1, scratchFile.c_str()) != 0) return -1;
+    const auto bitmap = readBmp(scratchFile);
+    return bitmap ? toRgb565(bitmap->at(0, 0)) : -1;
+}
 
 // ---- Lifecycle -------------------------------------------------------------
 
@@ -242,6 +292,121 @@ TEST_F(WindowTest, ColorPacksRgb565) {
 TEST_F(WindowTest, BlendModesAlwaysReportZero) {
     for (const int alpha : {-5, 0, 128, 255, 300}) EXPECT_EQ(dxlib_blend_mode_alpha(alpha), 0);
     EXPECT_EQ(dxlib_blend_mode_normal(), 0);
+}
+
+// A screen-sized draw of an opaque picture on a black screen, so that each
+// pixel shows what the blend mode and the drawing area let through.
+class DrawingTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_EQ(init(), 0);
+        const std::string png = solidPng(4, 4, 200, 100, 40);
+        picture = dxlib_image_load_from_memory(png.data(), static_cast<int>(png.size()), 255, 0, 255);
+        ASSERT_GT(picture, 0);
+        dxlib_window_background_color(0, 0, 0);
+        dxlib_window_background_fill();
+    }
+    void drawEverywhere() { ASSERT_EQ(dxlib_image_draw(0, 0, 800, 600, 0, 0, 4, 4, picture), 0); }
+    int pixel(int x, int y) { return screenPixel(file("pixel.bmp"), x, y); }
+
+    int picture = -1;
+};
+
+TEST_F(DrawingTest, BlendAlphaIsClampedToZeroAndTwoHundredFiftyFive) {
+    const int opaque = dxlib_color(200, 100, 40);
+    dxlib_blend_mode_alpha(300);
+    drawEverywhere();
+    EXPECT_EQ(pixel(400, 300), opaque);
+
+    dxlib_window_background_fill();
+    dxlib_blend_mode_alpha(-5);
+    drawEverywhere();
+    EXPECT_EQ(pixel(400, 300), 0);
+
+    dxlib_window_background_fill();
+    dxlib_blend_mode_alpha(128);
+    drawEverywhere();
+    const int half = pixel(400, 300);
+    EXPECT_NE(half, 0);
+    EXPECT_NE(half, opaque);
+
+    dxlib_window_background_fill();
+    dxlib_blend_mode_normal();
+    drawEverywhere();
+    EXPECT_EQ(pixel(400, 300), opaque);
+}
+
+TEST_F(DrawingTest, ViewPutsItsCornersInOrderAndClampsThem) {
+    const int drawn = dxlib_color(200, 100, 40);
+    ASSERT_EQ(dxlib_window_view(30, 20, 10, 5), 0);  // corners swapped
+    drawEverywhere();
+    EXPECT_EQ(pixel(10, 5), drawn);
+    EXPECT_EQ(pixel(29, 19), drawn);
+    EXPECT_EQ(pixel(9, 5), 0);
+    EXPECT_EQ(pixel(10, 4), 0);
+    EXPECT_EQ(pixel(30, 19), 0);
+    EXPECT_EQ(pixel(29, 20), 0);
+
+    dxlib_window_background_fill();  // the whole screen, whatever the view
+    EXPECT_EQ(pixel(20, 10), 0);
+    ASSERT_EQ(dxlib_window_view(-100, 590, 5, 9000), 0);  // clamped to the screen
+    drawEverywhere();
+    EXPECT_EQ(pixel(0, 599), drawn);
+    EXPECT_EQ(pixel(4, 590), drawn);
+    EXPECT_EQ(pixel(5, 599), 0);
+    EXPECT_EQ(pixel(0, 589), 0);
+
+    ASSERT_EQ(dxlib_window_view(0, 0, 800, 600), 0);
+    drawEverywhere();
+    EXPECT_EQ(pixel(799, 0), drawn);
+}
+
+TEST_F(DrawingTest, ReleaseFreesAPictureThroughAnyFamilysExport) {
+    EXPECT_EQ(dxlib_sound_free(picture), 0);
+    EXPECT_EQ(dxlib_image_get_size(picture, nullptr, nullptr), -1);
+    EXPECT_EQ(dxlib_image_draw(0, 0, 4, 4, 0, 0, 4, 4, picture), -1);
+    EXPECT_EQ(dxlib_image_free(picture), -1);
+    EXPECT_EQ(dxlib_sound_free(picture), -1);
+}
+
+TEST_F(DrawingTest, ExitReleasesEveryHandle) {
+    dxlib_window_exit();
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(dxlib_image_free(picture), -1);
+}
+
+// What the device-lost callback saw of the picture when it ran.
+struct RestoreProbe {
+    int handle = -1;
+    std::string scratchFile;
+    int seen = -1;
+};
+RestoreProbe restoreProbe;
+
+TEST_F(WindowTest, DeviceLostReloadsPicturesFromTheirFilesBeforeTheCallback) {
+    const std::string path = file("picture.png");
+    std::ofstream(path, std::ios::binary) << solidPng(2, 2, 0, 255, 0);
+    useScript("2 device-lost\n");
+    ASSERT_EQ(init(), 0);
+    const int handle = dxlib_image_load(path.c_str(), 255, 0, 255);
+    ASSERT_GT(handle, 0);
+    // The file changes on disk; only a rebuild reads it again.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << solidPng(2, 2, 0, 0, 255);
+    restoreProbe = {handle, file("callback.bmp"), -1};
+    dxlib_callback_device_lost([] {
+        dxlib_image_draw(0, 0, 2, 2, 0, 0, 2, 2, restoreProbe.handle);
+        restoreProbe.seen = screenPixel(restoreProbe.scratchFile, 0, 0);
+    });
+    const auto drawn = [&] {
+        EXPECT_EQ(dxlib_image_draw(0, 0, 2, 2, 0, 0, 2, 2, handle), 0);
+        return screenPixel(file("pixel.bmp"), 0, 0);
+    };
+    ASSERT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(drawn(), dxlib_color(0, 255, 0));
+    ASSERT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(restoreProbe.seen, dxlib_color(0, 0, 255));
+    EXPECT_EQ(drawn(), dxlib_color(0, 0, 255));
 }
 
 // ---- Time ------------------------------------------------------------------

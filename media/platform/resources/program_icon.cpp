@@ -1,8 +1,12 @@
 #include "platform/resources/program_icon.h"
 
 #include <dlfcn.h>
-#include <png.h>
 
+#include <cstring>
+#include <new>
+#include <optional>
+
+#include "platform/images/image_decoder.h"
 #include "platform/resources/program_resources.h"
 
 namespace tovra::platform::resources {
@@ -22,18 +26,20 @@ std::span<const unsigned char> findProgramIcon(int id) {
 SurfacePtr loadProgramIcon(int id) {
     const std::span<const unsigned char> file = findProgramIcon(id);
     if (file.empty()) return nullptr;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return nullptr;
-    image.format = PNG_FORMAT_RGBA;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width), static_cast<int>(image.height),
-                                                      32, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) {
-        png_image_free(&image);
+    try {
+        const std::optional<images::DecodedImage> image = images::decodePng(file);
+        if (!image) return nullptr;
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 32, SDL_PIXELFORMAT_RGBA32));
+        if (!surface) return nullptr;
+        const std::size_t rowBytes = static_cast<std::size_t>(image->width) * 4;
+        for (int y = 0; y < image->height; ++y) {
+            std::memcpy(static_cast<unsigned char*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+                        image->rgba.data() + rowBytes * y, rowBytes);
+        }
+        return surface;
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) return nullptr;
-    return surface;
 }
 
 }  // namespace tovra::platform::resources
