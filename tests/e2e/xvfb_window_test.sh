@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb: once start-up ends its window is
-# mapped at 800 by 600 with the game's title, and a close request from the
-# window manager ends the program with 0.
+# mapped at 800 by 600 with the game's title and icon, and a close request
+# from the window manager ends the program with 0.
 #   xvfb_window_test.sh GAME ASSETS_DIR WM_CLOSE
 set -uo pipefail
 game=$1 assets=$2 wm_close=$3
 title="ぽむりん カードゲーム"
 
 if [[ -z ${TOVRA_XVFB_DISPLAY_UP:-} ]]; then
-  TOVRA_XVFB_DISPLAY_UP=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  TOVRA_XVFB_DISPLAY_UP=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$(readlink -f "$0")" "$@"
 fi
 
 log=$(mktemp)
@@ -43,6 +43,8 @@ info=$(xwininfo -id "$window")
 grep -q 'Map State: IsViewable' <<<"$info" || fail "the window is not mapped: $info"
 grep -q 'Width: 800$' <<<"$info" || fail "the window is not 800 wide: $info"
 grep -q 'Height: 600$' <<<"$info" || fail "the window is not 600 high: $info"
+# The icon compiled into the program, not a file beside it.
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || fail "the window shows no icon of its own"
 
 "$wm_close" "$window" || fail "the close request could not be sent"
 for _ in $(seq 300); do
@@ -54,4 +56,4 @@ wait "$pid"
 status=$?
 pid=""
 [[ $status -eq 0 ]] || fail "the program returned $status"
-echo "PASS: window 800x600 '$title' shown, closed on request, program returned 0"
+echo "PASS: window 800x600 '$title' with its icon shown, closed on request, program returned 0"
