@@ -370,6 +370,23 @@ TEST_F(DrawingTest, ReleaseFreesAPictureThroughAnyFamilysExport) {
     EXPECT_EQ(dxlib_sound_free(picture), -1);
 }
 
+TEST_F(DrawingTest, HandlesCarryTheirKindAndShareOneRelease) {
+    const int font = dxlib_font_load_default(16);
+    ASSERT_GT(font, 0);
+    EXPECT_NE(font, picture);
+    // Each family finds only its own kind ...
+    EXPECT_EQ(dxlib_font_get_width("a", 1, picture), -1);
+    EXPECT_EQ(dxlib_image_draw(0, 0, 4, 4, 0, 0, 4, 4, font), -1);
+    EXPECT_GT(dxlib_font_get_width("a", 1, font), 0);
+    // ... but every release frees any kind, once.
+    EXPECT_EQ(dxlib_image_free(font), 0);
+    EXPECT_EQ(dxlib_font_get_width("a", 1, font), -1);
+    EXPECT_EQ(dxlib_font_free(font), -1);
+    EXPECT_EQ(dxlib_sound_free(font), -1);
+    EXPECT_EQ(dxlib_font_free(picture), 0);
+    EXPECT_EQ(dxlib_image_free(picture), -1);
+}
+
 TEST_F(DrawingTest, ExitReleasesEveryHandle) {
     dxlib_window_exit();
     ASSERT_EQ(init(), 0);
