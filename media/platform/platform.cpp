@@ -2,12 +2,13 @@
 
 #include <SDL.h>
 
-#include <cerrno>
+#include <cerrno>  // program_invocation_short_name
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/compositor/back_buffer.h"
@@ -48,11 +49,11 @@ bool environmentFlag(const char* name) {
     return value && std::string_view(value) == "1";
 }
 
-// TOVRA_MEDIA_SEED: a 32-bit number, signed or not.
-bool environmentSeed(std::uint32_t& seed, bool& given) {
+// TOVRA_MEDIA_SEED: a 32-bit number, signed or not, into seed when it is
+// set. False for anything else.
+bool readSeedVariable(std::optional<std::uint32_t>& seed) {
     const char* value = std::getenv("TOVRA_MEDIA_SEED");
-    given = value && *value;
-    if (!given) return true;
+    if (!value || !*value) return true;
     const std::string_view text(value);
     long long number = 0;
     const auto [stop, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -133,9 +134,8 @@ int start() {
 
     log::open();
     platform.headless = environmentFlag("TOVRA_MEDIA_HEADLESS");
-    std::uint32_t seed = 0;
-    bool seedGiven = false;
-    if (!environmentSeed(seed, seedGiven)) return failStart("bad TOVRA_MEDIA_SEED");
+    std::optional<std::uint32_t> seed;
+    if (!readSeedVariable(seed)) return failStart("bad TOVRA_MEDIA_SEED");
 
     if (platform.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return failStart(std::string("SDL: ") + SDL_GetError());
@@ -154,7 +154,7 @@ int start() {
     log::write(std::to_string(settings.width) + "x" + std::to_string(settings.height) + " RGB565, " +
                (settings.windowed ? "windowed, " : "full screen, ") + platform.presenter->describe());
 
-    randomGenerator().seed(seedGiven ? seed : static_cast<std::uint32_t>(clock::milliseconds()));
+    randomGenerator().seed(seed.value_or(static_cast<std::uint32_t>(clock::milliseconds())));
 
     if (input::start() != 0) return failStart("no input devices");
     // After input is up, so that every family's verbs are registered.
