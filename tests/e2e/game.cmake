@@ -12,7 +12,7 @@ endfunction()
 # Start-up with the real card database, then the window is closed.
 tovra_game_e2e(quit)
 # Two whole games with a fixed seed, title to result and back.
-tovra_game_e2e(play --data game_cards.xml --seed 20240601)
+tovra_game_e2e(play --data game_cards.xml --seed 5)
 # A card database the game cannot use stops it before the first frame.
 tovra_game_e2e(db_missing --no-data --script game_db.script --status 1)
 foreach(fault malformed no_root no_hero)
