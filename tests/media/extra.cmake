@@ -17,3 +17,8 @@ add_test(NAME media_exported_symbols
     -DHEADER=${PROJECT_SOURCE_DIR}/media/include/tovra_media.h
     -DNM=${CMAKE_NM}
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exports.cmake)
+
+# The image suite writes its fixture pictures with libpng and libjpeg.
+if(TARGET media_image_test)
+  target_link_libraries(media_image_test PRIVATE PkgConfig::PNG JPEG::JPEG)
+endif()

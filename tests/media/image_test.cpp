@@ -1,0 +1,647 @@
+// The image exports, run headless: pictures are written at run time, loaded,
+// drawn into the back buffer and read back through the BMP writer.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bmp_reader.h"
+#include "picture_writer.h"
+#include "scratch_dir.h"
+#include "tovra_media.h"
+
+namespace {
+
+using tovra::test::Bitmap;
+using tovra::test::encodeJpeg;
+using tovra::test::encodePng;
+using tovra::test::PngSpec;
+using tovra::test::pngOf;
+using tovra::test::Rgba;
+using tovra::test::toRgb565;
+
+constexpr int kScreenWidth = 32, kScreenHeight = 24;
+constexpr Rgba kBackground{0, 128, 0};
+constexpr Rgba kRed{255, 0, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
+
+int colourOf(const Rgba& c) { return dxlib_color(c.red, c.green, c.blue); }
+
+// A 4 by 4 picture of sixteen different colours; pixel (x, y) of it.
+Rgba gridColour(int x, int y) { return {40 + 60 * x, 40 + 60 * y, 8 * (x + 4 * y)}; }
+std::vector<Rgba> gridPixels() {
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) pixels.push_back(gridColour(x, y));
+    }
+    return pixels;
+}
+
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("TOVRA_MEDIA_SCRIPT");
+        ASSERT_FALSE(scratch_.path().empty());
+        start();
+    }
+    void TearDown() override { dxlib_window_exit(); }
+
+    void start() {
+        ASSERT_EQ(dxlib_window_init(kScreenWidth, kScreenHeight, "image test", -1, 1, 0, 0, 0), 0);
+        clearTo(kBackground);
+    }
+    static void clearTo(const Rgba& colour) {
+        dxlib_window_background_color(colour.red, colour.green, colour.blue);
+        dxlib_window_background_fill();
+    }
+
+    std::string file(const std::string& name) const { return scratch_.file(name); }
+    std::string write(const std::string& name, const std::vector<unsigned char>& bytes) const {
+        const std::string path = file(name);
+        EXPECT_TRUE(tovra::test::writeFile(path, bytes));
+        return path;
+    }
+    // Writes the picture and loads it with that key.
+    int load(const std::vector<unsigned char>& bytes, const Rgba& key = {1, 2, 3}) {
+        const std::string path = write("picture" + std::to_string(++files_) + ".png", bytes);
+        return dxlib_image_load(path.c_str(), key.red, key.green, key.blue);
+    }
+
+    Bitmap capture() const {
+        const std::string path = file("capture.bmp");
+        EXPECT_EQ(dxlib_window_write_screen_image_bmp(0, 0, kScreenWidth, kScreenHeight, path.c_str()), 0);
+        const std::optional<Bitmap> bitmap = tovra::test::readBmp(path);
+        EXPECT_TRUE(bitmap.has_value());
+        return bitmap.value_or(Bitmap{kScreenWidth, kScreenHeight,
+                                      std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0)});
+    }
+
+    // Every screen pixel against expected(x, y), the screen value it must hold.
+    static void expectScreen(const Bitmap& screen, const std::function<int(int, int)>& expected) {
+        int faults = 0;
+        for (int y = 0; y < screen.height; ++y) {
+            for (int x = 0; x < screen.width; ++x) {
+                if (toRgb565(screen.at(x, y)) == expected(x, y) || ++faults > 5) continue;
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is 0x" << std::hex << toRgb565(screen.at(x, y))
+                              << ", expected 0x" << expected(x, y);
+            }
+        }
+    }
+
+private:
+    tovra::test::ScratchDir scratch_;
+    int files_ = 0;
+};
+
+// Each channel of a screen pixel within one step of c blended over the
+// background at alpha.
+void expectBlended(std::uint32_t pixel, const Rgba& c, int alpha, const Rgba& under = kBackground) {
+    const auto mix = [&](int top, int bottom) { return (top * alpha + bottom * (255 - alpha) + 127) / 255; };
+    const int expected = dxlib_color(mix(c.red, under.red), mix(c.green, under.green), mix(c.blue, under.blue));
+    const int actual = toRgb565(pixel);
+    EXPECT_NEAR(actual >> 11, expected >> 11, 1) << "red";
+    EXPECT_NEAR((actual >> 5) & 0x3F, (expected >> 5) & 0x3F, 1) << "green";
+    EXPECT_NEAR(actual & 0x1F, expected & 0x1F, 1) << "blue";
+}
+
+// ---- Decoding ---------------------------------------------------------------
+
+struct FormatCase {
+    const char* name;
+    PngSpec spec;
+    std::vector<Rgba> expected;  // what the 2 by 2 picture holds
+};
+
+PngSpec spec(int colourType, int bitDepth, std::vector<unsigned> samples) {
+    PngSpec result;
+    result.width = result.height = 2;
+    result.colourType = colourType;
+    result.bitDepth = bitDepth;
+    result.samples = std::move(samples);
+    return result;
+}
+
+PngSpec withPalette(PngSpec result, std::vector<png_color> palette, std::vector<png_byte> alpha = {}) {
+    result.palette = std::move(palette);
+    result.paletteAlpha = std::move(alpha);
+    return result;
+}
+
+PngSpec withTransparent(PngSpec result, png_color_16 colour) {
+    result.transparent = colour;
+    return result;
+}
+
+std::vector<FormatCase> formatCases() {
+    const std::vector<Rgba> greys = {{0, 0, 0}, {85, 85, 85}, {170, 170, 170}, {255, 255, 255}};
+    return {
+        {"Rgb8", spec(PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}),
+         {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}},
+        {"Rgba8", spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, {255, 0, 0, 255, 9, 9, 9, 0, 0, 0, 255, 128, 255, 255, 255, 255}),
+         {{255, 0, 0, 255}, {9, 9, 9, 0}, {0, 0, 255, 128}, {255, 255, 255, 255}}},
+        {"Grey8", spec(PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}), greys},
+        {"Grey1", spec(PNG_COLOR_TYPE_GRAY, 1, {0, 1, 1, 0}), {greys[0], greys[3], greys[3], greys[0]}},
+        {"Grey2", spec(PNG_COLOR_TYPE_GRAY, 2, {0, 1, 2, 3}), greys},
+        {"Grey4", spec(PNG_COLOR_TYPE_GRAY, 4, {0, 5, 10, 15}), greys},
+        {"Grey16", spec(PNG_COLOR_TYPE_GRAY, 16, {0, 0x5555, 0xAAAA, 0xFFFF}), greys},
+        {"GreyAlpha8", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {40, 255, 80, 0, 120, 128, 250, 255}),
+         {{40, 40, 40, 255}, {80, 80, 80, 0}, {120, 120, 120, 128}, {250, 250, 250, 255}}},
+        {"Rgb16", spec(PNG_COLOR_TYPE_RGB, 16, {0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0x8080, 0x8080, 0x8080}),
+         {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}}},
+        {"Rgba16",
+         spec(PNG_COLOR_TYPE_RGB_ALPHA, 16,
+              {0xFFFF, 0, 0, 0xFFFF, 0, 0, 0, 0, 0, 0, 0xFFFF, 0x8080, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}),
+         {{255, 0, 0, 255}, {0, 0, 0, 0}, {0, 0, 255, 128}, {255, 255, 255, 255}}},
+        {"Palette8", withPalette(spec(PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 1}), {{10, 20, 30}, {200, 100, 50}, {0, 0, 0}}),
+         {{10, 20, 30}, {200, 100, 50}, {0, 0, 0}, {200, 100, 50}}},
+        {"Palette1", withPalette(spec(PNG_COLOR_TYPE_PALETTE, 1, {1, 0, 0, 1}), {{255, 255, 0}, {0, 0, 255}}),
+         {{0, 0, 255}, {255, 255, 0}, {255, 255, 0}, {0, 0, 255}}},
+        {"Palette4WithTrns",
+         withPalette(spec(PNG_COLOR_TYPE_PALETTE, 4, {0, 1, 2, 0}), {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
+                     {255, 0, 128}),
+         {{255, 0, 0, 255}, {0, 255, 0, 0}, {0, 0, 255, 128}, {255, 0, 0, 255}}},
+        {"RgbWithTrns",
+         withTransparent(spec(PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0, 255}),
+                         png_color_16{0, 0, 0, 255, 0}),
+         {{255, 0, 0}, {0, 0, 255, 0}, {0, 255, 0}, {0, 0, 255, 0}}},
+        {"GreyWithTrns", withTransparent(spec(PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}), png_color_16{0, 0, 0, 0, 85}),
+         {greys[0], {85, 85, 85, 0}, greys[2], greys[3]}},
+    };
+}
+
+TEST_F(ImageTest, EveryPngLayoutDecodesToItsPixels) {
+    for (const FormatCase& format : formatCases()) {
+        SCOPED_TRACE(format.name);
+        clearTo(kBackground);
+        const std::vector<unsigned char> bytes = encodePng(format.spec);
+        ASSERT_FALSE(bytes.empty());
+        const int handle = load(bytes);
+        ASSERT_NE(handle, -1);
+        ASSERT_EQ(dxlib_image_draw(0, 0, 2, 2, 0, 0, 2, 2, handle), 0);
+        const Bitmap screen = capture();
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE("pixel " + std::to_string(i));
+            expectBlended(screen.at(i % 2, i / 2), format.expected[i], format.expected[i].alpha);
+        }
+        EXPECT_EQ(toRgb565(screen.at(2, 0)), colourOf(kBackground));
+        dxlib_image_free(handle);
+    }
+}
+
+TEST_F(ImageTest, InterlacedPngDecodesEveryPass) {
+    // Eight by eight touches all seven passes of Adam7.
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) pixels.push_back({x * 32, y * 32, (x + y) * 16});
+    }
+    PngSpec interlaced = pngOf(8, 8, pixels);
+    interlaced.interlaced = true;
+    const int handle = load(encodePng(interlaced));
+    ASSERT_NE(handle, -1);
+    ASSERT_EQ(dxlib_image_draw(0, 0, 8, 8, 0, 0, 8, 8, handle), 0);
+    expectScreen(capture(), [&](int x, int y) { return x < 8 && y < 8 ? colourOf(pixels[y * 8 + x]) : colourOf(kBackground); });
+}
+
+TEST_F(ImageTest, JpegLoads) {
+    const std::vector<Rgba> pixels(16 * 16, Rgba{200, 40, 40});
+    const int handle = load(encodeJpeg(16, 16, pixels));
+    ASSERT_NE(handle, -1);
+    int width = 0, height = 0;
+    EXPECT_EQ(dxlib_image_get_size(handle, &width, &height), 0);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
+    ASSERT_EQ(dxlib_image_draw(0, 0, 16, 16, 0, 0, 16, 16, handle), 0);
+    expectBlended(capture().at(8, 8), pixels[0], 255);
+}
+
+TEST_F(ImageTest, DamagedTruncatedAndUnknownFilesGiveMinusOne) {
+    const std::vector<unsigned char> png = encodePng(pngOf(4, 4, gridPixels()));
+    const std::vector<unsigned char> jpeg = encodeJpeg(16, 16, std::vector<Rgba>(256, kRed));
+    ASSERT_NE(load(png), -1);
+    ASSERT_NE(load(jpeg), -1);
+
+    const auto cut = [](const std::vector<unsigned char>& bytes, std::size_t length) {
+        return std::vector<unsigned char>(bytes.begin(), bytes.begin() + length);
+    };
+    const auto flipped = [](std::vector<unsigned char> bytes, std::size_t at) {
+        bytes[at] ^= 0x5A;
+        return bytes;
+    };
+    const std::size_t idat = std::string(png.begin(), png.end()).find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    struct Damage {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    const Damage damages[] = {
+        {"empty", {}},
+        {"png signature only", cut(png, 8)},
+        {"png header cut", cut(png, 20)},
+        {"png half", cut(png, png.size() / 2)},
+        {"png without its end chunk", cut(png, png.size() - 12)},
+        {"png one byte short", cut(png, png.size() - 1)},
+        {"png header damaged", flipped(png, 18)},
+        {"png data damaged", flipped(png, idat + 6)},
+        {"jpeg start marker only", cut(jpeg, 3)},
+        {"jpeg half", cut(jpeg, jpeg.size() / 2)},
+        {"jpeg without its end marker", cut(jpeg, jpeg.size() - 2)},
+        {"jpeg header damaged", [&] {
+             std::vector<unsigned char> bytes = cut(jpeg, 4);
+             bytes.resize(200, 0xFF);
+             return bytes;
+         }()},
+        {"unknown format", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}},
+        {"text", {'h', 'e', 'l', 'l', 'o', '\n'}},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        EXPECT_EQ(load(damage.bytes), -1);
+        if (!damage.bytes.empty()) {
+            EXPECT_EQ(dxlib_image_load_from_memory(damage.bytes.data(), int(damage.bytes.size()), 0, 0, 0), -1);
+        }
+    }
+}
+
+TEST_F(ImageTest, MissingFilesAndDirectoriesGiveMinusOne) {
+    EXPECT_EQ(dxlib_image_load(file("none.png").c_str(), 0, 0, 0), -1);
+    std::filesystem::create_directory(file("folder.png"));
+    EXPECT_EQ(dxlib_image_load(file("folder.png").c_str(), 0, 0, 0), -1);
+    EXPECT_EQ(dxlib_image_load(nullptr, 0, 0, 0), -1);
+}
+
+TEST_F(ImageTest, LoadsFromMemory) {
+    const std::vector<unsigned char> png = encodePng(pngOf(4, 4, gridPixels()));
+    const int handle = dxlib_image_load_from_memory(png.data(), int(png.size()), 1, 2, 3);
+    ASSERT_NE(handle, -1);
+    ASSERT_EQ(dxlib_image_draw(0, 0, 4, 4, 0, 0, 4, 4, handle), 0);
+    expectScreen(capture(), [](int x, int y) { return x < 4 && y < 4 ? colourOf(gridColour(x, y)) : colourOf(kBackground); });
+
+    EXPECT_EQ(dxlib_image_load_from_memory(nullptr, 10, 0, 0, 0), -1);
+    EXPECT_EQ(dxlib_image_load_from_memory(png.data(), 0, 0, 0, 0), -1);
+    EXPECT_EQ(dxlib_image_load_from_memory(png.data(), -5, 0, 0, 0), -1);
+}
+
+// ---- Colour key and alpha -----------------------------------------------
+
+TEST_F(ImageTest, ColourKeyHidesExactlyTheKeyColour) {
+    // (254, 255, 255) reduces to the same screen value as white, but it is
+    // not the key.
+    const int handle = load(encodePng(pngOf(3, 1, {kWhite, {254, 255, 255}, kRed})), kWhite);
+    ASSERT_NE(handle, -1);
+    ASSERT_EQ(dxlib_image_draw(0, 0, 3, 1, 0, 0, 3, 1, handle), 0);
+    const Bitmap screen = capture();
+    EXPECT_EQ(toRgb565(screen.at(0, 0)), colourOf(kBackground));
+    EXPECT_EQ(toRgb565(screen.at(1, 0)), colourOf(kWhite));
+    EXPECT_EQ(toRgb565(screen.at(2, 0)), colourOf(kRed));
+}
+
+TEST_F(ImageTest, EachPictureKeepsTheKeyOfItsLoad) {
+    const std::vector<unsigned char> png = encodePng(pngOf(2, 1, {kWhite, kRed}));
+    const int whiteKeyed = load(png, kWhite);
+    const int redKeyed = load(png, kRed);
+    // Each argument counts with its low 8 bits only.
+    const int blackKeyed = load(png, {0x100, 0x200, 0x300});
+    ASSERT_NE(whiteKeyed, -1);
+    ASSERT_NE(redKeyed, -1);
+    ASSERT_NE(blackKeyed, -1);
+    dxlib_image_draw(0, 0, 2, 1, 0, 0, 2, 1, whiteKeyed);
+    dxlib_image_draw(0, 1, 2, 2, 0, 0, 2, 1, redKeyed);
+    dxlib_image_draw(0, 2, 2, 3, 0, 0, 2, 1, blackKeyed);
+    const Bitmap screen = capture();
+    EXPECT_EQ(toRgb565(screen.at(0, 0)), colourOf(kBackground));
+    EXPECT_EQ(toRgb565(screen.at(1, 0)), colourOf(kRed));
+    EXPECT_EQ(toRgb565(screen.at(0, 1)), colourOf(kWhite));
+    EXPECT_EQ(toRgb565(screen.at(1, 1)), colourOf(kBackground));
+    EXPECT_EQ(toRgb565(screen.at(0, 2)), colourOf(kWhite));
+    EXPECT_EQ(toRgb565(screen.at(1, 2)), colourOf(kRed));
+}
+
+TEST_F(ImageTest, AlphaChannelDrawsWithItsAlphaAndNotTheKey) {
+    const int handle = load(encodePng(pngOf(4, 1, {{255, 255, 255, 255}, {255, 0, 0, 0}, {0, 0, 255, 128}, {255, 0, 0, 64}},
+                                            true)),
+                            kWhite);
+    ASSERT_NE(handle, -1);
+    ASSERT_EQ(dxlib_image_draw(0, 0, 4, 1, 0, 0, 4, 1, handle), 0);
+    const Bitmap screen = capture();
+    EXPECT_EQ(toRgb565(screen.at(0, 0)), colourOf(kWhite));
+    EXPECT_EQ(toRgb565(screen.at(1, 0)), colourOf(kBackground));
+    expectBlended(screen.at(2, 0), kBlue, 128);
+    expectBlended(screen.at(3, 0), kRed, 64);
+}
+
+TEST_F(ImageTest, BlendAlphaSetsTheOpacity) {
+    const int opaque = load(encodePng(pngOf(1, 1, {kRed})));
+    const int keyed = load(encodePng(pngOf(2, 1, {kRed, kWhite})), kWhite);
+    const int translucent = load(encodePng(pngOf(1, 1, {{255, 0, 0, 128}}, true)));
+    struct Case {
+        int alpha;
+        int pictureAlpha;  // of the translucent pixel, times the blend alpha
+    };
+    for (const Case& c : {Case{255, 128}, Case{128, 64}, Case{64, 32}, Case{0, 0}}) {
+        SCOPED_TRACE("alpha " + std::to_string(c.alpha));
+        clearTo(kBlack);
+        dxlib_blend_mode_alpha(c.alpha);
+        ASSERT_EQ(dxlib_image_draw(0, 0, 1, 1, 0, 0, 1, 1, opaque), 0);
+        ASSERT_EQ(dxlib_image_draw(0, 1, 2, 2, 0, 0, 2, 1, keyed), 0);
+        ASSERT_EQ(dxlib_image_draw(0, 2, 1, 3, 0, 0, 1, 1, translucent), 0);
+        // The same stretched: its own path through the compositor.
+        ASSERT_EQ(dxlib_image_draw(4, 0, 8, 4, 0, 0, 1, 1, opaque), 0);
+        const Bitmap screen = capture();
+        expectBlended(screen.at(0, 0), kRed, c.alpha, kBlack);
+        expectBlended(screen.at(0, 1), kRed, c.alpha, kBlack);
+        EXPECT_EQ(toRgb565(screen.at(1, 1)), colourOf(kBlack));
+        expectBlended(screen.at(0, 2), kRed, c.pictureAlpha, kBlack);
+        expectBlended(screen.at(6, 2), kRed, c.alpha, kBlack);
+    }
+    dxlib_blend_mode_normal();
+    ASSERT_EQ(dxlib_image_draw(0, 0, 1, 1, 0, 0, 1, 1, opaque), 0);
+    EXPECT_EQ(toRgb565(capture().at(0, 0)), colourOf(kRed));
+}
+
+// ---- Geometry -------------------------------------------------------------
+
+TEST_F(ImageTest, StretchesToDoubleSize) {
+    const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
+    ASSERT_NE(handle, -1);
+    ASSERT_EQ(dxlib_image_draw(2, 2, 10, 10, 0, 0, 4, 4, handle), 0);
+    expectScreen(capture(), [](int x, int y) {
+        const bool inside = x >= 2 && x < 10 && y >= 2 && y < 10;
+        return inside ? colourOf(gridColour((x - 2) / 2, (y - 2) / 2)) : colourOf(kBackground);
+    });
+}
+
+TEST_F(ImageTest, StretchesEachAxisOnItsOwn) {
+    // Twice as wide, as tall as the source.
+    const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
+    ASSERT_EQ(dxlib_image_draw(0, 0, 8, 4, 0, 0, 4, 4, handle), 0);
+    expectScreen(capture(), [](int x, int y) {
+        return x < 8 && y < 4 ? colourOf(gridColour(x / 2, y)) : colourOf(kBackground);
+    });
+}
+
+TEST_F(ImageTest, ShrinksBySamplingThePixelUnderEachCentre) {
+    const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
+    ASSERT_EQ(dxlib_image_draw(0, 0, 2, 2, 0, 0, 4, 4, handle), 0);
+    expectScreen(capture(), [](int x, int y) {
+        return x < 2 && y < 2 ? colourOf(gridColour(2 * x + 1, 2 * y + 1)) : colourOf(kBackground);
+    });
+}
+
+TEST_F(ImageTest, ReversedCornersMirror) {
+    const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2;
+        std::function<Rgba(int, int)> expected;  // for a screen pixel inside (0, 0)-(8, 8)
+    };
+    const Case cases[] = {
+        {"left to right", 4, 0, 0, 4, [](int x, int y) { return gridColour(3 - x, y); }},
+        {"upside down", 0, 4, 4, 0, [](int x, int y) { return gridColour(x, 3 - y); }},
+        {"both", 4, 4, 0, 0, [](int x, int y) { return gridColour(3 - x, 3 - y); }},
+        {"left to right, doubled", 8, 0, 0, 8, [](int x, int y) { return gridColour(3 - x / 2, y / 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTo(kBackground);
+        ASSERT_EQ(dxlib_image_draw(c.x1, c.y1, c.x2, c.y2, 0, 0, 4, 4, handle), 0);
+        const int right = std::max(c.x1, c.x2), bottom = std::max(c.y1, c.y2);
+        expectScreen(capture(), [&](int x, int y) {
+            return x < right && y < bottom ? colourOf(c.expected(x, y)) : colourOf(kBackground);
+        });
+    }
+}
+
+TEST_F(ImageTest, DrawsThePartOfTheSourceRectangleThatLiesOnThePicture) {
+    const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
+    struct Case {
+        const char* name;
+        int x2, y2, srcX, srcY, srcWidth, srcHeight;
+        std::function<std::optional<Rgba>(int, int)> expected;  // nothing: not drawn
+    };
+    const Case cases[] = {
+        {"inner rectangle", 2, 2, 1, 1, 2, 2, [](int x, int y) { return gridColour(x + 1, y + 1); }},
+        {"left of the picture", 4, 4, -2, 0, 4, 4,
+         [](int x, int y) { return x < 2 ? std::nullopt : std::optional(gridColour(x - 2, y)); }},
+        {"right of and below the picture", 4, 4, 2, 2, 4, 4,
+         [](int x, int y) { return x >= 2 || y >= 2 ? std::nullopt : std::optional(gridColour(x + 2, y + 2)); }},
+        {"left of the picture, doubled", 8, 8, -2, 0, 4, 4,
+         [](int x, int y) { return x < 4 ? std::nullopt : std::optional(gridColour((x - 4) / 2, y / 2)); }},
+        {"wholly outside", 4, 4, 10, 10, 4, 4, [](int, int) { return std::optional<Rgba>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTo(kBackground);
+        ASSERT_EQ(dxlib_image_draw(0, 0, c.x2, c.y2, c.srcX, c.srcY, c.srcWidth, c.srcHeight, handle), 0);
+        expectScreen(capture(), [&](int x, int y) {
+            const std::optional<Rgba> colour = x < c.x2 && y < c.y2 ? c.expected(x, y) : std::nullopt;
+            return colourOf(colour.value_or(kBackground));
+        });
+    }
+}
+
+TEST_F(ImageTest, ExtremeCoordinatesDrawWithoutFault) {
+    const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
+    struct Case {
+        int x1, y1, x2, y2, srcX, srcY, srcWidth, srcHeight;
+    };
+    const Case cases[] = {
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 4, 4},
+        {INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, 0, 4, 4},
+        {0, 0, 32, 24, INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX},
+        {0, 0, 32, 24, INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        {-5, -5, 3, 3, 0, 0, INT_MAX, 1},
+        {INT_MAX - 2, 0, INT_MAX, 4, 0, 0, 4, 4},
+        {10, 10, 10, 20, 0, 0, 4, 4},  // no width: nothing to draw
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dxlib_image_draw(c.x1, c.y1, c.x2, c.y2, c.srcX, c.srcY, c.srcWidth, c.srcHeight, handle), 0);
+    }
+}
+
+TEST_F(ImageTest, DrawingStaysInsideTheDrawingArea) {
+    const int handle = load(encodePng(pngOf(1, 1, {kRed})));
+    ASSERT_EQ(dxlib_window_view(4, 4, 12, 10), 0);
+    // Stretched over the whole screen, and unscaled across the area's edge.
+    ASSERT_EQ(dxlib_image_draw(0, 0, kScreenWidth, kScreenHeight, 0, 0, 1, 1, handle), 0);
+    const auto inArea = [](int x, int y) { return x >= 4 && x < 12 && y >= 4 && y < 10; };
+    expectScreen(capture(), [&](int x, int y) { return inArea(x, y) ? colourOf(kRed) : colourOf(kBackground); });
+
+    clearTo(kBackground);
+    const int grid = load(encodePng(pngOf(4, 4, gridPixels())));
+    ASSERT_EQ(dxlib_image_draw(2, 2, 6, 6, 0, 0, 4, 4, grid), 0);
+    ASSERT_EQ(dxlib_image_draw(14, 8, 10, 12, 0, 0, 4, 4, grid), 0);  // mirrored
+    expectScreen(capture(), [&](int x, int y) {
+        if (!inArea(x, y)) return colourOf(kBackground);
+        if (x < 6 && y < 6) return colourOf(gridColour(x - 2, y - 2));
+        if (x >= 10 && y >= 8) return colourOf(gridColour(13 - x, y - 8));
+        return colourOf(kBackground);
+    });
+}
+
+TEST_F(ImageTest, PicturesPartlyOffTheScreenDrawTheirVisiblePart) {
+    const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
+    ASSERT_EQ(dxlib_image_draw(-2, -1, 2, 3, 0, 0, 4, 4, handle), 0);
+    ASSERT_EQ(dxlib_image_draw(kScreenWidth - 2, kScreenHeight - 2, kScreenWidth + 2, kScreenHeight + 2, 0, 0, 4, 4,
+                               handle),
+              0);
+    expectScreen(capture(), [](int x, int y) {
+        if (x < 2 && y < 3) return colourOf(gridColour(x + 2, y + 1));
+        if (x >= kScreenWidth - 2 && y >= kScreenHeight - 2)
+            return colourOf(gridColour(x - kScreenWidth + 2, y - kScreenHeight + 2));
+        return colourOf(kBackground);
+    });
+}
+
+// ---- Arguments and handles ------------------------------------------------
+
+TEST_F(ImageTest, EmptySourceGivesMinusOneAndDrawsNothing) {
+    const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
+    const std::pair<int, int> sizes[] = {{0, 4}, {4, 0}, {0, 0}, {-1, 4}, {4, -1}};
+    for (const auto& [width, height] : sizes) {
+        EXPECT_EQ(dxlib_image_draw(0, 0, 8, 8, 0, 0, width, height, handle), -1);
+    }
+    expectScreen(capture(), [](int, int) { return colourOf(kBackground); });
+}
+
+TEST_F(ImageTest, InvalidHandlesGiveMinusOne) {
+    const int released = load(encodePng(pngOf(1, 1, {kRed})));
+    ASSERT_EQ(dxlib_image_free(released), 0);
+    EXPECT_EQ(dxlib_image_free(released), -1);
+    const int font = dxlib_font_load_default(16);
+    ASSERT_NE(font, -1);
+    for (int handle : {released, -1, 0, 12345, font, TOVRA_MEDIA_SCREEN_FRONT, TOVRA_MEDIA_SCREEN_BACK}) {
+        SCOPED_TRACE(handle);
+        EXPECT_EQ(dxlib_image_draw(0, 0, 4, 4, 0, 0, 1, 1, handle), -1);
+        if (handle != TOVRA_MEDIA_SCREEN_FRONT && handle != TOVRA_MEDIA_SCREEN_BACK) {
+            int width = -7;
+            EXPECT_EQ(dxlib_image_get_size(handle, &width, nullptr), -1);
+            EXPECT_EQ(width, -7);
+        }
+    }
+    expectScreen(capture(), [](int, int) { return colourOf(kBackground); });
+}
+
+TEST_F(ImageTest, SizeOfPicturesAndOfTheScreen) {
+    const int handle = load(encodePng(pngOf(5, 3, std::vector<Rgba>(15, kRed))));
+    int width = 0, height = 0;
+    EXPECT_EQ(dxlib_image_get_size(handle, &width, &height), 0);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 3);
+    EXPECT_EQ(dxlib_image_get_size(handle, nullptr, nullptr), 0);
+    for (int screen : {TOVRA_MEDIA_SCREEN_FRONT, TOVRA_MEDIA_SCREEN_BACK}) {
+        width = height = 0;
+        EXPECT_EQ(dxlib_image_get_size(screen, &width, &height), 0);
+        EXPECT_EQ(width, kScreenWidth);
+        EXPECT_EQ(height, kScreenHeight);
+    }
+}
+
+TEST_F(ImageTest, NothingLoadsOrDrawsWhileThePlatformIsDown) {
+    const std::vector<unsigned char> png = encodePng(pngOf(1, 1, {kRed}));
+    const std::string path = write("red.png", png);
+    const int handle = dxlib_image_load(path.c_str(), 0, 0, 0);
+    ASSERT_NE(handle, -1);
+    dxlib_window_exit();
+    EXPECT_EQ(dxlib_image_draw(0, 0, 1, 1, 0, 0, 1, 1, handle), -1);
+    EXPECT_EQ(dxlib_image_load(path.c_str(), 0, 0, 0), -1);
+    EXPECT_EQ(dxlib_image_load_from_memory(png.data(), int(png.size()), 0, 0, 0), -1);
+    EXPECT_EQ(dxlib_image_get_size(TOVRA_MEDIA_SCREEN_BACK, nullptr, nullptr), -1);
+    // Handles from before the shut-down stay invalid after the next start.
+    start();
+    EXPECT_EQ(dxlib_image_draw(0, 0, 1, 1, 0, 0, 1, 1, handle), -1);
+}
+
+// ---- Rebuild ----------------------------------------------------------------
+
+TEST_F(ImageTest, DefaultRebuildReloadsFileImagesIntoTheirHandles) {
+    const std::string path = write("changing.png", encodePng(pngOf(2, 2, std::vector<Rgba>(4, kRed))));
+    const int fromFile = dxlib_image_load(path.c_str(), 255, 255, 255);
+    const std::vector<unsigned char> green = encodePng(pngOf(1, 1, {{0, 255, 0}}));
+    const int fromMemory = dxlib_image_load_from_memory(green.data(), int(green.size()), 0, 0, 0);
+    ASSERT_NE(fromFile, -1);
+    ASSERT_NE(fromMemory, -1);
+
+    // A new picture of another size, one pixel in the key of the first load;
+    // the key now in force is blue, which must not apply to it.
+    ASSERT_TRUE(tovra::test::writeFile(path, encodePng(pngOf(3, 1, {kBlue, kWhite, kBlue}))));
+    ASSERT_NE(load(encodePng(pngOf(1, 1, {kRed})), kBlue), -1);
+    EXPECT_EQ(dxlib_restore_image_from_file_all(), 0);
+
+    int width = 0, height = 0;
+    EXPECT_EQ(dxlib_image_get_size(fromFile, &width, &height), 0);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 1);
+    ASSERT_EQ(dxlib_image_draw(0, 0, 3, 1, 0, 0, 3, 1, fromFile), 0);
+    ASSERT_EQ(dxlib_image_draw(0, 1, 1, 2, 0, 0, 1, 1, fromMemory), 0);
+    const Bitmap screen = capture();
+    EXPECT_EQ(toRgb565(screen.at(0, 0)), colourOf(kBlue));
+    EXPECT_EQ(toRgb565(screen.at(1, 0)), colourOf(kBackground));
+    EXPECT_EQ(toRgb565(screen.at(2, 0)), colourOf(kBlue));
+    EXPECT_EQ(toRgb565(screen.at(0, 1)), dxlib_color(0, 255, 0));
+}
+
+TEST_F(ImageTest, RebuildKeepsAPictureWhoseFileIsGoneOrBroken) {
+    const std::string gone = write("gone.png", encodePng(pngOf(1, 1, {kRed})));
+    const std::string broken = write("broken.png", encodePng(pngOf(1, 1, {kBlue})));
+    const int first = dxlib_image_load(gone.c_str(), 0, 0, 0);
+    const int second = dxlib_image_load(broken.c_str(), 0, 0, 0);
+    std::filesystem::remove(gone);
+    ASSERT_TRUE(tovra::test::writeFile(broken, {'x'}));
+    EXPECT_EQ(dxlib_restore_image_from_file_all(), 0);
+    ASSERT_EQ(dxlib_image_draw(0, 0, 1, 1, 0, 0, 1, 1, first), 0);
+    ASSERT_EQ(dxlib_image_draw(1, 0, 2, 1, 0, 0, 1, 1, second), 0);
+    const Bitmap screen = capture();
+    EXPECT_EQ(toRgb565(screen.at(0, 0)), colourOf(kRed));
+    EXPECT_EQ(toRgb565(screen.at(1, 0)), colourOf(kBlue));
+}
+
+TEST_F(ImageTest, LostDisplayDeviceRebuildsFileImages) {
+    dxlib_window_exit();
+    const std::string script = file("script.txt");
+    std::ofstream(script) << "2 device-lost\n";
+    setenv("TOVRA_MEDIA_SCRIPT", script.c_str(), 1);
+    start();
+    unsetenv("TOVRA_MEDIA_SCRIPT");
+
+    const std::string path = write("device.png", encodePng(pngOf(1, 1, {kRed})));
+    const int handle = dxlib_image_load(path.c_str(), 0, 0, 0);
+    ASSERT_TRUE(tovra::test::writeFile(path, encodePng(pngOf(1, 1, {kBlue}))));
+    EXPECT_EQ(dxlib_window_update(), 0);
+    ASSERT_EQ(dxlib_image_draw(0, 0, 1, 1, 0, 0, 1, 1, handle), 0);
+    EXPECT_EQ(toRgb565(capture().at(0, 0)), colourOf(kRed));  // frame 1: nothing lost yet
+    EXPECT_EQ(dxlib_window_update(), 0);
+    ASSERT_EQ(dxlib_image_draw(0, 0, 1, 1, 0, 0, 1, 1, handle), 0);
+    EXPECT_EQ(toRgb565(capture().at(0, 0)), colourOf(kBlue));
+}
+
+TEST_F(ImageTest, RestoreFromMemoryReplacesThePictureOfAHandle) {
+    const std::string path = write("restored.png", encodePng(pngOf(1, 1, {kRed})));
+    const int handle = dxlib_image_load(path.c_str(), 0, 0, 0);
+    const std::vector<unsigned char> replacement = encodePng(pngOf(2, 1, {kBlue, kWhite}));
+    EXPECT_EQ(dxlib_restore_image_from_memory(handle, replacement.data(), int(replacement.size()), 255, 255, 255), 0);
+    ASSERT_EQ(dxlib_image_draw(0, 0, 2, 1, 0, 0, 2, 1, handle), 0);
+    Bitmap screen = capture();
+    EXPECT_EQ(toRgb565(screen.at(0, 0)), colourOf(kBlue));
+    EXPECT_EQ(toRgb565(screen.at(1, 0)), colourOf(kBackground));  // the restore's key
+
+    // Bad data, a bad handle: -1, and the picture stays as it is.
+    const std::vector<unsigned char> junk = {'n', 'o', 'p', 'e'};
+    EXPECT_EQ(dxlib_restore_image_from_memory(handle, junk.data(), int(junk.size()), 0, 0, 0), -1);
+    EXPECT_EQ(dxlib_restore_image_from_memory(handle, nullptr, 10, 0, 0, 0), -1);
+    EXPECT_EQ(dxlib_restore_image_from_memory(-1, replacement.data(), int(replacement.size()), 0, 0, 0), -1);
+    // Its pixels came from memory: the file no longer rebuilds it.
+    EXPECT_EQ(dxlib_restore_image_from_file_all(), 0);
+    clearTo(kBackground);
+    ASSERT_EQ(dxlib_image_draw(0, 0, 2, 1, 0, 0, 2, 1, handle), 0);
+    screen = capture();
+    EXPECT_EQ(toRgb565(screen.at(0, 0)), colourOf(kBlue));
+    EXPECT_EQ(toRgb565(screen.at(1, 0)), colourOf(kBackground));
+}
+
+}  // namespace
