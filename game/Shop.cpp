@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* pressReturn = "枚目)\nEnterキーを押してください";
+constexpr const char* messageTail = "枚目)\nEnterキーを押してください";
 
 }  // namespace
 
@@ -99,7 +99,7 @@ void Shop::update(Tovra::UpdateContext&) {
         return;
     }
     if (dealStep < 3) {
-        startMessage(joined("あなたのカードを引きます(", dealStep + 2, pressReturn));
+        startMessage(joined("あなたのカードを引きます(", dealStep + 2, messageTail));
         ++dealStep;
         slideFrames = 0;
         dealCard();
@@ -117,7 +117,7 @@ void Shop::update(Tovra::UpdateContext&) {
         GameWindow::instance().scenes.request(&strategy);
         return;
     }
-    startMessage(joined("対戦相手のカードを引きます(", dealStep - 2, pressReturn));
+    startMessage(joined("対戦相手のカードを引きます(", dealStep - 2, messageTail));
     ++dealStep;
     slideFrames = 0;
     if (dealStep == 8) {
