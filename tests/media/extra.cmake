@@ -18,7 +18,9 @@ add_test(NAME media_exported_symbols
     -DNM=${CMAKE_NM}
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exports.cmake)
 
-# The image suite writes its fixture pictures with libpng and libjpeg.
-if(TARGET media_image_test)
-  target_link_libraries(media_image_test PRIVATE PkgConfig::PNG JPEG::JPEG)
-endif()
+# These suites write their fixture pictures with libpng and libjpeg.
+foreach(suite media_image_test media_window_test)
+  if(TARGET ${suite})
+    target_link_libraries(${suite} PRIVATE PkgConfig::PNG JPEG::JPEG)
+  endif()
+endforeach()

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bmp_reader.h"
+#include "picture_writer.h"
 #include "scratch_dir.h"
 #include "tovra_media.h"
 
@@ -58,46 +59,11 @@ private:
     std::filesystem::path previous_;
 };
 
-// A PNG file of one opaque colour, made here so that a test can change the
-// picture on disk.
-std::string solidPng(int width, int height, int red, int green, int blue) {
-    const auto crc = [](const std::string& bytes) {
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (const unsigned char byte : bytes) {
-            c ^= byte;
-            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-        }
-        return ~c;
-    };
-    const auto be32 = [](std::uint32_t v) {
-        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                           static_cast<char>(v)};
-    };
-    const auto chunk = [&](const std::string& type, const std::string& data) {
-        return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(crc(type + data));
-    };
-    // Image data as stored (uncompressed) deflate blocks, one per row.
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw += '\0';
-        for (int x = 0; x < width; ++x) raw += {static_cast<char>(red), static_cast<char>(green), static_cast<char>(blue)};
-    }
-    std::string deflate = "\x78\x01";
-    for (std::size_t at = 0; at < raw.size(); at += 65535) {
-        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
-        deflate += static_cast<char>(at + length == raw.size() ? 1 : 0);
-        deflate += {static_cast<char>(length & 0xFF), static_cast<char>(length >> 8),
-                    static_cast<char>(~length & 0xFF), static_cast<char>((~length >> 8) & 0xFF)};
-        deflate += raw.substr(at, length);
-    }
-    std::uint32_t a = 1, b = 0;
-    for (const unsigned char byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    deflate += be32(b << 16 | a);
-    const std::string header = be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", deflate) + chunk("IEND", "");
+// A PNG file of one opaque colour.
+std::vector<unsigned char> solidPng(int width, int height, int red, int green, int blue) {
+    using tovra::test::Rgba;
+    return tovra::test::encodePng(tovra::test::pngOf(
+        width, height, std::vector<Rgba>(static_cast<std::size_t>(width) * height, Rgba{red, green, blue})));
 }
 
 // The screen's pixel at (x, y), through the BMP writer.
@@ -301,7 +267,7 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         ASSERT_EQ(init(), 0);
-        const std::string png = solidPng(4, 4, 200, 100, 40);
+        const std::vector<unsigned char> png = solidPng(4, 4, 200, 100, 40);
         picture = dxlib_image_load_from_memory(png.data(), static_cast<int>(png.size()), 255, 0, 255);
         ASSERT_GT(picture, 0);
         dxlib_window_background_color(0, 0, 0);
@@ -403,13 +369,13 @@ RestoreProbe restoreProbe;
 
 TEST_F(WindowTest, DeviceLostReloadsPicturesFromTheirFilesBeforeTheCallback) {
     const std::string path = file("picture.png");
-    std::ofstream(path, std::ios::binary) << solidPng(2, 2, 0, 255, 0);
+    ASSERT_TRUE(tovra::test::writeFile(path, solidPng(2, 2, 0, 255, 0)));
     useScript("2 device-lost\n");
     ASSERT_EQ(init(), 0);
     const int handle = dxlib_image_load(path.c_str(), 255, 0, 255);
     ASSERT_GT(handle, 0);
     // The file changes on disk; only a rebuild reads it again.
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << solidPng(2, 2, 0, 0, 255);
+    ASSERT_TRUE(tovra::test::writeFile(path, solidPng(2, 2, 0, 0, 255)));
     restoreProbe = {handle, file("callback.bmp"), -1};
     dxlib_callback_device_lost([] {
         dxlib_image_draw(0, 0, 2, 2, 0, 0, 2, 2, restoreProbe.handle);
