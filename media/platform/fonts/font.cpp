@@ -41,6 +41,10 @@ namespace {
 // regular weight. At 16 pixels, 0 takes 0.6 pixels off and 9 adds 1.2.
 constexpr int kEmboldeningPerMille[10] = {-40, -30, -20, -10, 0, 15, 30, 45, 60, 75};
 
+// Code page 932 characters that reach highest or lowest: '|', '(', 'g',
+// 'j', 'y', "漢" and "（".
+constexpr std::uint16_t kExtentSamples[] = {0x7C, 0x28, 0x67, 0x6A, 0x79, 0x8ABF, 0x8169};
+
 struct GlyphHolder {
     FT_Glyph glyph = nullptr;
     ~GlyphHolder() { FT_Done_Glyph(glyph); }
@@ -97,26 +101,37 @@ std::unique_ptr<Font> Font::open(const FontFile& file, int size, int thickness, 
     if (thickness >= 0) {
         font->emboldening_ = static_cast<FT_Pos>(size) * 64 * kEmboldeningPerMille[std::min(thickness, 9)] / 1000;
     }
-    // The baseline splits the size in the face's ratio of ascender to
-    // descender, so that a line of a 16-pixel font takes 16 rows from y.
-    const long ascender = face->ascender, descender = face->descender;
-    font->baseline_ = ascender - descender > 0
-                          ? static_cast<int>((2 * size * ascender + (ascender - descender)) / (2 * (ascender - descender)))
-                          : size;
     const FT_UInt fffd = FT_Get_Char_Index(face, 0xFFFD);
     font->replacement_ = fffd ? fffd : FT_Get_Char_Index(face, '?');
+
+    // The baseline splits the size in the face's ratio of ascender to
+    // descender, moved where need be so that the tallest and deepest
+    // characters of Japanese and Latin text fit in the size's rows from y:
+    // the proportional IPA face's Latin descenders reach below its em box.
+    const long ascender = face->ascender, descender = face->descender;
+    const int byMetrics =
+        ascender - descender > 0
+            ? static_cast<int>((2 * size * ascender + (ascender - descender)) / (2 * (ascender - descender)))
+            : size;
+    int above = 0, below = 0;
+    for (std::uint16_t code : kExtentSamples) {
+        const GlyphImage& fill = font->glyph(code).fill;
+        if (fill.height == 0) continue;
+        above = std::max(above, fill.top);
+        below = std::max(below, fill.height - fill.top);
+    }
+    // When nothing fits them all, the tops stay inside.
+    font->baseline_ = std::clamp(byMetrics, above, std::max(above, size - below));
     return font;
 }
 
-Glyph Font::render(std::uint16_t code) const {
-    const char32_t codePoint = toUnicode(code);
-    const FT_UInt index = codePoint ? FT_Get_Char_Index(face_, codePoint) : replacement_;
+Glyph Font::render(FT_UInt index, FT_Int32 hinting) const {
     Glyph glyph;
-    const FT_Int32 flags = FT_LOAD_NO_BITMAP | (smoothed_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-    if (FT_Load_Glyph(face_, index, flags) != 0) return glyph;
+    if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP | hinting) != 0) return glyph;
     FT_GlyphSlot slot = face_->glyph;
     glyph.advance = static_cast<int>((slot->advance.x + std::max<FT_Pos>(emboldening_, 0) + 32) >> 6);
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return glyph;
+    const bool visible = slot->outline.n_contours > 0;
     if (emboldening_ != 0) FT_Outline_Embolden(&slot->outline, emboldening_);
 
     GlyphHolder shape;
@@ -132,12 +147,20 @@ Glyph Font::render(std::uint16_t code) const {
         }
     }
     glyph.fill = rasterise(shape, mode);
+    // The IPA faces' full hinting flattens some thin strokes ('_' at 12 and
+    // 16 pixels) to nothing; such a glyph is hinted lightly instead.
+    const bool flattened = std::none_of(glyph.fill.coverage.begin(), glyph.fill.coverage.end(),
+                                        [](std::uint8_t coverage) { return coverage != 0; });
+    if (visible && flattened && hinting == FT_LOAD_TARGET_NORMAL) return render(index, FT_LOAD_TARGET_LIGHT);
     return glyph;
 }
 
 const Glyph& Font::glyph(std::uint16_t code) {
     if (const auto found = glyphs_.find(code); found != glyphs_.end()) return found->second;
-    return glyphs_.emplace(code, render(code)).first->second;
+    const char32_t codePoint = toUnicode(code);
+    const FT_UInt index = codePoint ? FT_Get_Char_Index(face_, codePoint) : replacement_;
+    return glyphs_.emplace(code, render(index, smoothed_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO))
+        .first->second;
 }
 
 std::int64_t Font::layOut(const char* text, std::size_t length) {

@@ -64,7 +64,8 @@ private:
 
     Font(std::shared_ptr<FreeTypeLibrary> library, FT_Face face);
     const Glyph& glyph(std::uint16_t code);
-    Glyph render(std::uint16_t code) const;
+    // The glyph of that index with that hinting (an FT_LOAD_TARGET_ value).
+    Glyph render(FT_UInt index, FT_Int32 hinting) const;
     // Places the characters of the text in placed_; the total advance.
     std::int64_t layOut(const char* text, std::size_t length);
 
