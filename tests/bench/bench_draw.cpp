@@ -1,0 +1,668 @@
+// Draw benchmark: one frame of the battle screen's kind (background, two
+// cards in their frames, plates and icons, the message window's nine-slice
+// panel at alpha 223 and twenty lines of Japanese text), drawn
+//   - through the library's exports, headless,
+//   - through SDL's own software renderer onto an RGB565 surface, with the
+//     same pictures as textures and every text line rendered once into a
+//     texture,
+//   - through pixman onto an RGB565 image, with premultiplied sources,
+//     nearest-neighbour transforms and a solid mask for the opacity,
+// and prints the time per frame of each, part by part.
+//
+//   tovra_bench_draw [FRAMES] [CAPTURE_DIR]
+//
+// CAPTURE_DIR receives ours.bmp, sdl.bmp and pixman.bmp of one frame, to see
+// that the three draw the same.
+#include <SDL.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include <iconv.h>
+#include <pixman.h>
+#include <png.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tovra_media.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+// ---- The frame ----------------------------------------------------------------
+
+struct PictureFile {
+    const char* path;  // under the assets' image folder
+    int keyRed, keyGreen, keyBlue;
+};
+
+enum Picture { Background, Knight, Dragon, CardFrame, Plates, Icons, Panel, kPictureCount };
+
+constexpr PictureFile kPictures[kPictureCount] = {
+    {"background[800x600].png", 255, 255, 255}, {"cards/knight.png", 255, 255, 255},
+    {"cards/dragon.png", 255, 255, 255},        {"card_frame.png", 255, 255, 255},
+    {"system_battle.png", 0, 0, 0},             {"attr.png", 255, 255, 255},
+    {"system_frame.png", 255, 255, 255},
+};
+
+struct Draw {
+    Picture picture;
+    int x1, y1, x2, y2, srcX, srcY, srcWidth, srcHeight;
+    int alpha = 255;
+};
+
+struct Text {
+    std::string utf8;
+    int x, y;
+    bool outlined;  // drawn with the outlined font and a black outline
+};
+
+struct Part {
+    const char* name;
+    std::vector<Draw> draws;
+    std::vector<Text> texts;
+};
+
+// The nine pieces of a panel, in the order the framework draws them.
+std::vector<Draw> ninePieces(Picture picture, int x, int y, int cell, int columns, int rows, int alpha) {
+    const int w = cell, h = cell, n = columns, m = rows;
+    const auto piece = [&](int dx, int dy, int dw, int dh, int sx, int sy) {
+        return Draw{picture, dx, dy, dx + dw, dy + dh, sx, sy, w, h, alpha};
+    };
+    return {
+        piece(x, y, w, h, 0, 0),
+        piece(x + (n + 1) * w, y, w, h, 2 * w, 0),
+        piece(x, y + (m + 1) * h, w, h, 0, 2 * h),
+        piece(x + (n + 1) * w, y + (m + 1) * h, w, h, 2 * w, 2 * h),
+        piece(x, y + h, w, m * h, 0, h),
+        piece(x + (n + 1) * w, y + h, w, m * h, 2 * w, h),
+        piece(x + w, y, n * w, h, w, 0),
+        piece(x + w, y + (m + 1) * h, n * w, h, w, 2 * h),
+        piece(x + w, y + h, n * w, m * h, w, h),
+    };
+}
+
+std::vector<Part> battleFrame() {
+    const auto plate = [](int x, int y, int srcY) { return Draw{Plates, x, y, x + 320, y + 32, 0, srcY, 320, 32}; };
+    const auto card = [](Picture picture, int x) { return Draw{picture, x, 80, x + 320, 320, 0, 0, 320, 240}; };
+    const char* messages[] = {
+        "聖騎士アルト「この剣に誓って、民を守り抜く！」", "炎竜ヴァルガ「小さき者よ、我が炎を受けてみよ」",
+        "聖騎士アルト「退かぬ、媚びぬ、省みぬ！」",     "炎竜ヴァルガ「千年の眠りを妨げたのは貴様か」",
+        "第一回戦、開始！　両者、位置について……",       "攻撃力と体力を見比べて、次の一手を考えよう。",
+        "ＣＯＭ：フフフ、その程度の札で勝てるかな？",     "Ｅｎｔｅｒキーで結果の画面へ進みます。",
+    };
+    std::vector<Text> messageLines;
+    for (int i = 0; i < 8; ++i) messageLines.push_back({messages[i], 80, 448 + 16 * i, true});
+    return {
+        {"background 800x600, opaque", {{Background, 0, 0, 800, 600, 0, 0, 800, 600}}, {}},
+        {"plates and icons, keyed",
+         {plate(48, 336, 32), plate(432, 336, 64), plate(48, 336, 0), plate(432, 336, 0), plate(48, 368, 96),
+          plate(432, 368, 96), Draw{Icons, 104, 372, 128, 396, 24, 0, 24, 24}, Draw{Icons, 488, 372, 512, 396, 48, 0, 24, 24}},
+         {}},
+        {"nine-slice panel 704x160, alpha 223", ninePieces(Panel, 48, 416, 16, 42, 8, 223), {}},
+        {"8 message lines, outlined", {}, messageLines},
+        {"two cards 320x240, opaque", {card(Knight, 48), card(Dragon, 432)}, {}},
+        {"two card frames 320x240, keyed", {card(CardFrame, 48), card(CardFrame, 432)}, {}},
+        {"12 label and status lines",
+         {},
+         {{"プレイヤー", 64, 32, false},
+          {"聖騎士アルト", 80, 87, false},
+          {"１２００", 244, 295, false},
+          {"８５０", 140, 295, false},
+          {"対戦相手(COM)", 448, 32, false},
+          {"炎竜ヴァルガ", 464, 87, false},
+          {"１８００", 628, 295, false},
+          {"９５０", 524, 295, false},
+          {"第一回戦", 360, 8, false},
+          {"残り時間　９９秒", 330, 48, false},
+          {"属性：光　対　炎", 48, 400, false},
+          {"属性：炎　対　光", 432, 400, false}}},
+    };
+}
+
+// ---- Shared helpers ---------------------------------------------------------
+
+std::string convert(const std::string& text, const char* to) {
+    iconv_t converter = iconv_open(to, "UTF-8");
+    std::string out(text.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    char* outPointer = out.data();
+    std::size_t inLeft = text.size(), outLeft = out.size();
+    iconv(converter, &in, &inLeft, &outPointer, &outLeft);
+    iconv_close(converter);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::u32string utf32(const std::string& utf8) {
+    const std::string bytes = convert(utf8, "UTF-32LE");
+    std::u32string out(bytes.size() / 4, U'\0');
+    std::memcpy(out.data(), bytes.data(), out.size() * 4);
+    return out;
+}
+
+std::string assetPath(const char* file) { return std::string(TOVRA_ASSETS_DIR) + "/image/" + file; }
+
+// 8-bit RGBA, straight alpha.
+struct Rgba {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+Rgba readPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Rgba out;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.width = int(image.width);
+    out.height = int(image.height);
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr);
+    return out;
+}
+
+// The picture with its key colour made transparent, as the library does.
+Rgba keyed(Rgba picture, const PictureFile& file) {
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
+        std::uint8_t* p = &picture.pixels[i];
+        if (p[0] == file.keyRed && p[1] == file.keyGreen && p[2] == file.keyBlue) p[3] = 0;
+    }
+    return picture;
+}
+
+bool opaque(const Rgba& picture) {
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) {
+        if (picture.pixels[i] != 255) return false;
+    }
+    return true;
+}
+
+// FreeType lines for the SDL and pixman renderers: glyphs with a one-pixel
+// outline, as coverage.
+class LineRasteriser {
+public:
+    LineRasteriser() {
+        FcInit();
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAPGothic"));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcChar8* file = nullptr;
+        FcPatternGetString(match, FC_FILE, 0, &file);
+        FT_Init_FreeType(&library_);
+        if (!file || FT_New_Face(library_, reinterpret_cast<const char*>(file), 0, &face_) != 0) {
+            std::fprintf(stderr, "no IPAPGothic\n");
+            std::exit(1);
+        }
+        FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+        FT_Set_Pixel_Sizes(face_, 0, 16);
+        FT_Stroker_New(library_, &stroker_);
+        FT_Stroker_Set(stroker_, 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    }
+    ~LineRasteriser() {
+        FT_Stroker_Done(stroker_);
+        FT_Done_Face(face_);
+        FT_Done_FreeType(library_);
+    }
+
+    struct Coverage {
+        int left = 0, top = 0, width = 0, height = 0;
+        std::vector<std::uint8_t> values;
+    };
+    struct Glyph {
+        int advance = 0;
+        Coverage fill, outline;
+    };
+
+    const Glyph& glyph(char32_t c) {
+        auto found = glyphs_.find(c);
+        if (found != glyphs_.end()) return found->second;
+        Glyph glyph;
+        FT_Load_Char(face_, c, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT);
+        glyph.advance = int((face_->glyph->advance.x + 32) >> 6);
+        FT_Glyph shape = nullptr, border = nullptr;
+        FT_Get_Glyph(face_->glyph, &shape);
+        FT_Glyph_Copy(shape, &border);
+        FT_Glyph_StrokeBorder(&border, stroker_, 0, 1);
+        glyph.fill = rasterise(shape);
+        glyph.outline = rasterise(border);
+        return glyphs_.emplace(c, std::move(glyph)).first->second;
+    }
+
+    // A whole line as white on transparent, outlined in black if asked: for
+    // the SDL renderer's textures.
+    Rgba line(const std::u32string& text, bool outlined) {
+        int width = 2;
+        for (char32_t c : text) width += glyph(c).advance;
+        Rgba out;
+        out.width = width;
+        out.height = 18;
+        out.pixels.assign(std::size_t(out.width) * out.height * 4, 0);
+        const auto paint = [&](const Coverage& coverage, int pen, std::uint8_t value) {
+            for (int y = 0; y < coverage.height; ++y) {
+                for (int x = 0; x < coverage.width; ++x) {
+                    const int px = 1 + pen + coverage.left + x, py = 1 + kBaseline - coverage.top + y;
+                    if (px < 0 || py < 0 || px >= out.width || py >= out.height) continue;
+                    const unsigned a = coverage.values[std::size_t(y) * coverage.width + x];
+                    std::uint8_t* p = &out.pixels[(std::size_t(py) * out.width + px) * 4];
+                    // Straight alpha: the colour over what is there.
+                    const unsigned alpha = a + p[3] * (255 - a) / 255;
+                    if (alpha == 0) continue;
+                    const unsigned colour = (value * a + p[0] * p[3] * (255 - a) / 255) / alpha;
+                    p[0] = p[1] = p[2] = std::uint8_t(colour);
+                    p[3] = std::uint8_t(alpha);
+                }
+            }
+        };
+        int pen = 0;
+        if (outlined) {
+            for (char32_t c : text) {
+                paint(glyph(c).outline, pen, 0);
+                pen += glyph(c).advance;
+            }
+        }
+        pen = 0;
+        for (char32_t c : text) {
+            paint(glyph(c).fill, pen, 255);
+            pen += glyph(c).advance;
+        }
+        return out;
+    }
+
+    static constexpr int kBaseline = 13;
+
+private:
+    static Coverage rasterise(FT_Glyph& shape) {
+        Coverage coverage;
+        if (FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+            const auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(shape);
+            coverage.left = bitmap->left;
+            coverage.top = bitmap->top;
+            coverage.width = int(bitmap->bitmap.width);
+            coverage.height = int(bitmap->bitmap.rows);
+            for (int y = 0; y < coverage.height; ++y) {
+                const unsigned char* row = bitmap->bitmap.buffer + y * bitmap->bitmap.pitch;
+                coverage.values.insert(coverage.values.end(), row, row + coverage.width);
+            }
+        }
+        FT_Done_Glyph(shape);
+        return coverage;
+    }
+
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    FT_Stroker stroker_ = nullptr;
+    std::map<char32_t, Glyph> glyphs_;
+};
+
+void writeBmp565(const std::string& path, const std::uint16_t* pixels, int stride) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint16_t*>(pixels), kWidth, kHeight,
+                                                              16, stride, SDL_PIXELFORMAT_RGB565);
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+}
+
+// ---- Renderers ------------------------------------------------------------
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual const char* name() const = 0;
+    virtual void draw(const Draw& draw) = 0;
+    virtual void text(const Text& text) = 0;
+    // Waits until the frame's commands have been carried out.
+    virtual void finish() {}
+    virtual void save(const std::string& path) = 0;
+
+    void run(const Part& part) {
+        for (const Draw& d : part.draws) draw(d);
+        for (const Text& t : part.texts) text(t);
+    }
+};
+
+// The library, through its exports.
+class Ours : public Renderer {
+public:
+    Ours() {
+        if (dxlib_window_init(kWidth, kHeight, "bench", -1, 1, 0, 0, 0) != 0) {
+            std::fprintf(stderr, "dxlib_window_init failed\n");
+            std::exit(1);
+        }
+        for (int i = 0; i < kPictureCount; ++i) {
+            const PictureFile& file = kPictures[i];
+            handles_[i] = dxlib_image_load(assetPath(file.path).c_str(), file.keyRed, file.keyGreen, file.keyBlue);
+        }
+        const std::string face = convert("MS Pゴシック", "CP932");
+        plainFont_ = dxlib_font_load(face.c_str(), 16, -1, dxlib_font_type_antialias4_edge);
+        outlinedFont_ = dxlib_font_load(face.c_str(), 16, -1, dxlib_font_type_antialias8_edge);
+        white_ = dxlib_color(255, 255, 255);
+        black_ = dxlib_color(0, 0, 0);
+    }
+    ~Ours() override { dxlib_window_exit(); }
+
+    const char* name() const override { return "ours"; }
+    void draw(const Draw& d) override {
+        setAlpha(d.alpha);
+        dxlib_image_draw(d.x1, d.y1, d.x2, d.y2, d.srcX, d.srcY, d.srcWidth, d.srcHeight, handles_[d.picture]);
+    }
+    void text(const Text& t) override {
+        setAlpha(255);
+        std::string& bytes = cp932_[&t];
+        if (bytes.empty()) bytes = convert(t.utf8, "CP932");
+        if (t.outlined) {
+            dxlib_font_draw_edge(t.x, t.y, bytes.c_str(), white_, outlinedFont_, black_);
+        } else {
+            dxlib_font_draw(t.x, t.y, bytes.c_str(), white_, plainFont_);
+        }
+    }
+    void save(const std::string& path) override {
+        dxlib_window_write_screen_image_bmp(0, 0, kWidth, kHeight, path.c_str());
+    }
+
+private:
+    // As the framework does: only when the opacity changes.
+    void setAlpha(int alpha) {
+        if (alpha == alpha_) return;
+        alpha_ = alpha;
+        dxlib_blend_mode_alpha(alpha);
+    }
+
+    int handles_[kPictureCount] = {};
+    int plainFont_ = -1, outlinedFont_ = -1, white_ = 0, black_ = 0, alpha_ = 255;
+    std::map<const Text*, std::string> cp932_;  // the game's texts are code page 932 already
+};
+
+// SDL's software renderer onto an RGB565 surface.
+class Sdl : public Renderer {
+public:
+    explicit Sdl(LineRasteriser& lines) : lines_(lines) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        for (int i = 0; i < kPictureCount; ++i) {
+            const Rgba picture = keyed(readPng(assetPath(kPictures[i].path)), kPictures[i]);
+            textures_[i] = texture(picture, opaque(picture));
+        }
+    }
+    ~Sdl() override {
+        for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
+        for (auto& [text, t] : lineTextures_) SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+
+    const char* name() const override { return "SDL"; }
+    void draw(const Draw& d) override {
+        SDL_Texture* t = textures_[d.picture];
+        SDL_SetTextureAlphaMod(t, std::uint8_t(d.alpha));
+        const SDL_Rect source{d.srcX, d.srcY, d.srcWidth, d.srcHeight};
+        const SDL_Rect target{std::min(d.x1, d.x2), std::min(d.y1, d.y2), std::abs(d.x2 - d.x1),
+                              std::abs(d.y2 - d.y1)};
+        SDL_RenderCopy(renderer_, t, &source, &target);
+    }
+    void text(const Text& t) override {
+        SDL_Texture*& line = lineTextures_[&t];
+        if (!line) line = texture(lines_.line(utf32(t.utf8), t.outlined), false);
+        int width = 0, height = 0;
+        SDL_QueryTexture(line, nullptr, nullptr, &width, &height);
+        const SDL_Rect target{t.x - 1, t.y - 1, width, height};
+        SDL_RenderCopy(renderer_, line, nullptr, &target);
+    }
+    void finish() override { SDL_RenderFlush(renderer_); }
+    void save(const std::string& path) override {
+        finish();
+        writeBmp565(path, static_cast<const std::uint16_t*>(surface_->pixels), surface_->pitch);
+    }
+
+private:
+    // Opaque pictures as RGB565 copied without blending, the others as
+    // ARGB8888 blended: the fastest forms SDL offers for each.
+    SDL_Texture* texture(const Rgba& picture, bool isOpaque) {
+        SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels.data()),
+                                                               picture.width, picture.height, 32, picture.width * 4,
+                                                               SDL_PIXELFORMAT_RGBA32);
+        const Uint32 format = isOpaque ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, format, 0);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+        SDL_UpdateTexture(t, nullptr, converted->pixels, converted->pitch);
+        SDL_SetTextureBlendMode(t, isOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(converted);
+        SDL_FreeSurface(rgba);
+        return t;
+    }
+
+    LineRasteriser& lines_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* textures_[kPictureCount] = {};
+    std::map<const Text*, SDL_Texture*> lineTextures_;
+};
+
+// pixman onto an RGB565 image: what the compositor would do by pixman alone.
+class Pixman : public Renderer {
+public:
+    explicit Pixman(LineRasteriser& lines) : lines_(lines), pixels_(std::size_t(kWidth) * kHeight) {
+        target_ = pixman_image_create_bits(PIXMAN_r5g6b5, kWidth, kHeight, reinterpret_cast<uint32_t*>(pixels_.data()),
+                                           kWidth * 2);
+        for (int i = 0; i < kPictureCount; ++i) {
+            const Rgba picture = keyed(readPng(assetPath(kPictures[i].path)), kPictures[i]);
+            opaque_[i] = opaque(picture);
+            sources_[i] = image(picture, opaque_[i]);
+        }
+        white_ = solid(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
+        black_ = solid(0, 0, 0, 0xFFFF);
+    }
+    ~Pixman() override {
+        for (pixman_image_t* i : sources_) pixman_image_unref(i);
+        for (auto& [alpha, mask] : masks_) pixman_image_unref(mask);
+        for (auto& [c, glyph] : glyphs_) {
+            pixman_image_unref(glyph.fill);
+            pixman_image_unref(glyph.outline);
+        }
+        pixman_image_unref(white_);
+        pixman_image_unref(black_);
+        pixman_image_unref(target_);
+    }
+
+    const char* name() const override { return "pixman"; }
+    void draw(const Draw& d) override {
+        pixman_image_t* source = sources_[d.picture];
+        const int x = std::min(d.x1, d.x2), y = std::min(d.y1, d.y2);
+        const int width = std::abs(d.x2 - d.x1), height = std::abs(d.y2 - d.y1);
+        int srcX = d.srcX, srcY = d.srcY;
+        if (width == d.srcWidth && height == d.srcHeight) {
+            // Unscaled: no transform, so that pixman takes its plain paths.
+            pixman_image_set_transform(source, nullptr);
+        } else {
+            // Destination pixel centre i + 1/2 samples the source at
+            // srcX + (i + 1/2) * srcWidth / width.
+            pixman_transform_t transform;
+            pixman_transform_init_scale(&transform, pixman_int_to_fixed(d.srcWidth) / width,
+                                        pixman_int_to_fixed(d.srcHeight) / height);
+            transform.matrix[0][2] = pixman_int_to_fixed(d.srcX);
+            transform.matrix[1][2] = pixman_int_to_fixed(d.srcY);
+            pixman_image_set_transform(source, &transform);
+            pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            srcX = srcY = 0;
+        }
+        const pixman_op_t op = opaque_[d.picture] && d.alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+        pixman_image_composite32(op, source, d.alpha == 255 ? nullptr : mask(d.alpha), target_, srcX, srcY, 0, 0, x,
+                                 y, width, height);
+    }
+    void text(const Text& t) override {
+        const std::u32string text = utf32(t.utf8);
+        const int baseline = t.y + LineRasteriser::kBaseline;
+        if (t.outlined) paintLine(text, t.x, baseline, true);
+        paintLine(text, t.x, baseline, false);
+    }
+    void save(const std::string& path) override { writeBmp565(path, pixels_.data(), kWidth * 2); }
+
+private:
+    struct GlyphImages {
+        pixman_image_t* fill;
+        pixman_image_t* outline;
+        const LineRasteriser::Glyph* glyph;
+    };
+
+    static pixman_image_t* solid(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t a) {
+        const pixman_color_t colour{r, g, b, a};
+        return pixman_image_create_solid_fill(&colour);
+    }
+    pixman_image_t* mask(int alpha) {
+        pixman_image_t*& m = masks_[alpha];
+        if (!m) m = solid(0, 0, 0, std::uint16_t(alpha * 257));
+        return m;
+    }
+    static pixman_image_t* image(const Rgba& picture, bool isOpaque) {
+        if (isOpaque) {
+            pixman_image_t* i = pixman_image_create_bits(PIXMAN_r5g6b5, picture.width, picture.height, nullptr, 0);
+            auto* out = reinterpret_cast<std::uint16_t*>(pixman_image_get_data(i));
+            const int stride = pixman_image_get_stride(i) / 2;
+            for (int y = 0; y < picture.height; ++y) {
+                for (int x = 0; x < picture.width; ++x) {
+                    const std::uint8_t* p = &picture.pixels[(std::size_t(y) * picture.width + x) * 4];
+                    out[y * stride + x] = std::uint16_t((p[0] & 0xF8) << 8 | (p[1] & 0xFC) << 3 | p[2] >> 3);
+                }
+            }
+            return i;
+        }
+        pixman_image_t* i = pixman_image_create_bits(PIXMAN_a8r8g8b8, picture.width, picture.height, nullptr, 0);
+        auto* out = pixman_image_get_data(i);
+        const int stride = pixman_image_get_stride(i) / 4;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const std::uint8_t* p = &picture.pixels[(std::size_t(y) * picture.width + x) * 4];
+                const unsigned a = p[3];
+                const auto pre = [&](unsigned c) { return (c * a + 127) / 255; };
+                out[y * stride + x] = a << 24 | pre(p[0]) << 16 | pre(p[1]) << 8 | pre(p[2]);
+            }
+        }
+        return i;
+    }
+    static pixman_image_t* coverageImage(const LineRasteriser::Coverage& coverage) {
+        const int width = std::max(coverage.width, 1), height = std::max(coverage.height, 1);
+        pixman_image_t* i = pixman_image_create_bits(PIXMAN_a8, width, height, nullptr, 0);
+        auto* out = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(i));
+        const int stride = pixman_image_get_stride(i);
+        for (int y = 0; y < coverage.height; ++y) {
+            std::memcpy(out + y * stride, &coverage.values[std::size_t(y) * coverage.width], coverage.width);
+        }
+        return i;
+    }
+    const GlyphImages& images(char32_t c) {
+        auto found = glyphs_.find(c);
+        if (found != glyphs_.end()) return found->second;
+        const LineRasteriser::Glyph& glyph = lines_.glyph(c);
+        return glyphs_.emplace(c, GlyphImages{coverageImage(glyph.fill), coverageImage(glyph.outline), &glyph})
+            .first->second;
+    }
+    // Each glyph through its coverage mask: pixman's solid-over-a8 path.
+    void paintLine(const std::u32string& text, int x, int baseline, bool outline) {
+        int pen = x;
+        for (char32_t c : text) {
+            const GlyphImages& glyph = images(c);
+            const LineRasteriser::Coverage& coverage = outline ? glyph.glyph->outline : glyph.glyph->fill;
+            if (coverage.width > 0) {
+                pixman_image_composite32(PIXMAN_OP_OVER, outline ? black_ : white_, outline ? glyph.outline : glyph.fill,
+                                         target_, 0, 0, 0, 0, pen + coverage.left, baseline - coverage.top,
+                                         coverage.width, coverage.height);
+            }
+            pen += glyph.glyph->advance;
+        }
+    }
+
+    LineRasteriser& lines_;
+    std::vector<std::uint16_t> pixels_;
+    pixman_image_t* target_ = nullptr;
+    pixman_image_t* sources_[kPictureCount] = {};
+    bool opaque_[kPictureCount] = {};
+    std::map<int, pixman_image_t*> masks_;
+    std::map<char32_t, GlyphImages> glyphs_;
+    pixman_image_t* white_ = nullptr;
+    pixman_image_t* black_ = nullptr;
+};
+
+// ---- Timing -----------------------------------------------------------------
+
+// Microseconds per run of fn: the best of five batches, so that a batch
+// disturbed by the machine does not count.
+double timePerRun(int runs, const std::function<void()>& fn) {
+    double best = 1e30;
+    for (int batch = 0; batch < 5; ++batch) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < runs; ++i) fn();
+        const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+        best = std::min(best, spent.count() / runs);
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const std::optional<std::string> captures = argc > 2 ? std::optional<std::string>(argv[2]) : std::nullopt;
+    setenv("TOVRA_MEDIA_HEADLESS", "1", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+
+    const std::vector<Part> frame = battleFrame();
+    LineRasteriser lines;
+    Ours ours;  // brings SDL up for the others too
+    Sdl sdl(lines);
+    Pixman pixman(lines);
+    Renderer* renderers[] = {&ours, &sdl, &pixman};
+
+    std::printf("One battle frame, %dx%d RGB565, best of 5 batches of %d frames, microseconds per frame\n\n", kWidth,
+                kHeight, frames);
+    std::printf("%-40s %10s %10s %10s\n", "part", "ours", "SDL", "pixman");
+    std::vector<double> totals(3, 0.0);
+    for (const Part& part : frame) {
+        std::printf("%-40s", part.name);
+        for (int r = 0; r < 3; ++r) {
+            Renderer& renderer = *renderers[r];
+            renderer.run(part);  // warm: glyphs rasterised, textures made
+            renderer.finish();
+            const double time = timePerRun(frames, [&] {
+                renderer.run(part);
+                renderer.finish();
+            });
+            std::printf(" %10.1f", time);
+        }
+        std::printf("\n");
+    }
+    for (int r = 0; r < 3; ++r) {
+        Renderer& renderer = *renderers[r];
+        totals[r] = timePerRun(frames, [&] {
+            for (const Part& part : frame) renderer.run(part);
+            renderer.finish();
+        });
+    }
+    std::printf("%-40s %10.1f %10.1f %10.1f\n\n", "whole frame", totals[0], totals[1], totals[2]);
+    std::printf("ours / SDL    = %.3f  (goal: at most 0.333)\n", totals[0] / totals[1]);
+    std::printf("ours / pixman = %.3f\n", totals[0] / totals[2]);
+
+    if (captures) {
+        for (Renderer* renderer : renderers) {
+            for (const Part& part : frame) renderer->run(part);
+            renderer->save(*captures + "/" + renderer->name() + ".bmp");
+        }
+    }
+    return 0;
+}
