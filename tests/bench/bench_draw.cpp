@@ -9,7 +9,7 @@
 //     nearest-neighbour transforms and a solid mask for the opacity,
 // and prints the time per frame of each, part by part.
 //
-//   tovra_bench_draw [FRAMES] [CAPTURE_DIR]
+//   tovra_bench_draw [FRAMES_PER_BATCH] [CAPTURE_DIR]
 //
 // CAPTURE_DIR receives ours.bmp, sdl.bmp and pixman.bmp of one frame, to see
 // that the three draw the same.
@@ -601,11 +601,13 @@ private:
 
 // ---- Timing -----------------------------------------------------------------
 
-// Microseconds per run of fn: the best of five batches, so that a batch
-// disturbed by the machine does not count.
+constexpr int kBatches = 15;
+
+// Microseconds per run of fn: the best of several batches, so that batches
+// disturbed by the machine do not count.
 double timePerRun(int runs, const std::function<void()>& fn) {
     double best = 1e30;
-    for (int batch = 0; batch < 5; ++batch) {
+    for (int batch = 0; batch < kBatches; ++batch) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < runs; ++i) fn();
         const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
@@ -617,7 +619,7 @@ double timePerRun(int runs, const std::function<void()>& fn) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
     const std::optional<std::string> captures = argc > 2 ? std::optional<std::string>(argv[2]) : std::nullopt;
     setenv("TOVRA_MEDIA_HEADLESS", "1", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -629,8 +631,8 @@ int main(int argc, char** argv) {
     Pixman pixman(lines);
     Renderer* renderers[] = {&ours, &sdl, &pixman};
 
-    std::printf("One battle frame, %dx%d RGB565, best of 5 batches of %d frames, microseconds per frame\n\n", kWidth,
-                kHeight, frames);
+    std::printf("One battle frame, %dx%d RGB565, best of %d batches of %d frames, microseconds per frame\n\n", kWidth,
+                kHeight, kBatches, frames);
     std::printf("%-40s %10s %10s %10s\n", "part", "ours", "SDL", "pixman");
     std::vector<double> totals(3, 0.0);
     for (const Part& part : frame) {

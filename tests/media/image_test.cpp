@@ -498,6 +498,25 @@ TEST_F(ImageTest, PicturesPartlyOffTheScreenDrawTheirVisiblePart) {
     });
 }
 
+TEST_F(ImageTest, OpaquePicturesAsWideAsTheScreenCopyTheirVisibleRows) {
+    // Whole rows of the picture and of the screen: copied as one block.
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < kScreenHeight + 6; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) pixels.push_back({8 * x, 8 * y, 100});
+    }
+    const int handle = load(encodePng(pngOf(kScreenWidth, kScreenHeight + 6, pixels)));
+    ASSERT_EQ(dxlib_image_draw(0, -3, kScreenWidth, kScreenHeight + 3, 0, 0, kScreenWidth, kScreenHeight + 6, handle),
+              0);
+    expectScreen(capture(), [&](int x, int y) { return colourOf(pixels[(y + 3) * kScreenWidth + x]); });
+    // Moved down and clipped at the bottom.
+    clearTo(kBackground);
+    ASSERT_EQ(dxlib_image_draw(0, 5, kScreenWidth, kScreenHeight + 11, 0, 0, kScreenWidth, kScreenHeight + 6, handle),
+              0);
+    expectScreen(capture(), [&](int x, int y) {
+        return y < 5 ? colourOf(kBackground) : colourOf(pixels[(y - 5) * kScreenWidth + x]);
+    });
+}
+
 // ---- Arguments and handles ------------------------------------------------
 
 TEST_F(ImageTest, EmptySourceGivesMinusOneAndDrawsNothing) {

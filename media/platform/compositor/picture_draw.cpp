@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/compositor/row_blend.h"
@@ -64,6 +65,25 @@ void composeRuns(std::uint16_t* out, const Bitmap565& bitmap, int srcRow, int sr
     }
 }
 
+// An unscaled opaque picture is a plain copy: rows rowBegin..rowEnd of the
+// target from the bitmap's rows rowOffset further down, in one block when
+// both are whole rows of the same width.
+void copyOpaque(std::uint16_t* target, std::int64_t stride, const Bitmap565& bitmap, int srcColumn, int count,
+                std::int64_t rowBegin, std::int64_t rowEnd, std::int64_t rowOffset) {
+    std::int64_t first = std::max(rowBegin, -rowOffset);
+    const std::int64_t last = std::min(rowEnd, bitmap.height() - rowOffset);
+    if (first >= last) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(count) * sizeof *target;
+    if (count == stride && count == bitmap.width()) {
+        std::memcpy(target + first * stride, bitmap.row(static_cast<int>(first + rowOffset)),
+                    rowBytes * static_cast<std::size_t>(last - first));
+        return;
+    }
+    for (; first < last; ++first) {
+        std::memcpy(target + first * stride, bitmap.row(static_cast<int>(first + rowOffset)) + srcColumn, rowBytes);
+    }
+}
+
 // Whether one opaque run covers the columns first..last of a row.
 bool opaqueBetween(const Bitmap565& bitmap, int srcRow, int first, int last) {
     if (!bitmap.alphaRow(srcRow)) return true;
@@ -115,11 +135,15 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
         columnEnd = std::min(columnEnd, bitmap.width() - offset);
         if (columnBegin >= columnEnd) return;
         const int count = static_cast<int>(columnEnd - columnBegin);
+        const int srcColumn = static_cast<int>(columnBegin + offset);
+        if (!bitmap.alphaRow(0) && alpha == 255 && !mirrorY && height == p.srcHeight) {
+            copyOpaque(pixels + columnBegin, stride, bitmap, srcColumn, count, rowBegin, rowEnd, p.srcY - top);
+            return;
+        }
         for (std::int64_t y = rowBegin; y < rowEnd; ++y, rows.next()) {
             const std::int64_t srcRow = rows.index();
             if (srcRow < 0 || srcRow >= bitmap.height()) continue;
-            composeRuns(pixels + y * stride + columnBegin, bitmap, static_cast<int>(srcRow),
-                        static_cast<int>(columnBegin + offset), count, alpha);
+            composeRuns(pixels + y * stride + columnBegin, bitmap, static_cast<int>(srcRow), srcColumn, count, alpha);
         }
         return;
     }

@@ -50,7 +50,9 @@ struct GlyphHolder {
     ~GlyphHolder() { FT_Done_Glyph(glyph); }
 };
 
-// The glyph's shape as coverage: monochrome bits become 0 or 255.
+// The glyph's shape as coverage: monochrome bits become 0 or 255. Rows are
+// padded with empty coverage to whole eights of pixels, the compositor's
+// vector width, so that a glyph composes without a slow tail.
 GlyphImage rasterise(GlyphHolder& shape, FT_Render_Mode mode) {
     if (FT_Glyph_To_Bitmap(&shape.glyph, mode, nullptr, 1) != 0) return {};
     const auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(shape.glyph);
@@ -58,14 +60,15 @@ GlyphImage rasterise(GlyphHolder& shape, FT_Render_Mode mode) {
     GlyphImage image;
     image.left = bitmapGlyph->left;
     image.top = bitmapGlyph->top;
-    image.width = static_cast<int>(bitmap.width);
+    const int width = static_cast<int>(bitmap.width);
+    image.width = (width + 7) / 8 * 8;
     image.height = static_cast<int>(bitmap.rows);
     image.coverage.resize(static_cast<std::size_t>(image.width) * image.height);
     for (int y = 0; y < image.height; ++y) {
         const int sourceRow = bitmap.pitch >= 0 ? y : image.height - 1 - y;
         const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(sourceRow) * std::abs(bitmap.pitch);
         std::uint8_t* out = image.coverage.data() + static_cast<std::size_t>(y) * image.width;
-        for (int x = 0; x < image.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             out[x] = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((source[x >> 3] >> (7 - (x & 7))) & 1) * 255
                                                               : source[x];
         }
