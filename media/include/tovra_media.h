@@ -19,6 +19,26 @@
  *
  * Screen handles: TOVRA_MEDIA_SCREEN_FRONT and TOVRA_MEDIA_SCREEN_BACK name
  * the screen itself; dxlib_image_get_size on either gives the screen size.
+ * They are no pictures: drawing them or releasing them reports -1.
+ *
+ * Pictures: PNG (every colour type and bit depth, interlaced or not) and
+ * JPEG, told apart by their contents. Each load sets the colour key (each
+ * component masked to 8 bits), which stays in force for later loads; the
+ * picture keeps the key of its own load. A picture with transparency of its
+ * own (an alpha channel or a tRNS chunk) draws with it and ignores the key;
+ * in any other, pixels of exactly the key colour are not drawn. Drawing is
+ * nearest-neighbour; parts of a source rectangle outside the picture draw
+ * nothing. Paths are code page 932 like every text.
+ *
+ * Fonts: faces are matched through fontconfig; the Windows Japanese faces
+ * ("MS Pゴシック", "MS ゴシック", "MS PGothic", ...) stand for the IPA Gothic
+ * faces, and a name without a Japanese font behind it gets one all the same.
+ * Thickness -1 is the face's own weight; 0 to 9 thin it (below 4) or
+ * embolden it (above 4). Plain types are monochrome; both smoothing grades
+ * render with FreeType's 256-level coverage. Outlined types add a one-pixel
+ * outline, drawn only by dxlib_font_draw_edge. The text's top-left is at
+ * (x, y): a line of a 16-pixel font takes the 16 rows from y. Bytes that
+ * are no code page 932 character draw a replacement glyph.
  *
  * Test driver (read by dxlib_window_init, in the manner of SDL's own
  * driver variables):
@@ -109,21 +129,21 @@ TOVRA_MEDIA_API int dxlib_random_init_default(void);        // Seed with the mil
 TOVRA_MEDIA_API int dxlib_random_get_value(int maximum);    // 0..maximum: upper 32 bits of next output times (maximum + 1)
 
 /* ---- Images ------------------------------------------------------------- */
-TOVRA_MEDIA_API int dxlib_image_load(const char* path, int red, int green, int blue);  // Set the colour key, load a PNG or JPEG file; handle or -1
+TOVRA_MEDIA_API int dxlib_image_load(const char* path, int red, int green, int blue);  // Set the colour key, load a PNG or JPEG file; handle, or -1 (also before init)
 TOVRA_MEDIA_API int dxlib_image_load_from_memory(const void* data, int size, int red, int green,
                                                  int blue);  // Set the colour key, decode an in-memory file; handle or -1
 TOVRA_MEDIA_API int dxlib_image_draw(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcWidth, int srcHeight,
-                                     int handle);  // Stretch the source rectangle onto (x1,y1)-(x2,y2), mirrored when x2<x1 or y2<y1; -1 for a bad handle or empty source
+                                     int handle);  // Stretch the source rectangle onto (x1,y1)-(x2,y2), mirrored when x2<x1 or y2<y1, at the blend alpha, inside the view; -1 for a bad handle or empty source
 TOVRA_MEDIA_API int dxlib_image_get_size(int handle, int* width, int* height);  // Picture (or screen) size, null pointers skipped; -1 for a bad handle
 TOVRA_MEDIA_API int dxlib_image_free(int handle);  // Shared release: 0, or -1 for an invalid or released handle
 
 /* ---- Fonts -------------------------------------------------------------- */
-TOVRA_MEDIA_API int dxlib_font_load(const char* face, int size, int thickness, int type);  // Font handle for a face name, pixel size, thickness -1..9 and type; or -1
+TOVRA_MEDIA_API int dxlib_font_load(const char* face, int size, int thickness, int type);  // Font handle for a face name, pixel size (> 0), thickness -1..9 and type; or -1 (also before init)
 TOVRA_MEDIA_API int dxlib_font_load_default(int size);  // As dxlib_font_load("MSP ゴシック", size, default thickness, normal type)
-TOVRA_MEDIA_API int dxlib_font_draw(int x, int y, const char* text, int color, int handle);  // Draw text with its top-left at (x, y); 0 or -1
+TOVRA_MEDIA_API int dxlib_font_draw(int x, int y, const char* text, int color, int handle);  // Draw text with its top-left at (x, y) in an RGB565 colour, at the blend alpha; 0 or -1
 TOVRA_MEDIA_API int dxlib_font_draw_edge(int x, int y, const char* text, int color, int handle,
                                          int edgeColor);  // As dxlib_font_draw, outlined when the font has an outlined type; 0 or -1
-TOVRA_MEDIA_API int dxlib_font_get_width(const char* text, int length, int handle);  // Pixel width of the first length bytes; -1 for a bad handle
+TOVRA_MEDIA_API int dxlib_font_get_width(const char* text, int length, int handle);  // Pixel width of the first length bytes (up to a zero byte) as drawn; -1 for a bad handle
 TOVRA_MEDIA_API int dxlib_font_free(int handle);  // Shared release: 0, or -1 for an invalid or released handle
 
 /* ---- Input -------------------------------------------------------------- */

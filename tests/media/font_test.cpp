@@ -358,7 +358,9 @@ TEST_F(FontTest, TextTakesItsColourAndTheBlendOpacity) {
     const Ink full = inkOf(capture());
     ASSERT_FALSE(full.empty());
     for (std::uint32_t pixel : full.pixels) {
-        if (pixel != 0) ASSERT_EQ(toRgb565(pixel), colour);
+        if (pixel != 0) {
+            ASSERT_EQ(toRgb565(pixel), colour);
+        }
     }
 
     clear();
@@ -367,7 +369,9 @@ TEST_F(FontTest, TextTakesItsColourAndTheBlendOpacity) {
     const Ink half = inkOf(capture());
     EXPECT_EQ(half.count, full.count);
     for (std::uint32_t pixel : half.pixels) {
-        if (pixel != 0) ASSERT_NEAR(toRgb565(pixel) >> 11, 16, 1);
+        if (pixel != 0) {
+            ASSERT_NEAR(toRgb565(pixel) >> 11, 16, 1);
+        }
     }
 
     clear();

@@ -93,6 +93,7 @@ void maskedRow(std::uint16_t* target, Source source, const std::uint8_t* pixelAl
 }  // namespace
 
 void blendRow(std::uint16_t* target, const std::uint16_t* source, int count, unsigned alpha) {
+    if (count <= 0) return;
     if (alpha >= 255) {
         std::memcpy(target, source, static_cast<std::size_t>(count) * sizeof *target);
         return;

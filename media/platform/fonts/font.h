@@ -24,7 +24,7 @@ class FreeTypeLibrary;
 
 struct GlyphImage {
     int left = 0, top = 0;  // top-left of the bitmap from the pen on the baseline; top counts upwards
-    int width = 0, height = 0;
+    int width = 0, height = 0;           // width padded with empty coverage to whole eights
     std::vector<std::uint8_t> coverage;  // rows of width bytes
 };
 
@@ -52,9 +52,6 @@ public:
     // font has an outlined type. False when memory runs out.
     bool draw(BackBuffer& target, int x, int y, const char* text, std::uint16_t colour,
               std::optional<std::uint16_t> outlineColour);
-
-    int baseline() const { return baseline_; }
-    bool outlined() const { return stroker_ != nullptr; }
 
 private:
     struct PlacedGlyph {
