@@ -1,10 +1,11 @@
 // The font family, and the thickness and type constants.
+#include "platform/fonts/font.h"
+
 #include <cstdint>
 #include <optional>
 
 #include "export_constant.h"
 #include "platform/compositor/back_buffer.h"
-#include "platform/fonts/font.h"
 #include "platform/handles/handle_table.h"
 #include "platform/platform.h"
 

@@ -51,9 +51,12 @@ struct PictureFile {
 enum Picture { Background, Knight, Dragon, CardFrame, Plates, Icons, Panel, kPictureCount };
 
 constexpr PictureFile kPictures[kPictureCount] = {
-    {"background[800x600].png", 255, 255, 255}, {"cards/knight.png", 255, 255, 255},
-    {"cards/dragon.png", 255, 255, 255},        {"card_frame.png", 255, 255, 255},
-    {"system_battle.png", 0, 0, 0},             {"attr.png", 255, 255, 255},
+    {"background[800x600].png", 255, 255, 255},
+    {"cards/knight.png", 255, 255, 255},
+    {"cards/dragon.png", 255, 255, 255},
+    {"card_frame.png", 255, 255, 255},
+    {"system_battle.png", 0, 0, 0},
+    {"attr.png", 255, 255, 255},
     {"system_frame.png", 255, 255, 255},
 };
 
@@ -99,8 +102,8 @@ std::vector<Part> battleFrame() {
     const auto card = [](Picture picture, int x) { return Draw{picture, x, 80, x + 320, 320, 0, 0, 320, 240}; };
     const char* messages[] = {
         "聖騎士アルト「この剣に誓って、民を守り抜く！」", "炎竜ヴァルガ「小さき者よ、我が炎を受けてみよ」",
-        "聖騎士アルト「退かぬ、媚びぬ、省みぬ！」",     "炎竜ヴァルガ「千年の眠りを妨げたのは貴様か」",
-        "第一回戦、開始！　両者、位置について……",       "攻撃力と体力を見比べて、次の一手を考えよう。",
+        "聖騎士アルト「退かぬ、媚びぬ、省みぬ！」",       "炎竜ヴァルガ「千年の眠りを妨げたのは貴様か」",
+        "第一回戦、開始！　両者、位置について……",         "攻撃力と体力を見比べて、次の一手を考えよう。",
         "ＣＯＭ：フフフ、その程度の札で勝てるかな？",     "Ｅｎｔｅｒキーで結果の画面へ進みます。",
     };
     std::vector<Text> messageLines;
@@ -109,7 +112,8 @@ std::vector<Part> battleFrame() {
         {"background 800x600, opaque", {{Background, 0, 0, 800, 600, 0, 0, 800, 600}}, {}},
         {"plates and icons, keyed",
          {plate(48, 336, 32), plate(432, 336, 64), plate(48, 336, 0), plate(432, 336, 0), plate(48, 368, 96),
-          plate(432, 368, 96), Draw{Icons, 104, 372, 128, 396, 24, 0, 24, 24}, Draw{Icons, 488, 372, 512, 396, 48, 0, 24, 24}},
+          plate(432, 368, 96), Draw{Icons, 104, 372, 128, 396, 24, 0, 24, 24},
+          Draw{Icons, 488, 372, 512, 396, 48, 0, 24, 24}},
          {}},
         {"nine-slice panel 704x160, alpha 223", ninePieces(Panel, 48, 416, 16, 42, 8, 223), {}},
         {"8 message lines, outlined", {}, messageLines},
@@ -314,8 +318,8 @@ private:
 };
 
 void writeBmp565(const std::string& path, const std::uint16_t* pixels, int stride) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint16_t*>(pixels), kWidth, kHeight,
-                                                              16, stride, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint16_t*>(pixels), kWidth, kHeight, 16,
+                                                              stride, SDL_PIXELFORMAT_RGB565);
     SDL_SaveBMP(surface, path.c_str());
     SDL_FreeSurface(surface);
 }
@@ -413,8 +417,7 @@ public:
         SDL_Texture* t = textures_[d.picture];
         SDL_SetTextureAlphaMod(t, std::uint8_t(d.alpha));
         const SDL_Rect source{d.srcX, d.srcY, d.srcWidth, d.srcHeight};
-        const SDL_Rect target{std::min(d.x1, d.x2), std::min(d.y1, d.y2), std::abs(d.x2 - d.x1),
-                              std::abs(d.y2 - d.y1)};
+        const SDL_Rect target{std::min(d.x1, d.x2), std::min(d.y1, d.y2), std::abs(d.x2 - d.x1), std::abs(d.y2 - d.y1)};
         SDL_RenderCopy(renderer_, t, &source, &target);
     }
     void text(const Text& t) override {
@@ -435,9 +438,9 @@ private:
     // Opaque pictures as RGB565 copied without blending, the others as
     // ARGB8888 blended: the fastest forms SDL offers for each.
     SDL_Texture* texture(const Rgba& picture, bool isOpaque) {
-        SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels.data()),
-                                                               picture.width, picture.height, 32, picture.width * 4,
-                                                               SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* rgba =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels.data()), picture.width,
+                                               picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
         const Uint32 format = isOpaque ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, format, 0);
         SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
@@ -503,8 +506,8 @@ public:
             srcX = srcY = 0;
         }
         const pixman_op_t op = opaque_[d.picture] && d.alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-        pixman_image_composite32(op, source, d.alpha == 255 ? nullptr : mask(d.alpha), target_, srcX, srcY, 0, 0, x,
-                                 y, width, height);
+        pixman_image_composite32(op, source, d.alpha == 255 ? nullptr : mask(d.alpha), target_, srcX, srcY, 0, 0, x, y,
+                                 width, height);
     }
     void text(const Text& t) override {
         const std::u32string text = utf32(t.utf8);
@@ -580,9 +583,9 @@ private:
             const GlyphImages& glyph = images(c);
             const LineRasteriser::Coverage& coverage = outline ? glyph.glyph->outline : glyph.glyph->fill;
             if (coverage.width > 0) {
-                pixman_image_composite32(PIXMAN_OP_OVER, outline ? black_ : white_, outline ? glyph.outline : glyph.fill,
-                                         target_, 0, 0, 0, 0, pen + coverage.left, baseline - coverage.top,
-                                         coverage.width, coverage.height);
+                pixman_image_composite32(PIXMAN_OP_OVER, outline ? black_ : white_,
+                                         outline ? glyph.outline : glyph.fill, target_, 0, 0, 0, 0, pen + coverage.left,
+                                         baseline - coverage.top, coverage.width, coverage.height);
             }
             pen += glyph.glyph->advance;
         }

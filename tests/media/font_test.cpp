@@ -43,14 +43,13 @@ struct FontKind {
     int thickness, type;
 };
 constexpr FontKind kPlainKinds[] = {
-    {"normal", -1, 0},  {"antialias4", -1, 0x12}, {"antialias8", -1, 0x22},
-    {"heavy", 9, 0},    {"thin", 0, 0x12},
+    {"normal", -1, 0}, {"antialias4", -1, 0x12}, {"antialias8", -1, 0x22}, {"heavy", 9, 0}, {"thin", 0, 0x12},
 };
 constexpr int kAllTypes[] = {0, 1, 0x12, 0x13, 0x22, 0x23};
 
 // The pixels of a screen that are not black, as a picture of their own.
 struct Ink {
-    std::vector<std::uint32_t> pixels;  // 0 where nothing was drawn
+    std::vector<std::uint32_t> pixels;               // 0 where nothing was drawn
     int left = 0, top = 0, right = -1, bottom = -1;  // bounding box, inclusive; empty when right < left
     int count = 0;
 
@@ -104,8 +103,8 @@ protected:
         EXPECT_EQ(dxlib_window_write_screen_image_bmp(0, 0, kScreenWidth, kScreenHeight, path.c_str()), 0);
         const std::optional<Bitmap> bitmap = tovra::test::readBmp(path);
         EXPECT_TRUE(bitmap.has_value());
-        return bitmap.value_or(Bitmap{kScreenWidth, kScreenHeight,
-                                      std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0)});
+        return bitmap.value_or(
+            Bitmap{kScreenWidth, kScreenHeight, std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0)});
     }
     // The ink of one text drawn alone in white at (x, y).
     Ink drawn(const std::string& text, int handle, int x = 8, int y = 8) {
@@ -165,8 +164,8 @@ TEST_F(FontTest, PlainTypeIsMonochromeAndSmoothedTypesBlend) {
         SCOPED_TRACE(type);
         const Ink ink = drawn(cp932("漢字あ") + "Ag", load(kProportional, 16, -1, type));
         const bool smoothed = (type & 0x02) != 0;
-        const bool onlyWhite = std::all_of(ink.pixels.begin(), ink.pixels.end(),
-                                           [](std::uint32_t p) { return p == 0 || p == 0xFFFFFF; });
+        const bool onlyWhite =
+            std::all_of(ink.pixels.begin(), ink.pixels.end(), [](std::uint32_t p) { return p == 0 || p == 0xFFFFFF; });
         EXPECT_EQ(onlyWhite, !smoothed);
     }
 }
@@ -279,9 +278,8 @@ TEST_F(FontTest, TextDrawnPieceByPieceAtTheWidthsMatchesTheWholeText) {
 TEST_F(FontTest, OutlineShowsOnlyForOutlinedTypes) {
     const std::string text = cp932("漢字") + "A";
     const auto redPixels = [](const Ink& ink) {
-        return std::count_if(ink.pixels.begin(), ink.pixels.end(), [](std::uint32_t p) {
-            return ((p >> 16) & 0xFF) > ((p >> 8) & 0xFF) + 16;
-        });
+        return std::count_if(ink.pixels.begin(), ink.pixels.end(),
+                             [](std::uint32_t p) { return ((p >> 16) & 0xFF) > ((p >> 8) & 0xFF) + 16; });
     };
     for (int type : kAllTypes) {
         SCOPED_TRACE(type);

@@ -22,8 +22,8 @@ namespace {
 using tovra::test::Bitmap;
 using tovra::test::encodeJpeg;
 using tovra::test::encodePng;
-using tovra::test::PngSpec;
 using tovra::test::pngOf;
+using tovra::test::PngSpec;
 using tovra::test::Rgba;
 using tovra::test::toRgb565;
 
@@ -78,8 +78,8 @@ protected:
         EXPECT_EQ(dxlib_window_write_screen_image_bmp(0, 0, kScreenWidth, kScreenHeight, path.c_str()), 0);
         const std::optional<Bitmap> bitmap = tovra::test::readBmp(path);
         EXPECT_TRUE(bitmap.has_value());
-        return bitmap.value_or(Bitmap{kScreenWidth, kScreenHeight,
-                                      std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0)});
+        return bitmap.value_or(
+            Bitmap{kScreenWidth, kScreenHeight, std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0)});
     }
 
     // Every screen pixel against expected(x, y), the screen value it must hold.
@@ -141,26 +141,32 @@ PngSpec withTransparent(PngSpec result, png_color_16 colour) {
 std::vector<FormatCase> formatCases() {
     const std::vector<Rgba> greys = {{0, 0, 0}, {85, 85, 85}, {170, 170, 170}, {255, 255, 255}};
     return {
-        {"Rgb8", spec(PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}),
+        {"Rgb8",
+         spec(PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}),
          {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}},
-        {"Rgba8", spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, {255, 0, 0, 255, 9, 9, 9, 0, 0, 0, 255, 128, 255, 255, 255, 255}),
+        {"Rgba8",
+         spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, {255, 0, 0, 255, 9, 9, 9, 0, 0, 0, 255, 128, 255, 255, 255, 255}),
          {{255, 0, 0, 255}, {9, 9, 9, 0}, {0, 0, 255, 128}, {255, 255, 255, 255}}},
         {"Grey8", spec(PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}), greys},
         {"Grey1", spec(PNG_COLOR_TYPE_GRAY, 1, {0, 1, 1, 0}), {greys[0], greys[3], greys[3], greys[0]}},
         {"Grey2", spec(PNG_COLOR_TYPE_GRAY, 2, {0, 1, 2, 3}), greys},
         {"Grey4", spec(PNG_COLOR_TYPE_GRAY, 4, {0, 5, 10, 15}), greys},
         {"Grey16", spec(PNG_COLOR_TYPE_GRAY, 16, {0, 0x5555, 0xAAAA, 0xFFFF}), greys},
-        {"GreyAlpha8", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {40, 255, 80, 0, 120, 128, 250, 255}),
+        {"GreyAlpha8",
+         spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {40, 255, 80, 0, 120, 128, 250, 255}),
          {{40, 40, 40, 255}, {80, 80, 80, 0}, {120, 120, 120, 128}, {250, 250, 250, 255}}},
-        {"Rgb16", spec(PNG_COLOR_TYPE_RGB, 16, {0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0x8080, 0x8080, 0x8080}),
+        {"Rgb16",
+         spec(PNG_COLOR_TYPE_RGB, 16, {0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0x8080, 0x8080, 0x8080}),
          {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}}},
         {"Rgba16",
          spec(PNG_COLOR_TYPE_RGB_ALPHA, 16,
               {0xFFFF, 0, 0, 0xFFFF, 0, 0, 0, 0, 0, 0, 0xFFFF, 0x8080, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}),
          {{255, 0, 0, 255}, {0, 0, 0, 0}, {0, 0, 255, 128}, {255, 255, 255, 255}}},
-        {"Palette8", withPalette(spec(PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 1}), {{10, 20, 30}, {200, 100, 50}, {0, 0, 0}}),
+        {"Palette8",
+         withPalette(spec(PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 1}), {{10, 20, 30}, {200, 100, 50}, {0, 0, 0}}),
          {{10, 20, 30}, {200, 100, 50}, {0, 0, 0}, {200, 100, 50}}},
-        {"Palette1", withPalette(spec(PNG_COLOR_TYPE_PALETTE, 1, {1, 0, 0, 1}), {{255, 255, 0}, {0, 0, 255}}),
+        {"Palette1",
+         withPalette(spec(PNG_COLOR_TYPE_PALETTE, 1, {1, 0, 0, 1}), {{255, 255, 0}, {0, 0, 255}}),
          {{0, 0, 255}, {255, 255, 0}, {255, 255, 0}, {0, 0, 255}}},
         {"Palette4WithTrns",
          withPalette(spec(PNG_COLOR_TYPE_PALETTE, 4, {0, 1, 2, 0}), {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
@@ -170,7 +176,8 @@ std::vector<FormatCase> formatCases() {
          withTransparent(spec(PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0, 255}),
                          png_color_16{0, 0, 0, 255, 0}),
          {{255, 0, 0}, {0, 0, 255, 0}, {0, 255, 0}, {0, 0, 255, 0}}},
-        {"GreyWithTrns", withTransparent(spec(PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}), png_color_16{0, 0, 0, 0, 85}),
+        {"GreyWithTrns",
+         withTransparent(spec(PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}), png_color_16{0, 0, 0, 0, 85}),
          {greys[0], {85, 85, 85, 0}, greys[2], greys[3]}},
     };
 }
@@ -205,7 +212,8 @@ TEST_F(ImageTest, InterlacedPngDecodesEveryPass) {
     const int handle = load(encodePng(interlaced));
     ASSERT_NE(handle, -1);
     ASSERT_EQ(dxlib_image_draw(0, 0, 8, 8, 0, 0, 8, 8, handle), 0);
-    expectScreen(capture(), [&](int x, int y) { return x < 8 && y < 8 ? colourOf(pixels[y * 8 + x]) : colourOf(kBackground); });
+    expectScreen(capture(),
+                 [&](int x, int y) { return x < 8 && y < 8 ? colourOf(pixels[y * 8 + x]) : colourOf(kBackground); });
 }
 
 TEST_F(ImageTest, JpegLoads) {
@@ -251,7 +259,8 @@ TEST_F(ImageTest, DamagedTruncatedAndUnknownFilesGiveMinusOne) {
         {"jpeg start marker only", cut(jpeg, 3)},
         {"jpeg half", cut(jpeg, jpeg.size() / 2)},
         {"jpeg without its end marker", cut(jpeg, jpeg.size() - 2)},
-        {"jpeg header damaged", [&] {
+        {"jpeg header damaged",
+         [&] {
              std::vector<unsigned char> bytes = cut(jpeg, 4);
              bytes.resize(200, 0xFF);
              return bytes;
@@ -280,7 +289,8 @@ TEST_F(ImageTest, LoadsFromMemory) {
     const int handle = dxlib_image_load_from_memory(png.data(), int(png.size()), 1, 2, 3);
     ASSERT_NE(handle, -1);
     ASSERT_EQ(dxlib_image_draw(0, 0, 4, 4, 0, 0, 4, 4, handle), 0);
-    expectScreen(capture(), [](int x, int y) { return x < 4 && y < 4 ? colourOf(gridColour(x, y)) : colourOf(kBackground); });
+    expectScreen(capture(),
+                 [](int x, int y) { return x < 4 && y < 4 ? colourOf(gridColour(x, y)) : colourOf(kBackground); });
 
     EXPECT_EQ(dxlib_image_load_from_memory(nullptr, 10, 0, 0, 0), -1);
     EXPECT_EQ(dxlib_image_load_from_memory(png.data(), 0, 0, 0, 0), -1);
@@ -323,9 +333,9 @@ TEST_F(ImageTest, EachPictureKeepsTheKeyOfItsLoad) {
 }
 
 TEST_F(ImageTest, AlphaChannelDrawsWithItsAlphaAndNotTheKey) {
-    const int handle = load(encodePng(pngOf(4, 1, {{255, 255, 255, 255}, {255, 0, 0, 0}, {0, 0, 255, 128}, {255, 0, 0, 64}},
-                                            true)),
-                            kWhite);
+    const int handle =
+        load(encodePng(pngOf(4, 1, {{255, 255, 255, 255}, {255, 0, 0, 0}, {0, 0, 255, 128}, {255, 0, 0, 64}}, true)),
+             kWhite);
     ASSERT_NE(handle, -1);
     ASSERT_EQ(dxlib_image_draw(0, 0, 4, 1, 0, 0, 4, 1, handle), 0);
     const Bitmap screen = capture();
@@ -380,9 +390,8 @@ TEST_F(ImageTest, StretchesEachAxisOnItsOwn) {
     // Twice as wide, as tall as the source.
     const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
     ASSERT_EQ(dxlib_image_draw(0, 0, 8, 4, 0, 0, 4, 4, handle), 0);
-    expectScreen(capture(), [](int x, int y) {
-        return x < 8 && y < 4 ? colourOf(gridColour(x / 2, y)) : colourOf(kBackground);
-    });
+    expectScreen(capture(),
+                 [](int x, int y) { return x < 8 && y < 4 ? colourOf(gridColour(x / 2, y)) : colourOf(kBackground); });
 }
 
 TEST_F(ImageTest, ShrinksBySamplingThePixelUnderEachCentre) {
@@ -487,9 +496,9 @@ TEST_F(ImageTest, DrawingStaysInsideTheDrawingArea) {
 TEST_F(ImageTest, PicturesPartlyOffTheScreenDrawTheirVisiblePart) {
     const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
     ASSERT_EQ(dxlib_image_draw(-2, -1, 2, 3, 0, 0, 4, 4, handle), 0);
-    ASSERT_EQ(dxlib_image_draw(kScreenWidth - 2, kScreenHeight - 2, kScreenWidth + 2, kScreenHeight + 2, 0, 0, 4, 4,
-                               handle),
-              0);
+    ASSERT_EQ(
+        dxlib_image_draw(kScreenWidth - 2, kScreenHeight - 2, kScreenWidth + 2, kScreenHeight + 2, 0, 0, 4, 4, handle),
+        0);
     expectScreen(capture(), [](int x, int y) {
         if (x < 2 && y < 3) return colourOf(gridColour(x + 2, y + 1));
         if (x >= kScreenWidth - 2 && y >= kScreenHeight - 2)

@@ -3,11 +3,13 @@
 // interlacing can be made at run time.
 #pragma once
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdint>
-#include <cstdio>
+// clang-format off
+#include <cstdio>  // before jpeglib.h, which uses FILE and size_t
+#include <jpeglib.h>
+// clang-format on
 #include <cstdlib>
 #include <fstream>
 #include <optional>

@@ -26,13 +26,15 @@ unsigned referenceAlpha(unsigned a, unsigned b) { return (a * b + 127) / 255; }
 
 TEST(CompositorTest, MultiplyAlphaRoundsTheProduct) {
     for (unsigned a = 0; a < 256; ++a) {
-        for (unsigned b = 0; b < 256; ++b) ASSERT_EQ(compositor::multiplyAlpha(a, b), referenceAlpha(a, b)) << a << " " << b;
+        for (unsigned b = 0; b < 256; ++b)
+            ASSERT_EQ(compositor::multiplyAlpha(a, b), referenceAlpha(a, b)) << a << " " << b;
     }
 }
 
 TEST(CompositorTest, BlendPixelRoundsEachChannel) {
     std::mt19937 random(7);
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> pairs = {{0xFFFF, 0}, {0, 0xFFFF}, {0xF800, 0x07E0}, {0x001F, 0xFFE0}};
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> pairs = {
+        {0xFFFF, 0}, {0, 0xFFFF}, {0xF800, 0x07E0}, {0x001F, 0xFFE0}};
     for (int i = 0; i < 300; ++i) pairs.emplace_back(random() & 0xFFFF, random() & 0xFFFF);
     for (const auto& [source, target] : pairs) {
         for (unsigned alpha = 0; alpha < 256; ++alpha) {

@@ -1,7 +1,6 @@
 // The font pieces of the platform: face matching and code page 932 walking.
-#include <gtest/gtest.h>
-
 #include <ft2build.h>
+#include <gtest/gtest.h>
 #include FT_FREETYPE_H
 
 #include <cstring>
@@ -93,16 +92,15 @@ TEST(Cp932Test, DecodesMicrosoftsTableNotShiftJis) {
         char32_t unicode;  // 0: none
     };
     const Case cases[] = {
-        {0x5C, U'\\'},      // Shift-JIS has the yen sign here
-        {0x7E, U'~'},       // and the overline here
-        {0x815F, U'＼'},    // full-width reverse solidus
-        {0x8160, U'～'},    // full-width tilde, not the wave dash
-        {0x8740, U'①'},     // NEC special characters
-        {0xED40, U'纊'},    // NEC-selected IBM extensions
-        {0xFA40, U'ⅰ'},     // IBM extensions
-        {0x82A0, U'あ'},    {0xB1, U'ｱ'},
-        {0x8540, 0},        // unassigned row
-        {0x80, 0},          {0xA0, 0},      {0xFD, 0}, {kInvalidCharacter, 0},
+        {0x5C, U'\\'},                               // Shift-JIS has the yen sign here
+        {0x7E, U'~'},                                // and the overline here
+        {0x815F, U'＼'},                             // full-width reverse solidus
+        {0x8160, U'～'},                             // full-width tilde, not the wave dash
+        {0x8740, U'①'},                              // NEC special characters
+        {0xED40, U'纊'},                             // NEC-selected IBM extensions
+        {0xFA40, U'ⅰ'},                              // IBM extensions
+        {0x82A0, U'あ'}, {0xB1, U'ｱ'}, {0x8540, 0},  // unassigned row
+        {0x80, 0},       {0xA0, 0},    {0xFD, 0},   {kInvalidCharacter, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

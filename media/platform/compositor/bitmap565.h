@@ -30,9 +30,7 @@ public:
         return alpha_.empty() ? nullptr : alpha_.data() + static_cast<std::size_t>(y) * width_;
     }
     // The row's runs left to right; pixels between them are transparent.
-    std::span<const Run> runs(int y) const {
-        return {runs_.data() + rowRuns_[y], runs_.data() + rowRuns_[y + 1]};
-    }
+    std::span<const Run> runs(int y) const { return {runs_.data() + rowRuns_[y], runs_.data() + rowRuns_[y + 1]}; }
 
 private:
     int width_ = 0, height_ = 0;

@@ -69,8 +69,8 @@ GlyphImage rasterise(GlyphHolder& shape, FT_Render_Mode mode) {
         const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(sourceRow) * std::abs(bitmap.pitch);
         std::uint8_t* out = image.coverage.data() + static_cast<std::size_t>(y) * image.width;
         for (int x = 0; x < width; ++x) {
-            out[x] = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((source[x >> 3] >> (7 - (x & 7))) & 1) * 255
-                                                              : source[x];
+            out[x] =
+                bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((source[x >> 3] >> (7 - (x & 7))) & 1) * 255 : source[x];
         }
     }
     return image;
@@ -162,8 +162,7 @@ const Glyph& Font::glyph(std::uint16_t code) {
     if (const auto found = glyphs_.find(code); found != glyphs_.end()) return found->second;
     const char32_t codePoint = toUnicode(code);
     const FT_UInt index = codePoint ? FT_Get_Char_Index(face_, codePoint) : replacement_;
-    return glyphs_.emplace(code, render(index, smoothed_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO))
-        .first->second;
+    return glyphs_.emplace(code, render(index, smoothed_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO)).first->second;
 }
 
 std::int64_t Font::layOut(const char* text, std::size_t length) {

@@ -23,7 +23,7 @@ namespace tovra::platform::fonts {
 class FreeTypeLibrary;
 
 struct GlyphImage {
-    int left = 0, top = 0;  // top-left of the bitmap from the pen on the baseline; top counts upwards
+    int left = 0, top = 0;               // top-left of the bitmap from the pen on the baseline; top counts upwards
     int width = 0, height = 0;           // width padded with empty coverage to whole eights
     std::vector<std::uint8_t> coverage;  // rows of width bytes
 };

@@ -1,10 +1,11 @@
 // JPEG through libjpeg, whose errors jump back here instead of ending the
 // program.
 #include <csetjmp>
-#include <cstdio>
-
-#include <jpeglib.h>
+// clang-format off
+#include <cstdio>  // before jpeglib.h, which uses FILE and size_t
 #include <jerror.h>
+#include <jpeglib.h>
+// clang-format on
 
 #include "platform/images/image_decoder.h"
 
