@@ -65,7 +65,7 @@
  *                              N wheel NOTCHES       may be fractional: 0.5 is 60 units
  *                              N window-size W H     the window resized to W by H
  *                              N focus-lost          the window loses the keyboard focus
- *                              N joypad-connect [controller]  a new pad (numbered in order);
+ *                              N joypad-connect [controller]  a new pad, numbered after the others;
  *                                                    a joystick with a hat, or a game controller
  *                              N joypad-disconnect PAD
  *                              N joypad-button PAD BUTTON down|up   BUTTON 1 to 20
@@ -155,7 +155,7 @@ TOVRA_MEDIA_API int dxlib_mouse_input_right(void);   // 1 while the right button
 TOVRA_MEDIA_API int dxlib_mouse_input_middle(void);  // 1 while the middle button is down
 TOVRA_MEDIA_API int dxlib_mouse_wheel(void);         // Whole notches turned since the last call, positive away from the user
 TOVRA_MEDIA_API int dxlib_mouse_visible(int show);   // Show (1) or hide (0) the pointer over the window; 0
-TOVRA_MEDIA_API int dxlib_joypad_get_number(void);   // Joypads connected (before init: sets up, returns its result)
+TOVRA_MEDIA_API int dxlib_joypad_get_number(void);   // Joypads connected, numbered 1 to this in the order connected; when one goes away the later ones move up (before init: sets up, returns its result)
 TOVRA_MEDIA_API int dxlib_joypad_get_button(int pad, int mask);  // Pad state masked with mask: non-zero while any is down; 0 for absent pads (before init: as above)
 TOVRA_MEDIA_API int dxlib_joypad_shake_start(int pad, int power, int duration);  // Rumble at power/1000 (-1 keeps the power) for duration ms (0 stops, <0 until stopped); 0 (before init: as above)
 TOVRA_MEDIA_API int dxlib_joypad_shake_stop(int pad);  // Stop the rumble; 0 (before init: as above)

@@ -236,20 +236,24 @@ TEST_F(ScriptedInput, DirectionsOfJoysticksAndControllers) {
     EXPECT_EQ(dxlib_joypad_get_button(2, -1), kDown | kRight | dxlib_joypad_button_02);
 }
 
-TEST_F(ScriptedInput, ADisconnectedPadReadsZeroAndTheOthersKeepTheirNumbers) {
+// Pads 1 to the count are always the ones connected, so a reader that loops
+// up to the count never misses a pad that stayed.
+TEST_F(ScriptedInput, WhenPadOneGoesAwayPadTwoBecomesPadOneAndPadTwoReadsZero) {
     start(
-        "1 joypad-connect\n1 joypad-connect\n2 joypad-button 1 3 down\n2 joypad-button 2 3 down\n"
+        "1 joypad-connect\n1 joypad-connect\n2 joypad-button 1 3 down\n2 joypad-button 2 4 down\n"
         "3 joypad-disconnect 1\n4 joypad-connect\n");
     frame();
     frame();
-    EXPECT_NE(dxlib_joypad_get_button(1, dxlib_joypad_button_03), 0);
+    EXPECT_EQ(dxlib_joypad_get_button(1, -1), dxlib_joypad_button_03);
+    EXPECT_EQ(dxlib_joypad_get_button(2, -1), dxlib_joypad_button_04);
     frame();
     EXPECT_EQ(dxlib_joypad_get_number(), 1);
-    EXPECT_EQ(dxlib_joypad_get_button(1, -1), 0);
-    EXPECT_NE(dxlib_joypad_get_button(2, dxlib_joypad_button_03), 0);
+    EXPECT_EQ(dxlib_joypad_get_button(1, -1), dxlib_joypad_button_04);
+    EXPECT_EQ(dxlib_joypad_get_button(2, -1), 0);
     frame();
     EXPECT_EQ(dxlib_joypad_get_number(), 2);
-    EXPECT_EQ(dxlib_joypad_get_button(1, -1), 0);  // a new pad, nothing held
+    EXPECT_EQ(dxlib_joypad_get_button(1, -1), dxlib_joypad_button_04);
+    EXPECT_EQ(dxlib_joypad_get_button(2, -1), 0);  // a new pad, nothing held
 }
 
 TEST_F(ScriptedInput, ShakingAnyPadReturnsZero) {

@@ -105,21 +105,29 @@ TEST_F(Joypads, PadsAreNumberedInTheOrderTheyWereConnected) {
     EXPECT_EQ(pads().state(2), kButton1);
 }
 
-TEST_F(Joypads, APadThatGoesAwayReadsZeroAndTheOthersKeepTheirNumbers) {
-    const SDL_JoystickID first = plug();
-    const SDL_JoystickID second = plug();
-    SDL_JoystickSetVirtualButton(stick(first), 0, SDL_PRESSED);
-    SDL_JoystickSetVirtualButton(stick(second), 0, SDL_PRESSED);
+// Each pad holds the button of its place in the connection order, so that
+// the number it reads under shows which pad it is.
+TEST_F(Joypads, WhenAPadGoesAwayTheLaterOnesMoveUpAndTheLastNumberReadsZero) {
+    std::vector<SDL_JoystickID> plugged;
+    for (int pad = 0; pad < 3; ++pad) {
+        plugged.push_back(plug());
+        SDL_JoystickSetVirtualButton(stick(plugged.back()), pad, SDL_PRESSED);
+    }
     pump();
-    unplug(first);
-    EXPECT_EQ(pads().count(), 1);
-    EXPECT_EQ(pads().state(1), 0u);
-    EXPECT_EQ(pads().state(2), kButton1);
-    // The next pad takes the number set free.
-    const SDL_JoystickID third = plug();
-    SDL_JoystickSetVirtualButton(stick(third), 4, SDL_PRESSED);
+    unplug(plugged[0]);
+    EXPECT_EQ(pads().count(), 2);
+    EXPECT_EQ(pads().state(1), kButton2);
+    EXPECT_EQ(pads().state(2), kButton1 << 2);
+    EXPECT_EQ(pads().state(3), 0u);
+    // A new pad comes after the ones already there.
+    const SDL_JoystickID fourth = plug();
+    SDL_JoystickSetVirtualButton(stick(fourth), 4, SDL_PRESSED);
     pump();
-    EXPECT_EQ(pads().state(1), kButton5);
+    EXPECT_EQ(pads().count(), 3);
+    EXPECT_EQ(pads().state(3), kButton5);
+    unplug(fourth);
+    EXPECT_EQ(pads().state(3), 0u);
+    EXPECT_EQ(pads().state(1), kButton2);
 }
 
 TEST_F(Joypads, AFifthPadWaitsForAFreeNumber) {
@@ -132,7 +140,7 @@ TEST_F(Joypads, AFifthPadWaitsForAFreeNumber) {
     ASSERT_NE(stick(plugged[4]), nullptr);
     SDL_JoystickSetVirtualButton(stick(plugged[4]), 0, SDL_PRESSED);
     pump();
-    EXPECT_EQ(pads().state(2), kButton1);
+    EXPECT_EQ(pads().state(4), kButton1);
 }
 
 TEST_F(Joypads, PadsPluggedBeforeStartAreReadAtOnceAndOpenedOnce) {

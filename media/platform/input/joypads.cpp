@@ -105,9 +105,7 @@ void Joypads::openNew() {
 }
 
 void Joypads::closeAll() {
-    for (Pad& pad : pads_) {
-        if (pad.joystick) close(pad.id);
-    }
+    while (pads_.front().joystick) close(pads_.front().id);
 }
 
 void Joypads::handleEvent(const SDL_Event& event) {
@@ -119,7 +117,7 @@ void Joypads::handleEvent(const SDL_Event& event) {
         case SDL_JOYDEVICEREMOVED:
         case SDL_CONTROLLERDEVICEREMOVED:
             close(event.jdevice.which);
-            // A fifth pad that found no number may take the one set free.
+            // A fifth pad that found no number may take the last one, now free.
             openNew();
             break;
         default:
@@ -177,19 +175,21 @@ const Joypads::Pad* Joypads::find(int pad) const {
 }
 
 bool Joypads::isOpen(SDL_JoystickID id) const {
-    return std::any_of(pads_.begin(), pads_.end(), [id](const Pad& pad) { return pad.joystick && pad.id == id; });
+    return std::any_of(pads_.begin(), pads_.end(), [id](const Pad& pad) { return pad.is(id); });
 }
 
 void Joypads::close(SDL_JoystickID id) {
-    for (Pad& pad : pads_) {
-        if (!pad.joystick || pad.id != id) continue;
-        if (pad.controller) {
-            SDL_GameControllerClose(pad.controller);
-        } else {
-            SDL_JoystickClose(pad.joystick);
-        }
-        pad = Pad{};
+    const auto gone = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& pad) { return pad.is(id); });
+    if (gone == pads_.end()) return;
+    if (gone->controller) {
+        SDL_GameControllerClose(gone->controller);
+    } else {
+        SDL_JoystickClose(gone->joystick);
     }
+    // Closing up keeps 1 to count() the connected pads, which is all that a
+    // reader looping up to the count will ever ask for.
+    std::move(gone + 1, pads_.end(), gone);
+    pads_.back() = Pad{};
 }
 
 Joypads& joypads() {

@@ -1,6 +1,8 @@
 // Up to four joypads, numbered 1 to 4 in the order they were connected,
 // read through SDL's game-controller support where SDL knows the pad and
-// its joystick support otherwise.
+// its joystick support otherwise. Numbers 1 to count() are always the pads
+// connected: when one goes away, those connected after it move up one, and
+// the number left over at the end reads 0.
 #pragma once
 
 #include <SDL.h>
@@ -54,6 +56,8 @@ private:
         SDL_GameController* controller = nullptr;  // owns joystick when set
         SDL_JoystickID id = -1;
         int power = 0;  // thousandths
+
+        bool is(SDL_JoystickID other) const { return joystick && id == other; }
     };
 
     Pad* find(int pad);
