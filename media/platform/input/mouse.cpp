@@ -52,12 +52,8 @@ int buttonBit(Uint8 button) {
 }
 
 double wheelNotches(const SDL_MouseWheelEvent& wheel) {
-#if SDL_VERSION_ATLEAST(2, 0, 18)
-    // High-resolution wheels report fractions of a notch only here.
+    // High-resolution wheels report fractions of a notch only in preciseY.
     const double notches = wheel.preciseY;
-#else
-    const double notches = wheel.y;
-#endif
     return wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
 }
 
