@@ -8,7 +8,7 @@ game=$1 assets=$2 wm_close=$3
 title="ぽむりん カードゲーム"
 
 if [[ -z ${TOVRA_XVFB_DISPLAY_UP:-} ]]; then
-  TOVRA_XVFB_DISPLAY_UP=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$(readlink -f "$0")" "$@"
+  TOVRA_XVFB_DISPLAY_UP=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(readlink -f "$0")" "$@"
 fi
 
 log=$(mktemp)
@@ -28,14 +28,17 @@ cd "$assets" || fail "no folder $assets"
 "$game" >"$log" 2>&1 &
 pid=$!
 
+# The waits are bounded by the clock, not by a count of tries: on a loaded
+# machine each try (a process start) may itself take long.
 window=""
-for _ in $(seq 600); do
+deadline=$((SECONDS + 60))
+while [[ -z $window ]]; do
   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
   [[ -n $window ]] && break
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its window was shown"
+  ((SECONDS < deadline)) || fail "no window was shown within 60 seconds"
   sleep 0.1
 done
-[[ -n $window ]] || fail "no window was shown within 60 seconds"
 
 name=$(xdotool getwindowname "$window")
 [[ $name == "$title" ]] || fail "the window's title is '$name', not '$title'"
@@ -43,15 +46,18 @@ info=$(xwininfo -id "$window")
 grep -q 'Map State: IsViewable' <<<"$info" || fail "the window is not mapped: $info"
 grep -q 'Width: 800$' <<<"$info" || fail "the window is not 800 wide: $info"
 grep -q 'Height: 600$' <<<"$info" || fail "the window is not 600 high: $info"
-# The icon compiled into the program, not a file beside it.
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || fail "the window shows no icon of its own"
+# The icon compiled into the program, not a file beside it. Read whole
+# before it is searched: grep -q on a pipe would stop reading at the first
+# line, and xprop, still writing, would die of SIGPIPE and fail the pipeline.
+icon=$(xprop -id "$window" _NET_WM_ICON)
+grep -q 'Icon (' <<<"$icon" || fail "the window shows no icon of its own: $icon"
 
 "$wm_close" "$window" || fail "the close request could not be sent"
-for _ in $(seq 300); do
-  kill -0 "$pid" 2>/dev/null || break
+deadline=$((SECONDS + 30))
+while kill -0 "$pid" 2>/dev/null; do
+  ((SECONDS < deadline)) || fail "the program did not end within 30 seconds of the close request"
   sleep 0.1
 done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end within 30 seconds of the close request"
 wait "$pid"
 status=$?
 pid=""
