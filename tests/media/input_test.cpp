@@ -78,6 +78,39 @@ TEST_F(ScriptedInput, AKeyHeldOverManyFramesReadsDownInEachOfThemAndUpAfter) {
     }
 }
 
+// What a reader that keeps the last frame's reading beside this one (the
+// previous reading all 0 before the first frame) sees as presses: Return 0
+// in the last reading and 1 in this one.
+struct PressCase {
+    const char* what;
+    const char* script;
+    std::vector<int> pressedIn;
+};
+
+const PressCase kPressCases[] = {
+    {"held over many frames", "3 key return down\n10 key return up\n", {3}},
+    {"held from the start", "1 key return down\n", {1}},
+    {"released, pressed again the next frame", "1 key return down\n4 key return up\n5 key return down\n", {1, 5}},
+    {"released and pressed again in one frame", "1 key return down\n4 key return up\n4 key return down\n", {1}},
+};
+
+TEST_F(ScriptedInput, PressesAsAFrameByFrameReaderSeesThem) {
+    for (const PressCase& press : kPressCases) {
+        SCOPED_TRACE(press.what);
+        start(press.script);
+        std::vector<int> pressedIn;
+        char before = 0;
+        for (int n = 1; n <= 12; ++n) {
+            ASSERT_EQ(dxlib_window_update(), 0);
+            const char now = keys()[kReturn];
+            if (before == 0 && now == 1) pressedIn.push_back(n);
+            before = now;
+        }
+        EXPECT_EQ(pressedIn, press.pressedIn);
+        ASSERT_EQ(dxlib_window_exit(), 0);
+    }
+}
+
 TEST_F(ScriptedInput, ReturnAndTheKeypadsEnterAreDifferentKeys) {
     start("1 key return down\n2 key numpad_enter down\n3 key return up\n");
     frame();
