@@ -10,7 +10,7 @@ packages=(
   libpng-dev libjpeg-dev zlib1g-dev libtinyxml2-dev
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic
-  xvfb xdotool x11-utils python3
+  xvfb xauth xdotool x11-utils python3
 )
 
 missing=()
