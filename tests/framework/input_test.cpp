@@ -25,17 +25,100 @@ protected:
     }
 };
 
-TEST_F(InputTest, SetupReadsKeyCodesFromTheLibrary) {
-    EXPECT_EQ(Key::Return, dxlib_key_return);
-    EXPECT_EQ(Key::NumpadEnter, dxlib_key_numpad_enter);
-    EXPECT_EQ(Key::Left, dxlib_key_left);
-    EXPECT_EQ(Key::Up, dxlib_key_up);
-    EXPECT_EQ(Key::Right, dxlib_key_right);
-    EXPECT_EQ(Key::Down, dxlib_key_down);
-    EXPECT_EQ(Key::Digit0, dxlib_key_0);
-    EXPECT_EQ(Key::F12, dxlib_key_f12);
-    EXPECT_EQ(Key::Z, dxlib_key_z);
-    EXPECT_EQ(Key::RCtrl, dxlib_key_rctrl);
+struct KeySource {
+    const char* member;
+    const std::uint8_t* code;
+    const std::int32_t* source;
+};
+
+// Every member with the export it is read from, written out apart from the
+// framework's own key table so that a member read from the wrong export
+// shows.
+const KeySource kKeySources[] = {
+    {"Digit0", &Key::Digit0, &dxlib_key_0},
+    {"Digit1", &Key::Digit1, &dxlib_key_1},
+    {"Digit2", &Key::Digit2, &dxlib_key_2},
+    {"Digit3", &Key::Digit3, &dxlib_key_3},
+    {"Digit4", &Key::Digit4, &dxlib_key_4},
+    {"Digit5", &Key::Digit5, &dxlib_key_5},
+    {"Digit6", &Key::Digit6, &dxlib_key_6},
+    {"Digit7", &Key::Digit7, &dxlib_key_7},
+    {"Digit8", &Key::Digit8, &dxlib_key_8},
+    {"Digit9", &Key::Digit9, &dxlib_key_9},
+    {"F1", &Key::F1, &dxlib_key_f1},
+    {"F2", &Key::F2, &dxlib_key_f2},
+    {"F3", &Key::F3, &dxlib_key_f3},
+    {"F4", &Key::F4, &dxlib_key_f4},
+    {"F5", &Key::F5, &dxlib_key_f5},
+    {"F6", &Key::F6, &dxlib_key_f6},
+    {"F7", &Key::F7, &dxlib_key_f7},
+    {"F8", &Key::F8, &dxlib_key_f8},
+    {"F9", &Key::F9, &dxlib_key_f9},
+    {"F10", &Key::F10, &dxlib_key_f10},
+    {"F11", &Key::F11, &dxlib_key_f11},
+    {"F12", &Key::F12, &dxlib_key_f12},
+    {"A", &Key::A, &dxlib_key_a},
+    {"B", &Key::B, &dxlib_key_b},
+    {"C", &Key::C, &dxlib_key_c},
+    {"D", &Key::D, &dxlib_key_d},
+    {"E", &Key::E, &dxlib_key_e},
+    {"F", &Key::F, &dxlib_key_f},
+    {"G", &Key::G, &dxlib_key_g},
+    {"H", &Key::H, &dxlib_key_h},
+    {"I", &Key::I, &dxlib_key_i},
+    {"J", &Key::J, &dxlib_key_j},
+    {"K", &Key::K, &dxlib_key_k},
+    {"L", &Key::L, &dxlib_key_l},
+    {"M", &Key::M, &dxlib_key_m},
+    {"N", &Key::N, &dxlib_key_n},
+    {"O", &Key::O, &dxlib_key_o},
+    {"P", &Key::P, &dxlib_key_p},
+    {"Q", &Key::Q, &dxlib_key_q},
+    {"R", &Key::R, &dxlib_key_r},
+    {"S", &Key::S, &dxlib_key_s},
+    {"T", &Key::T, &dxlib_key_t},
+    {"U", &Key::U, &dxlib_key_u},
+    {"V", &Key::V, &dxlib_key_v},
+    {"W", &Key::W, &dxlib_key_w},
+    {"X", &Key::X, &dxlib_key_x},
+    {"Y", &Key::Y, &dxlib_key_y},
+    {"Z", &Key::Z, &dxlib_key_z},
+    {"Numpad0", &Key::Numpad0, &dxlib_key_numpad_0},
+    {"Numpad1", &Key::Numpad1, &dxlib_key_numpad_1},
+    {"Numpad2", &Key::Numpad2, &dxlib_key_numpad_2},
+    {"Numpad3", &Key::Numpad3, &dxlib_key_numpad_3},
+    {"Numpad4", &Key::Numpad4, &dxlib_key_numpad_4},
+    {"Numpad5", &Key::Numpad5, &dxlib_key_numpad_5},
+    {"Numpad6", &Key::Numpad6, &dxlib_key_numpad_6},
+    {"Numpad7", &Key::Numpad7, &dxlib_key_numpad_7},
+    {"Numpad8", &Key::Numpad8, &dxlib_key_numpad_8},
+    {"Numpad9", &Key::Numpad9, &dxlib_key_numpad_9},
+    {"NumpadAdd", &Key::NumpadAdd, &dxlib_key_numpad_add},
+    {"NumpadSubtract", &Key::NumpadSubtract, &dxlib_key_numpad_subtract},
+    {"NumpadMultiply", &Key::NumpadMultiply, &dxlib_key_numpad_multiply},
+    {"NumpadDivide", &Key::NumpadDivide, &dxlib_key_numpad_divide},
+    {"NumpadEnter", &Key::NumpadEnter, &dxlib_key_numpad_enter},
+    {"NumpadLock", &Key::NumpadLock, &dxlib_key_numpad_lock},
+    {"NumpadDecimal", &Key::NumpadDecimal, &dxlib_key_numpad_decimal},
+    {"Esc", &Key::Esc, &dxlib_key_esc},
+    {"Back", &Key::Back, &dxlib_key_back},
+    {"Space", &Key::Space, &dxlib_key_space},
+    {"Return", &Key::Return, &dxlib_key_return},
+    {"Tab", &Key::Tab, &dxlib_key_tab},
+    {"LShift", &Key::LShift, &dxlib_key_lshift},
+    {"RShift", &Key::RShift, &dxlib_key_rshift},
+    {"LCtrl", &Key::LCtrl, &dxlib_key_lctrl},
+    {"RCtrl", &Key::RCtrl, &dxlib_key_rctrl},
+    {"Left", &Key::Left, &dxlib_key_left},
+    {"Up", &Key::Up, &dxlib_key_up},
+    {"Right", &Key::Right, &dxlib_key_right},
+    {"Down", &Key::Down, &dxlib_key_down},
+};
+
+TEST_F(InputTest, SetupReadsEachKeyCodeFromItsExport) {
+    for (const KeySource& key : kKeySources) {
+        EXPECT_EQ(*key.code, *key.source) << key.member;
+    }
 }
 
 TEST_F(InputTest, EveryKeyGetsItsOwnCode) {
