@@ -49,7 +49,8 @@ void Input::refresh() {
     current->mouseMiddle = lowByte(dxlib_mouse_input_middle());
     current->mouseRight = lowByte(dxlib_mouse_input_right());
     dxlib_keyboard_get_all(reinterpret_cast<char*>(current->keys));
-    // A pad that went away is not read: its row keeps what it held.
+    // Rows from the count on are not read: after a pad went away, the row
+    // that fell out of the count keeps what it last held.
     for (int pad = 0; pad < maxPads && pad < dxlib_joypad_get_number(); ++pad) {
         for (int button = 0; button < buttonsPerPad; ++button) {
             current->pads[pad][button] = dxlib_joypad_get_button(padIds[pad], padButtons[button]) != 0 ? 1 : 0;
