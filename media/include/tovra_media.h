@@ -153,7 +153,7 @@ TOVRA_MEDIA_API int dxlib_mouse_set_point(int x, int y);    // Move the pointer 
 TOVRA_MEDIA_API int dxlib_mouse_input_left(void);    // 1 while the left button is down
 TOVRA_MEDIA_API int dxlib_mouse_input_right(void);   // 1 while the right button is down
 TOVRA_MEDIA_API int dxlib_mouse_input_middle(void);  // 1 while the middle button is down
-TOVRA_MEDIA_API int dxlib_mouse_wheel(void);         // Whole notches turned since the last call, positive away from the user
+TOVRA_MEDIA_API int dxlib_mouse_wheel(void);         // Whole notches (120 units) turned since the last call, positive away from the user; less than a notch carries over
 TOVRA_MEDIA_API int dxlib_mouse_visible(int show);   // Show (1) or hide (0) the pointer over the window; 0
 TOVRA_MEDIA_API int dxlib_joypad_get_number(void);   // Joypads connected, numbered 1 to this in the order connected; when one goes away the later ones move up (before init: sets up, returns its result)
 TOVRA_MEDIA_API int dxlib_joypad_get_button(int pad, int mask);  // Pad state masked with mask: non-zero while any is down; 0 for absent pads (before init: as above)
