@@ -25,6 +25,20 @@ namespace {
 using tovra::test::readBmp;
 using tovra::test::toRgb565;
 
+// The screen's pixel at (x, y), through the BMP writer.
+int screenPixel(const std::string& scratchFile, int x, int y) {
+    if (dxlib_window_write_screen_image_bmp(x, y, x + 1, y + 1, scratchFile.c_str()) != 0) return -1;
+    const auto bitmap = readBmp(scratchFile);
+    return bitmap ? toRgb565(bitmap->at(0, 0)) : -1;
+}
+
+// A PNG file of one opaque colour.
+std::vector<unsigned char> solidPng(int width, int height, int red, int green, int blue) {
+    using tovra::test::Rgba;
+    return tovra::test::encodePng(tovra::test::pngOf(
+        width, height, std::vector<Rgba>(static_cast<std::size_t>(width) * height, Rgba{red, green, blue})));
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,25 +67,26 @@ protected:
         return path;
     }
     std::string file(const std::string& name) const { return scratch_.file(name); }
+    // A 2 by 2 picture loaded green from a file that is then made blue on
+    // disk: only a rebuild from the file shows blue.
+    int pictureChangedOnDisk() {
+        const std::string path = file("picture.png");
+        EXPECT_TRUE(tovra::test::writeFile(path, solidPng(2, 2, 0, 255, 0)));
+        const int handle = dxlib_image_load(path.c_str(), 255, 0, 255);
+        EXPECT_GT(handle, 0);
+        EXPECT_TRUE(tovra::test::writeFile(path, solidPng(2, 2, 0, 0, 255)));
+        return handle;
+    }
+    // The picture drawn at the top-left corner, read back from the screen.
+    int drawnPixel(int handle) {
+        EXPECT_EQ(dxlib_image_draw(0, 0, 2, 2, 0, 0, 2, 2, handle), 0);
+        return screenPixel(file("pixel.bmp"), 0, 0);
+    }
 
 private:
     tovra::test::ScratchDir scratch_;
     std::filesystem::path previous_;
 };
-
-// A PNG file of one opaque colour.
-std::vector<unsigned char> solidPng(int width, int height, int red, int green, int blue) {
-    using tovra::test::Rgba;
-    return tovra::test::encodePng(tovra::test::pngOf(
-        width, height, std::vector<Rgba>(static_cast<std::size_t>(width) * height, Rgba{red, green, blue})));
-}
-
-// The screen's pixel at (x, y), through the BMP writer.
-int screenPixel(const std::string& scratchFile, int x, int y) {
-    if (dxlib_window_write_screen_image_bmp(x, y, x + 1, y + 1, scratchFile.c_str()) != 0) return -1;
-    const auto bitmap = readBmp(scratchFile);
-    return bitmap ? toRgb565(bitmap->at(0, 0)) : -1;
-}
 
 // ---- Lifecycle -------------------------------------------------------------
 
@@ -131,13 +146,16 @@ TEST_F(WindowTest, VisibleAlwaysReportsZero) {
 
 TEST_F(WindowTest, HeadlessFramesAreNotPaced) {
     ASSERT_EQ(init(), 0);
-    // Paced at 60 per second these would take two seconds.
+    // Paced, the 600 renders after the first could not end before 600
+    // sixtieths of a second had passed. The bound is what pacing takes at the
+    // least, not a speed goal: unpaced, the frames take milliseconds.
+    constexpr int kRenders = 601;
     const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 120; ++frame) {
+    for (int frame = 0; frame < kRenders; ++frame) {
         ASSERT_EQ(dxlib_window_update(), 0);
         ASSERT_EQ(dxlib_window_render(), 0);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(WindowTest, LogTxtIsWrittenOnlyWithTheLogFlag) {
@@ -368,28 +386,19 @@ struct RestoreProbe {
 RestoreProbe restoreProbe;
 
 TEST_F(WindowTest, DeviceLostReloadsPicturesFromTheirFilesBeforeTheCallback) {
-    const std::string path = file("picture.png");
-    ASSERT_TRUE(tovra::test::writeFile(path, solidPng(2, 2, 0, 255, 0)));
     useScript("2 device-lost\n");
     ASSERT_EQ(init(), 0);
-    const int handle = dxlib_image_load(path.c_str(), 255, 0, 255);
-    ASSERT_GT(handle, 0);
-    // The file changes on disk; only a rebuild reads it again.
-    ASSERT_TRUE(tovra::test::writeFile(path, solidPng(2, 2, 0, 0, 255)));
+    const int handle = pictureChangedOnDisk();
     restoreProbe = {handle, file("callback.bmp"), -1};
     dxlib_callback_device_lost([] {
         dxlib_image_draw(0, 0, 2, 2, 0, 0, 2, 2, restoreProbe.handle);
         restoreProbe.seen = screenPixel(restoreProbe.scratchFile, 0, 0);
     });
-    const auto drawn = [&] {
-        EXPECT_EQ(dxlib_image_draw(0, 0, 2, 2, 0, 0, 2, 2, handle), 0);
-        return screenPixel(file("pixel.bmp"), 0, 0);
-    };
     ASSERT_EQ(dxlib_window_update(), 0);
-    EXPECT_EQ(drawn(), dxlib_color(0, 255, 0));
+    EXPECT_EQ(drawnPixel(handle), dxlib_color(0, 255, 0));
     ASSERT_EQ(dxlib_window_update(), 0);
     EXPECT_EQ(restoreProbe.seen, dxlib_color(0, 0, 255));
-    EXPECT_EQ(drawn(), dxlib_color(0, 0, 255));
+    EXPECT_EQ(drawnPixel(handle), dxlib_color(0, 0, 255));
 }
 
 // ---- Time ------------------------------------------------------------------
@@ -399,6 +408,7 @@ TEST_F(WindowTest, TimeExportsReportMinusOneUntilInit) {
     EXPECT_EQ(dxlib_time_get_nano_second(), -1);
     ASSERT_EQ(init(), 0);
 
+    const auto before = std::chrono::steady_clock::now();
     const int milliStart = dxlib_time_get_milli_second();
     const std::int64_t microStart = dxlib_time_get_nano_second();
     EXPECT_GE(milliStart, 0);
@@ -406,13 +416,18 @@ TEST_F(WindowTest, TimeExportsReportMinusOneUntilInit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     const int milliSpent = dxlib_time_get_milli_second() - milliStart;
     const std::int64_t microSpent = dxlib_time_get_nano_second() - microStart;
-    // Loose bounds: a busy machine may sleep long, never short.
-    EXPECT_GE(milliSpent, 240);
-    EXPECT_LT(milliSpent, 5000);
+    const std::int64_t passed =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before).count();
+    // The sleep lies between the reads and the reads between the two looks
+    // at the system's clock, however long a busy machine stretches either.
+    // The slack covers rounding and the slewing of one clock against the
+    // other.
+    const std::int64_t slack = 2000 + passed / 1000;
+    EXPECT_GE(std::int64_t{milliSpent} * 1000, 250000 - slack);
+    EXPECT_LE(std::int64_t{milliSpent} * 1000, passed + slack);
     // Microseconds, whatever the export's name says.
-    EXPECT_GE(microSpent, 240000);
-    EXPECT_LT(microSpent, 5000000);
-    EXPECT_NEAR(static_cast<double>(microSpent) / 1000, milliSpent, 50);
+    EXPECT_GE(microSpent, 250000 - slack);
+    EXPECT_LE(microSpent, passed + slack);
 
     dxlib_window_exit();
     EXPECT_EQ(dxlib_time_get_milli_second(), -1);
@@ -640,12 +655,16 @@ TEST_F(WindowTest, DeviceLostRunsTheCallbackOnceInItsFrame) {
 }
 
 TEST_F(WindowTest, DeviceLostWithoutCallbackOnlyRebuilds) {
+    restores = 0;
+    dxlib_callback_device_lost(countRestore);
+    EXPECT_EQ(dxlib_callback_device_lost(nullptr), 0);  // back to the rebuild alone
     useScript("1 device-lost\n");
     ASSERT_EQ(init(), 0);
-    EXPECT_EQ(dxlib_window_update(), 0);
+    const int handle = pictureChangedOnDisk();
+    ASSERT_EQ(dxlib_window_update(), 0);
+    EXPECT_EQ(restores, 0);
+    EXPECT_EQ(drawnPixel(handle), dxlib_color(0, 0, 255));
     EXPECT_EQ(dxlib_window_render(), 0);
-    EXPECT_EQ(dxlib_callback_device_lost(nullptr), 0);
-    EXPECT_EQ(dxlib_restore_image_from_file_all(), 0);
 }
 
 // ---- Handles ---------------------------------------------------------------
