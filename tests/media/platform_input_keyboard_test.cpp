@@ -142,4 +142,15 @@ TEST_F(KeyboardState, LosingTheFocusLetsGoOfEveryKey) {
     expectOnlyDown({});
 }
 
+// Keys typed into an input method would come as text and never as key
+// events, so the keyboard state would miss them.
+TEST(KeyboardDevice, StartingWithVideoUpTakesNoText) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsTextInputActive()) << "SDL no longer takes text from the start";
+    ASSERT_EQ(input::start(), 0);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    input::stop();
+    SDL_Quit();
+}
+
 }  // namespace

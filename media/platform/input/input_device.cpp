@@ -31,6 +31,9 @@ int start() {
     }
     // Again on the start that follows a lazy one: the pointer needs video.
     applyCursorVisibility();
+    // SDL takes text from the start, and an input method then keeps the keys
+    // it composes with out of the key events; no export reads text.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
     return 0;
 }
 
