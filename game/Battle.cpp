@@ -70,9 +70,11 @@ void Battle::draw(Tovra::DrawContext&) {
         cardFrame.x = side.x;
         cardFrame.draw();
     }
+    for (const Side& side : sides) {
+        drawText(label, side.label, side.x + 16, 32);
+    }
     for (int i = 0; i < 2; ++i) {
         const std::int32_t x = sides[i].x;
-        drawText(label, sides[i].label, x + 16, 32);
         drawText(label, heroes[i]->name, x + 32, 87);
         drawText(label, joined(heroes[i]->hp), x + 244, 295, white, 2);
         drawText(label, joined(heroes[i]->ap), x + 140, 295, white, 2);
