@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 
 #include "framework/Window.h"
@@ -223,6 +224,16 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoHero", "<card>\n<villain name=\"a\"/>\n</card>\n",
                   "xml/data.xml: no \"hero\" in the \"card\" element"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.label; });
+
+TEST(CardDatabase, AnUnreadableFileStopsTheGameWithAMessage) {
+    GameSession session(nullptr);
+    // A directory in the file's place opens but cannot be read.
+    std::filesystem::create_directories("xml/data.xml");
+    const std::string console = load(session, false);
+    EXPECT_EQ(console, utf8(u8"【Resource】\nxml/data.xml: cannot read the card database: "
+                            u8"Error=XML_ERROR_FILE_READ_ERROR ErrorID=5 (0x5) Line number=0\n"));
+    EXPECT_EQ(cardCount, 0);
+}
 
 TEST(CardDatabase, AFaultStopsTheGameBeforeTheFirstFrame) {
     GameSession session("<card/>");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include "game/Card.h"
 #include "game/CardDatabase.h"
@@ -30,9 +31,9 @@ std::string eightHeroes() {
 }
 
 // Hands as the card draw leaves them, then the card selection made current
-// in frame 1; keys follow every other frame from frame 2.
-void enterStrategy(GameSession& session, const std::vector<std::string>& keys, std::size_t playerHand = 4) {
-    session.schedule(presses(keys, 2, 2));
+// in frame 1; the keys as scheduled.
+void enterStrategy(GameSession& session, const std::vector<Press>& keys, std::size_t playerHand = 4) {
+    session.schedule(keys);
     session.startGame();
     for (std::size_t i = 0; i < playerHand; ++i) {
         players[0].cards.append(cardTable[i]);
@@ -45,10 +46,16 @@ void enterStrategy(GameSession& session, const std::vector<std::string>& keys, s
     ASSERT_EQ(GameWindow::instance().scenes.current, &Strategy::instance());
 }
 
-// The state after one key; heroes are hand indexes (-1: empty slot), marks
-// the hand's selected flags as a string of 0 and 1.
+// Keys every other frame from frame 2.
+void enterStrategy(GameSession& session, const std::vector<std::string>& keys, std::size_t playerHand = 4) {
+    enterStrategy(session, presses(keys, 2, 2), playerHand);
+}
+
+// The state after the keys of one frame ("return+up": both in that frame);
+// heroes are hand indexes (-1: empty slot), marks the hand's selected flags
+// as a string of 0 and 1.
 struct Step {
-    const char* key;
+    const char* keys;
     std::int32_t mode;
     std::int32_t row;
     std::int32_t cursor;
@@ -58,9 +65,12 @@ struct Step {
 
 void play(const std::vector<Step>& steps) {
     GameSession session(eightHeroes().c_str());
-    std::vector<std::string> keys;
-    for (const Step& step : steps) {
-        keys.push_back(step.key);
+    std::vector<Press> keys;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::stringstream names(steps[i].keys);
+        for (std::string key; std::getline(names, key, '+');) {
+            keys.push_back({key, 2 + 2 * static_cast<int>(i)});
+        }
     }
     enterStrategy(session, keys);
     EXPECT_EQ(Strategy::mode, 0);
@@ -69,7 +79,7 @@ void play(const std::vector<Step>& steps) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
         session.runTo(2 + 2 * static_cast<int>(i));
-        SCOPED_TRACE(testing::Message() << "key " << i + 1 << " " << step.key);
+        SCOPED_TRACE(testing::Message() << "frame " << i + 1 << " " << step.keys);
         EXPECT_EQ(Strategy::mode, step.mode);
         EXPECT_EQ(Strategy::row, step.row);
         EXPECT_EQ(Strategy::cursor, step.cursor);
@@ -105,6 +115,18 @@ TEST(Strategy, KeysMoveAndWrapInEachList) {
         {"return", 0, 1, 1, {-1, -1, -1}, "0000"},  // an item row stores nothing
         {"up", 0, 0, 0, {-1, -1, -1}, "0000"},
         {"right", 2, 0, 0, {-1, -1, -1}, "0000"},  // always onto "決定"
+    });
+}
+
+TEST(Strategy, KeysOfOneFrameActInTurnOnWhatTheEarlierOnesLeft) {
+    play({
+        {"up+return", 1, 0, 3, {-1, -1, -1}, "0000"},    // Up wraps in the list that Return opened
+        {"right+return", 2, 0, 0, {3, -1, -1}, "0001"},  // Right after Return placed the card
+        {"down", 2, 0, 1, {3, -1, -1}, "0001"},
+        {"up+left", 0, 8, 8, {3, -1, -1}, "0001"},       // Up wraps the rows that Left returned to
+        {"down+right", 2, 8, 1, {3, -1, -1}, "0001"},    // Down moves on the buttons Right opened
+        {"down+return", 0, 0, 0, {-1, -1, -1}, "0000"},  // "キャンセル", then Down wraps row 8
+        {"down+return", 1, 0, 1, {-1, -1, -1}, "0000"},  // Down in the card list Return opened
     });
 }
 
