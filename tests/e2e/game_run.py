@@ -11,9 +11,12 @@ database: the real one, FIXTURE.xml (kept in UTF-8 here, written in code page
                  land in the scratch directory
   CASE.expected  the console transcript, line by line; a line "@card-pictures"
                  stands for the picture of every hero of the database in use
-  CASE.pixels    optional: "CAPTURE X Y = PICTURE PX PY" (the capture shows
-                 that pixel of the picture), optionally followed by
-                 "@ ALPHA over PICTURE QX QY" (blended over that pixel)
+  CASE.pixels    optional: "CAPTURE X Y = SOURCE" (the capture shows that
+                 colour), where a SOURCE is "PICTURE PX PY" (that pixel of the
+                 picture) or "#RRGGBB", optionally followed by "@ ALPHA over
+                 SOURCE" (drawn at that opacity over it), which may repeat for
+                 a layer that was itself drawn over another; lines that
+                 start with # are comments
 
 The program must return --status (default 0).
 """
@@ -148,26 +151,40 @@ def check_pixels(case, scratch, assets):
             images[name] = loader(name)
         return images[name]
 
+    def colour(words, where):
+        """The colour of the SOURCE at the start of words, and the words after it."""
+        if words[0].startswith("#"):
+            return tuple(int(words[0][i:i + 2], 16) for i in (1, 3, 5)), words[1:]
+        picture, px, py = words[:3]
+        source = image(os.path.join(assets, picture), read_png)[int(py)][int(px)]
+        if source == (255, 255, 255) or source == (0, 0, 0):
+            fail("%s: the sample %s %s of %s is a key colour" % (where, px, py, picture))
+        return source, words[3:]
+
     checked = 0
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, start=1):
-            line = line.split("#")[0].strip()
-            if not line:
+            line = line.strip()
+            if not line or line.startswith("#"):
                 continue
             words = line.split()
             where = "%s.pixels:%d" % (case, number)
-            capture, x, y, _, picture, px, py = words[:7]
+            capture, x, y, _ = words[:4]
             shown = image(os.path.join(scratch, capture), read_bmp)[int(y)][int(x)]
-            source = image(os.path.join(assets, picture), read_png)[int(py)][int(px)]
-            if source == (255, 255, 255) or source == (0, 0, 0):
-                fail("%s: the sample %s %s of %s is a key colour" % (where, px, py, picture))
-            expected, tolerance = source, TOLERANCE["copy"]
-            if len(words) > 7:
-                _, alpha, _, under, qx, qy = words[7:13]
-                below = image(os.path.join(assets, under), read_png)[int(qy)][int(qx)]
-                a = int(alpha)
-                expected = tuple((s * a + b * (255 - a) + 127) // 255 for s, b in zip(source, below))
-                tolerance = TOLERANCE["blend"]
+            layers = []
+            rest = words[4:]
+            while True:
+                source, rest = colour(rest, where)
+                if not rest:
+                    break
+                _, alpha, _ = rest[:3]
+                layers.append((source, int(alpha)))
+                rest = rest[3:]
+            # The bottom layer first: each one above is blended over what lies below it.
+            expected = source
+            for above, a in reversed(layers):
+                expected = tuple((s * a + b * (255 - a) + 127) // 255 for s, b in zip(above, expected))
+            tolerance = TOLERANCE["blend"] if layers else TOLERANCE["copy"]
             if any(abs(s - e) > tolerance for s, e in zip(shown, expected)):
                 fail("%s: %s at (%s, %s) is %s, expected about %s" % (where, capture, x, y, shown, expected))
             checked += 1
