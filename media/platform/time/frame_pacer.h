@@ -7,7 +7,8 @@
 // some compositors ignore). A frame that overruns its deadline takes the
 // time from the next one, so the rate does not drift; a loop that falls
 // more than kMaxLagFrames behind (a stall, a load) starts a new schedule
-// instead of rushing through the missed frames.
+// instead of rushing through the missed frames. tovra_bench_pacer measures
+// all of this on the real clock.
 #pragma once
 
 #include <cstdint>
