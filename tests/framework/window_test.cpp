@@ -1,6 +1,7 @@
 #include "framework/Window.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,37 +116,56 @@ TEST_F(WindowRunTest, AnyNonZeroUpdateLeavesTheLoopAtOnce) {
     }
 }
 
-TEST_F(WindowRunTest, CreatesThePlatformWindowFromTheDefaultSettings) {
-    dxlib_double::quitAfter(0);
-    Tovra::Window window;
-    window.run();
+// A window whose configure is the test's.
+class ConfiguredWindow : public Tovra::Window {
+public:
+    std::function<void(Tovra::WindowSettings&)> adjust;
+    void configure(Tovra::WindowSettings& settings) override { adjust(settings); }
+};
 
-    const auto inits = dxlib_double::callsNamed("window_init");
-    ASSERT_EQ(inits.size(), 1u);
-    // width, height, icon, windowed, resizable, visible, log
-    EXPECT_EQ(inits[0].args, (std::vector<int>{640, 480, 0, 1, 1, 1, 1}));
-    EXPECT_EQ(inits[0].text, "Game");
-}
-
-TEST_F(WindowRunTest, CreatesThePlatformWindowFromTheConfiguredSettings) {
-    class ConfiguredWindow : public Tovra::Window {
-        void configure(Tovra::WindowSettings& settings) override {
-            settings.writeLog = false;
-            settings.visible = false;
-            settings.width = 800;
-            settings.height = 600;
-            settings.iconId = 999;
-            settings.title = "ぽむりん カードゲーム";
-        }
+// Every field of the settings reaches dxlib_window_init as configure left
+// it; across the cases each flag takes a pattern of its own, so that no two
+// flags can trade places unnoticed.
+TEST_F(WindowRunTest, CreatesThePlatformWindowFromTheSettingsAsConfigured) {
+    struct Case {
+        std::function<void(Tovra::WindowSettings&)> adjust;
+        std::vector<int> args;  // width, height, icon, windowed, resizable, visible, log
+        std::string title;
     };
-    dxlib_double::quitAfter(0);
-    ConfiguredWindow window;
-    window.run();
+    const Case cases[] = {
+        {[](Tovra::WindowSettings&) {}, {640, 480, 0, 1, 1, 1, 1}, "Game"},
+        {[](Tovra::WindowSettings& settings) {
+             settings.windowed = false;
+             settings.visible = false;
+             settings.width = 320;
+             settings.height = 200;
+             settings.iconId = -1;
+             settings.title = "設定";
+         },
+         {320, 200, -1, 0, 1, 0, 1},
+         "設定"},
+        {[](Tovra::WindowSettings& settings) {
+             settings.resizable = false;
+             settings.visible = false;
+             settings.iconId = 7;
+         },
+         {640, 480, 7, 1, 0, 0, 1},
+         "Game"},
+        {[](Tovra::WindowSettings& settings) { settings.writeLog = false; }, {640, 480, 0, 1, 1, 1, 0}, "Game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        dxlib_double::reset();
+        dxlib_double::quitAfter(0);
+        ConfiguredWindow window;
+        window.adjust = c.adjust;
+        window.run();
 
-    const auto inits = dxlib_double::callsNamed("window_init");
-    ASSERT_EQ(inits.size(), 1u);
-    EXPECT_EQ(inits[0].args, (std::vector<int>{800, 600, 999, 1, 1, 0, 0}));
-    EXPECT_EQ(inits[0].text, "ぽむりん カードゲーム");
+        const auto inits = dxlib_double::callsNamed("window_init");
+        ASSERT_EQ(inits.size(), 1u);
+        EXPECT_EQ(inits[0].args, c.args);
+        EXPECT_EQ(inits[0].text, c.title);
+    }
 }
 
 TEST_F(WindowRunTest, FailedInitIsReportedOnceAndStartUpGoesOn) {
