@@ -96,7 +96,6 @@ int failStart(const std::string& reason) {
 }  // namespace
 
 bool running() { return state().running; }
-bool headless() { return state().headless; }
 SDL_Window* window() { return state().presenter ? state().presenter->window() : nullptr; }
 
 bool setGraphicsMode(int width, int height) {

@@ -15,8 +15,6 @@ namespace tovra::platform {
 
 // True between a successful dxlib_window_init and dxlib_window_exit.
 bool running();
-// True when TOVRA_MEDIA_HEADLESS=1 was set at init.
-bool headless();
 // The SDL window (hidden or shown), or null headless / before init.
 SDL_Window* window();
 
