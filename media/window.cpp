@@ -41,8 +41,8 @@ int dxlib_window_view(int x1, int y1, int x2, int y2) {
     if (!target.valid()) return -1;
     const auto clampX = [&](int x) { return std::clamp(x, 0, target.width()); };
     const auto clampY = [&](int y) { return std::clamp(y, 0, target.height()); };
-    target.setClip({clampX(std::min(x1, x2)), clampY(std::min(y1, y2)), clampX(std::max(x1, x2)),
-                    clampY(std::max(y1, y2))});
+    target.setClip(
+        {clampX(std::min(x1, x2)), clampY(std::min(y1, y2)), clampX(std::max(x1, x2)), clampY(std::max(y1, y2))});
     return 0;
 }
 

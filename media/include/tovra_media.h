@@ -80,6 +80,9 @@
 #ifndef TOVRA_MEDIA_H
 #define TOVRA_MEDIA_H
 
+// The listing below is laid out by hand, one aligned line per export.
+// clang-format off
+
 #include <stdint.h>
 
 #if defined(_WIN32)
@@ -361,4 +364,5 @@ TOVRA_MEDIA_SOUND_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
 }
 #endif
 
+// clang-format on
 #endif

@@ -46,9 +46,9 @@ TEST(BackBufferTest, BmpKeepsPositionsAndWidensColours) {
     BackBuffer buffer;
     ASSERT_TRUE(buffer.create(5, 3));
     buffer.fill(rgb565(0, 0, 255));
-    buffer.pixels()[0] = rgb565(255, 0, 0);           // top left
-    buffer.pixels()[5 * 3 - 1] = rgb565(0, 255, 0);   // bottom right
-    buffer.pixels()[5 * 1 + 2] = rgb565(8, 4, 16);    // middle
+    buffer.pixels()[0] = rgb565(255, 0, 0);          // top left
+    buffer.pixels()[5 * 3 - 1] = rgb565(0, 255, 0);  // bottom right
+    buffer.pixels()[5 * 1 + 2] = rgb565(8, 4, 16);   // middle
     const std::string path = scratch.file("whole.bmp");
     ASSERT_TRUE(buffer.writeBmp(0, 0, 5, 3, path));
     const auto whole = tovra::test::readBmp(path);
@@ -88,12 +88,11 @@ TEST(ViewportTest, KeepsTheAspectRatioCentred) {
         int x, y, width, height;
     };
     const Case cases[] = {
-        {800, 600, 0, 0, 800, 600},        // same size
-        {1600, 1200, 0, 0, 1600, 1200},    // twice
-        {1000, 600, 100, 0, 800, 600},     // wider: bars left and right
-        {800, 700, 0, 50, 800, 600},       // taller: bars above and below
-        {400, 600, 0, 150, 400, 300},
-        {0, 600, 0, 0, 0, 0},              // minimised
+        {800, 600, 0, 0, 800, 600},                            // same size
+        {1600, 1200, 0, 0, 1600, 1200},                        // twice
+        {1000, 600, 100, 0, 800, 600},                         // wider: bars left and right
+        {800, 700, 0, 50, 800, 600},                           // taller: bars above and below
+        {400, 600, 0, 150, 400, 300},   {0, 600, 0, 0, 0, 0},  // minimised
     };
     for (const Case& c : cases) {
         const auto viewport = tovra::platform::fitViewport(c.windowWidth, c.windowHeight, 800, 600);

@@ -20,10 +20,10 @@ TEST(ConsoleTest, ConvertsCodePage932ToUtf8) {
         {"plain ASCII 123", "plain ASCII 123"},
         {"\x83\x66\x83\x6F\x83\x62\x83\x4F\x8F\xEE\x95\xF1", "デバッグ情報"},
         {"\x82\xDB\x82\xDE\x82\xE8\x82\xF1", "ぽむりん"},
-        {"\xB1\xB2", "ｱｲ"},                   // half-width katakana, one byte each
-        {"\x81\x5F", "＼"},                   // the full-width backslash, whose trail byte is '_'
-        {"\x87\x40", "①"},                    // NEC row 13, which plain Shift-JIS lacks
-        {"\x81\x60", "～"},                   // code page 932's wave dash
+        {"\xB1\xB2", "ｱｲ"},  // half-width katakana, one byte each
+        {"\x81\x5F", "＼"},  // the full-width backslash, whose trail byte is '_'
+        {"\x87\x40", "①"},   // NEC row 13, which plain Shift-JIS lacks
+        {"\x81\x60", "～"},  // code page 932's wave dash
         {"\x5C", "\\"},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8(c.cp932), c.utf8) << c.utf8;
@@ -34,9 +34,12 @@ TEST(ConsoleTest, InvalidBytesBecomeReplacementCharacters) {
         std::string cp932, utf8;
     };
     const Case cases[] = {
-        {"a\x81", "a\xEF\xBF\xBD"},            // lead byte cut off by the end
-        {"\x81\x20z", "\xEF\xBF\xBD z"},       // lead byte with a trail that cannot follow it
-        {"\xFF" "b", "\xEF\xBF\xBD" "b"},      // a byte that starts nothing
+        {"a\x81", "a\xEF\xBF\xBD"},       // lead byte cut off by the end
+        {"\x81\x20z", "\xEF\xBF\xBD z"},  // lead byte with a trail that cannot follow it
+        {"\xFF"
+         "b",
+         "\xEF\xBF\xBD"
+         "b"},  // a byte that starts nothing
         {"\x82\xA0\x81", "あ\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8(c.cp932), c.utf8);

@@ -15,13 +15,14 @@ namespace script = tovra::platform::script;
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        script::registerVerb("note", [this](const std::vector<std::string>& args, std::string& error) -> script::Action {
-            if (args.size() != 1) {
-                error = "note takes one word";
-                return {};
-            }
-            return [this, word = args[0]] { notes.push_back(word); };
-        });
+        script::registerVerb("note",
+                             [this](const std::vector<std::string>& args, std::string& error) -> script::Action {
+                                 if (args.size() != 1) {
+                                     error = "note takes one word";
+                                     return {};
+                                 }
+                                 return [this, word = args[0]] { notes.push_back(word); };
+                             });
     }
     bool parse(const std::string& text) {
         std::istringstream in(text);

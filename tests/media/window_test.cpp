@@ -231,10 +231,9 @@ TEST_F(WindowTest, WriteScreenImageBmpChecksItsRectangle) {
         bool written;
     };
     const Case cases[] = {
-        {0, 0, 800, 600, true},     {10, 20, 30, 25, true},    {799, 599, 800, 600, true},
-        {10, 10, 10, 20, false},    {10, 10, 20, 10, false},   {20, 10, 10, 20, false},
-        {-1, 0, 10, 10, false},     {0, -1, 10, 10, false},    {0, 0, 801, 600, false},
-        {0, 0, 800, 601, false},    {800, 0, 801, 600, false},
+        {0, 0, 800, 600, true},  {10, 20, 30, 25, true},  {799, 599, 800, 600, true}, {10, 10, 10, 20, false},
+        {10, 10, 20, 10, false}, {20, 10, 10, 20, false}, {-1, 0, 10, 10, false},     {0, -1, 10, 10, false},
+        {0, 0, 801, 600, false}, {0, 0, 800, 601, false}, {800, 0, 801, 600, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + " - " + std::to_string(c.x2) + "," +
@@ -264,9 +263,9 @@ TEST_F(WindowTest, ColorPacksRgb565) {
         int red, green, blue, value;
     };
     const Case cases[] = {
-        {0, 0, 0, 0x0000},       {255, 255, 255, 0xFFFF}, {255, 0, 0, 0xF800}, {0, 255, 0, 0x07E0},
-        {0, 0, 255, 0x001F},     {8, 4, 8, 0x0821},       {7, 3, 7, 0x0000},   {128, 128, 128, 0x8410},
-        {0x12, 0x34, 0x56, 0x11AA},
+        {0, 0, 0, 0x0000},   {255, 255, 255, 0xFFFF}, {255, 0, 0, 0xF800},
+        {0, 255, 0, 0x07E0}, {0, 0, 255, 0x001F},     {8, 4, 8, 0x0821},
+        {7, 3, 7, 0x0000},   {128, 128, 128, 0x8410}, {0x12, 0x34, 0x56, 0x11AA},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dxlib_color(c.red, c.green, c.blue), c.value) << c.red << "," << c.green << "," << c.blue;
@@ -540,9 +539,20 @@ TEST_F(WindowTest, InitDefaultSeedsWithTheTickWhichIsMinusOneBeforeInit) {
 
 TEST_F(WindowTest, ScriptFaultsMakeInitFailNamingFileAndLine) {
     const std::string faults[] = {
-        "1 jump",          "0 quit",           "x quit",         "-3 quit",           "2",
-        "1 key return",    "1 key nokey down", "1 key 0x100 up", "1 key return sideways",
-        "1 key 0x00 down", "1 capture",        "1 capture a b",  "1 quit now",        "1 device-lost 2",
+        "1 jump",
+        "0 quit",
+        "x quit",
+        "-3 quit",
+        "2",
+        "1 key return",
+        "1 key nokey down",
+        "1 key 0x100 up",
+        "1 key return sideways",
+        "1 key 0x00 down",
+        "1 capture",
+        "1 capture a b",
+        "1 quit now",
+        "1 device-lost 2",
     };
     for (const std::string& fault : faults) {
         SCOPED_TRACE(fault);

@@ -61,13 +61,15 @@ int HandleTable::release(int handle) {
 void HandleTable::forEach(HandleKind kind, const std::function<void(int, HandleObject&)>& fn) const {
     for (std::size_t index = 0; index < slots_.size(); ++index) {
         const Slot& slot = slots_[index];
-        if (slot.object && slot.kind == kind) fn(encode(slot.kind, slot.generation, static_cast<int>(index)), *slot.object);
+        if (slot.object && slot.kind == kind)
+            fn(encode(slot.kind, slot.generation, static_cast<int>(index)), *slot.object);
     }
 }
 
 void HandleTable::clear() {
     for (std::size_t index = 0; index < slots_.size(); ++index) {
-        if (slots_[index].object) release(encode(slots_[index].kind, slots_[index].generation, static_cast<int>(index)));
+        if (slots_[index].object)
+            release(encode(slots_[index].kind, slots_[index].generation, static_cast<int>(index)));
     }
 }
 

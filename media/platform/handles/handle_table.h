@@ -32,7 +32,10 @@ public:
     int add(HandleKind kind, std::unique_ptr<HandleObject> object);
     // The object of a live handle of that kind, else null.
     HandleObject* find(int handle, HandleKind kind) const;
-    template <class T> T* get(int handle, HandleKind kind) const { return static_cast<T*>(find(handle, kind)); }
+    template <class T>
+    T* get(int handle, HandleKind kind) const {
+        return static_cast<T*>(find(handle, kind));
+    }
     // Frees a live handle of any kind: 0, or -1 when invalid or already released.
     int release(int handle);
     // Calls fn(handle, object) for every live handle of a kind. fn must not

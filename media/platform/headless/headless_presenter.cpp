@@ -11,7 +11,9 @@ namespace {
 class HeadlessPresenter final : public Presenter {
 public:
     explicit HeadlessPresenter(const WindowSettings& settings)
-        : bufferWidth_(settings.width), bufferHeight_(settings.height), windowWidth_(settings.width),
+        : bufferWidth_(settings.width),
+          bufferHeight_(settings.height),
+          windowWidth_(settings.width),
           windowHeight_(settings.height) {}
 
     SDL_Window* window() const override { return nullptr; }

@@ -12,8 +12,8 @@
 #define TOVRA_PROGRAM_RESOURCES_SYMBOL "tovra_program_resources"
 
 struct tovra_program_icon {
-    int id;                     /* the icon's resource id */
-    const unsigned char* data;  /* a PNG file */
+    int id;                    /* the icon's resource id */
+    const unsigned char* data; /* a PNG file */
     size_t size;
 };
 

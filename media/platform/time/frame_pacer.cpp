@@ -19,7 +19,8 @@ FramePacer::Clock FramePacer::systemClock() {
     };
 }
 
-FramePacer::FramePacer(Clock clock, int framesPerSecond) : clock_(std::move(clock)), framesPerSecond_(framesPerSecond) {}
+FramePacer::FramePacer(Clock clock, int framesPerSecond)
+    : clock_(std::move(clock)), framesPerSecond_(framesPerSecond) {}
 
 // Computed from the schedule's start rather than summed, so a period that
 // is not a whole number of counts does not accumulate rounding.

@@ -5,7 +5,7 @@
 namespace tovra::platform {
 
 struct Viewport {
-    int windowWidth = 0, windowHeight = 0;  // window's drawable size in pixels
+    int windowWidth = 0, windowHeight = 0;    // window's drawable size in pixels
     int x = 0, y = 0, width = 0, height = 0;  // back buffer's rectangle inside it
 };
 

@@ -19,7 +19,9 @@ constexpr int kFramesPerSecond = 60;
 class WindowPresenter final : public Presenter {
 public:
     WindowPresenter(const WindowSettings& settings, SDL_Window* window)
-        : window_(window), width_(settings.width), height_(settings.height),
+        : window_(window),
+          width_(settings.width),
+          height_(settings.height),
           pacer_(FramePacer::systemClock(), kFramesPerSecond) {}
 
     ~WindowPresenter() override {
@@ -30,8 +32,8 @@ public:
     bool createRenderer(std::string& error) {
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (renderer_) {
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width_,
-                                         height_);
+            texture_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         }
         if (!texture_) {
             error = SDL_GetError();
@@ -112,7 +114,8 @@ std::unique_ptr<Presenter> makeWindowPresenter(const WindowSettings& settings, s
     auto presenter = std::make_unique<WindowPresenter>(settings, window);
     if (!presenter->createRenderer(error)) return nullptr;
     if (settings.iconId != -1) {
-        if (resources::SurfacePtr icon = resources::loadProgramIcon(settings.iconId)) SDL_SetWindowIcon(window, icon.get());
+        if (resources::SurfacePtr icon = resources::loadProgramIcon(settings.iconId))
+            SDL_SetWindowIcon(window, icon.get());
     }
     // Shown only now, so that it maps with its icon and title in place.
     if (settings.visible) SDL_ShowWindow(window);
