@@ -75,7 +75,9 @@ protected:
 
     Bitmap capture() const {
         const std::string path = file("capture.bmp");
-        EXPECT_EQ(dxlib_window_write_screen_image_bmp(0, 0, kScreenWidth, kScreenHeight, path.c_str()), 0);
+        int width = 0, height = 0;
+        EXPECT_EQ(dxlib_image_get_size(TOVRA_MEDIA_SCREEN_BACK, &width, &height), 0);
+        EXPECT_EQ(dxlib_window_write_screen_image_bmp(0, 0, width, height, path.c_str()), 0);
         const std::optional<Bitmap> bitmap = tovra::test::readBmp(path);
         EXPECT_TRUE(bitmap.has_value());
         return bitmap.value_or(
@@ -524,6 +526,27 @@ TEST_F(ImageTest, OpaquePicturesAsWideAsTheScreenCopyTheirVisibleRows) {
     expectScreen(capture(), [&](int x, int y) {
         return y < 5 ? colourOf(kBackground) : colourOf(pixels[(y - 5) * kScreenWidth + x]);
     });
+}
+
+TEST_F(ImageTest, OpaquePicturesOfOddWidthCopyOntoScreensOfEitherWidth) {
+    // Rows of an odd number of pixels fill no whole 32-bit words, which the
+    // copy of opaque pictures has to allow for on either side.
+    std::vector<Rgba> pixels;
+    for (int i = 0; i < 15; ++i) pixels.push_back({16 * i, 255 - 16 * i, 8 * i});
+    const std::vector<unsigned char> png = encodePng(pngOf(5, 3, pixels));
+    for (int screenWidth : {kScreenWidth, kScreenWidth - 1}) {
+        SCOPED_TRACE(screenWidth);
+        dxlib_window_exit();
+        ASSERT_EQ(dxlib_window_init(screenWidth, kScreenHeight, "image test", -1, 1, 0, 0, 0), 0);
+        clearTo(kBackground);
+        const int handle = load(png);
+        // Across the right edge: four of the five columns show.
+        const int left = screenWidth - 4;
+        ASSERT_EQ(dxlib_image_draw(left, 1, left + 5, 4, 0, 0, 5, 3, handle), 0);
+        expectScreen(capture(), [&](int x, int y) {
+            return x >= left && y >= 1 && y < 4 ? colourOf(pixels[(y - 1) * 5 + x - left]) : colourOf(kBackground);
+        });
+    }
 }
 
 // ---- Arguments and handles ------------------------------------------------

@@ -10,17 +10,22 @@ Bitmap565 Bitmap565::fromRgba(const std::uint8_t* rgba, int width, int height, b
     Bitmap565 bitmap;
     bitmap.width_ = width;
     bitmap.height_ = height;
+    bitmap.stride_ = (width + 1) & ~1;
     const std::size_t count = static_cast<std::size_t>(width) * height;
-    bitmap.colour_.resize(count);
+    bitmap.colour_.resize(static_cast<std::size_t>(bitmap.stride_) * height);
     std::vector<std::uint8_t> alpha(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* pixel = rgba + 4 * i;
-        bitmap.colour_[i] = rgb565(pixel[0], pixel[1], pixel[2]);
-        if (hasAlpha) {
-            alpha[i] = pixel[3];
-        } else {
-            const std::uint32_t colour = std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
-            alpha[i] = colour == key ? 0 : 255;
+    for (int y = 0; y < height; ++y) {
+        std::uint16_t* colourRow = bitmap.colour_.data() + static_cast<std::size_t>(y) * bitmap.stride_;
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            const std::uint8_t* pixel = rgba + 4 * i;
+            colourRow[x] = rgb565(pixel[0], pixel[1], pixel[2]);
+            if (hasAlpha) {
+                alpha[i] = pixel[3];
+            } else {
+                const std::uint32_t colour = std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
+                alpha[i] = colour == key ? 0 : 255;
+            }
         }
     }
 

@@ -1,7 +1,9 @@
 // A picture in the form that composes fastest onto the RGB565 back buffer:
-// RGB565 colours, an alpha plane only when some pixel is not opaque, and per
-// row the runs of opaque and of translucent pixels, so that drawing copies
-// opaque runs whole and skips transparent pixels without looking at them.
+// RGB565 colours in rows padded to whole 32-bit words (the row stride that
+// pixman needs to copy from them), an alpha plane only when some pixel is
+// not opaque, and per row the runs of opaque and of translucent pixels, so
+// that drawing copies opaque runs whole and skips transparent pixels without
+// looking at them.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,9 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::uint16_t* row(int y) const { return colour_.data() + static_cast<std::size_t>(y) * width_; }
+    const std::uint16_t* row(int y) const { return colour_.data() + static_cast<std::size_t>(y) * stride_; }
+    // Pixels from one row to the next: width rounded up to even.
+    int stride() const { return stride_; }
     // Null when every pixel is opaque.
     const std::uint8_t* alphaRow(int y) const {
         return alpha_.empty() ? nullptr : alpha_.data() + static_cast<std::size_t>(y) * width_;
@@ -33,7 +37,7 @@ public:
     std::span<const Run> runs(int y) const { return {runs_.data() + rowRuns_[y], runs_.data() + rowRuns_[y + 1]}; }
 
 private:
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0, stride_ = 0;
     std::vector<std::uint16_t> colour_;
     std::vector<std::uint8_t> alpha_;
     std::vector<Run> runs_;

@@ -1,8 +1,9 @@
 #include "platform/compositor/picture_draw.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/compositor/row_blend.h"
@@ -65,25 +66,6 @@ void composeRuns(std::uint16_t* out, const Bitmap565& bitmap, int srcRow, int sr
     }
 }
 
-// An unscaled opaque picture is a plain copy: rows rowBegin..rowEnd of the
-// target from the bitmap's rows rowOffset further down, in one block when
-// both are whole rows of the same width.
-void copyOpaque(std::uint16_t* target, std::int64_t stride, const Bitmap565& bitmap, int srcColumn, int count,
-                std::int64_t rowBegin, std::int64_t rowEnd, std::int64_t rowOffset) {
-    std::int64_t first = std::max(rowBegin, -rowOffset);
-    const std::int64_t last = std::min(rowEnd, bitmap.height() - rowOffset);
-    if (first >= last) return;
-    const std::size_t rowBytes = static_cast<std::size_t>(count) * sizeof *target;
-    if (count == stride && count == bitmap.width()) {
-        std::memcpy(target + first * stride, bitmap.row(static_cast<int>(first + rowOffset)),
-                    rowBytes * static_cast<std::size_t>(last - first));
-        return;
-    }
-    for (; first < last; ++first) {
-        std::memcpy(target + first * stride, bitmap.row(static_cast<int>(first + rowOffset)) + srcColumn, rowBytes);
-    }
-}
-
 // Whether one opaque run covers the columns first..last of a row.
 bool opaqueBetween(const Bitmap565& bitmap, int srcRow, int first, int last) {
     if (!bitmap.alphaRow(srcRow)) return true;
@@ -107,6 +89,49 @@ ScratchRow& scratchRow() {
     return scratch;
 }
 
+// ---- Opaque copies through pixman ------------------------------------------
+
+// pixman images hold rows of whole 32-bit words, and pixman composes only
+// what lies within 16-bit coordinates (with a pixel to spare on each side).
+constexpr int kPixmanExtent = 32766;
+
+struct PixmanImage {
+    explicit PixmanImage(pixman_image_t* wrapped) : image(wrapped) {}
+    ~PixmanImage() {
+        if (image) pixman_image_unref(image);
+    }
+    PixmanImage(const PixmanImage&) = delete;
+    PixmanImage& operator=(const PixmanImage&) = delete;
+    pixman_image_t* image;
+};
+
+// An r5g6b5 image over RGB565 rows, without copying them; null where pixman
+// cannot take them. pixman only reads a source image's pixels.
+pixman_image_t* wrap(const std::uint16_t* pixels, int width, int height, int stride) {
+    if (width > kPixmanExtent || height > kPixmanExtent || stride % 2 != 0) return nullptr;
+    return pixman_image_create_bits(PIXMAN_r5g6b5, width, height,
+                                    reinterpret_cast<std::uint32_t*>(const_cast<std::uint16_t*>(pixels)),
+                                    stride * static_cast<int>(sizeof *pixels));
+}
+
+// Copies rows rowBegin..rowEnd, columns x..x + count of the target from the
+// bitmap's rows rowOffset further down, from column srcColumn on, with
+// pixman's SRC operator. False, with nothing drawn, when pixman cannot take
+// the images.
+bool copyWithPixman(BackBuffer& target, const Bitmap565& bitmap, std::int64_t x, int srcColumn, int count,
+                    std::int64_t rowBegin, std::int64_t rowEnd, std::int64_t rowOffset) {
+    const std::int64_t first = std::max(rowBegin, -rowOffset);
+    const std::int64_t last = std::min(rowEnd, bitmap.height() - rowOffset);
+    if (first >= last) return true;
+    const PixmanImage destination(wrap(target.pixels(), target.width(), target.height(), target.width()));
+    const PixmanImage source(wrap(bitmap.row(0), bitmap.width(), bitmap.height(), bitmap.stride()));
+    if (!destination.image || !source.image) return false;
+    pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, destination.image, srcColumn,
+                             static_cast<int>(first + rowOffset), 0, 0, static_cast<int>(x), static_cast<int>(first),
+                             count, static_cast<int>(last - first));
+    return true;
+}
+
 }  // namespace
 
 void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& placement) {
@@ -128,6 +153,15 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
     const std::int64_t stride = target.width();
     AxisWalk rows(height, p.srcY, p.srcHeight, mirrorY, rowBegin - top);
 
+    // Where each draw goes, as the draw benchmark measured it: pixman's
+    // copies of RGB565 rows are as fast as ours, so an unscaled opaque
+    // picture at full opacity goes to pixman. Our own loops take the rest:
+    // every blend (keyed, with alpha or at a constant opacity), where pixman
+    // falls onto generic paths several times slower, stretched or not; and
+    // mirrored or stretched copies, which pixman takes through a transform:
+    // its nearest-neighbour path enlarges more slowly than our gathered
+    // rows, and its 16.16 steps would sample other pixels than ours at most
+    // ratios.
     if (!mirrorX && width == p.srcWidth) {
         // Unscaled columns lie a fixed offset from the destination's.
         const std::int64_t offset = p.srcX - left;
@@ -136,8 +170,8 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
         if (columnBegin >= columnEnd) return;
         const int count = static_cast<int>(columnEnd - columnBegin);
         const int srcColumn = static_cast<int>(columnBegin + offset);
-        if (!bitmap.alphaRow(0) && alpha == 255 && !mirrorY && height == p.srcHeight) {
-            copyOpaque(pixels + columnBegin, stride, bitmap, srcColumn, count, rowBegin, rowEnd, p.srcY - top);
+        if (!bitmap.alphaRow(0) && alpha == 255 && !mirrorY && height == p.srcHeight &&
+            copyWithPixman(target, bitmap, columnBegin, srcColumn, count, rowBegin, rowEnd, p.srcY - top)) {
             return;
         }
         for (std::int64_t y = rowBegin; y < rowEnd; ++y, rows.next()) {
