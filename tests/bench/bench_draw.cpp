@@ -136,6 +136,19 @@ std::vector<Part> battleFrame() {
     };
 }
 
+// Draws of the kinds the game makes elsewhere, timed on their own and kept
+// out of the frame's total: they show which operations the compositor is
+// best left to pixman for.
+std::vector<Part> otherOperations() {
+    return {
+        {"card 320x240 doubled to 640x480, opaque", {{Knight, 80, 60, 720, 540, 0, 0, 320, 240}}, {}},
+        {"card 320x240 shrunk to 224x168, opaque", {{Knight, 80, 60, 304, 228, 0, 0, 320, 240}}, {}},
+        {"background 800x600 cut to 700x500, opaque", {{Background, 50, 50, 750, 550, 50, 50, 700, 500}}, {}},
+        {"card 320x240 doubled, keyed", {{CardFrame, 80, 60, 720, 540, 0, 0, 320, 240}}, {}},
+        {"card 320x240 at alpha 128, opaque", {{Knight, 80, 60, 400, 300, 0, 0, 320, 240, 128}}, {}},
+    };
+}
+
 // ---- Shared helpers ---------------------------------------------------------
 
 std::string convert(const std::string& text, const char* to) {
@@ -628,6 +641,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
 
     const std::vector<Part> frame = battleFrame();
+    const std::vector<Part> others = otherOperations();
     LineRasteriser lines;
     Ours ours;  // brings SDL up for the others too
     Sdl sdl(lines);
@@ -636,22 +650,24 @@ int main(int argc, char** argv) {
 
     std::printf("One battle frame, %dx%d RGB565, best of %d batches of %d frames, microseconds per frame\n\n", kWidth,
                 kHeight, kBatches, frames);
-    std::printf("%-40s %10s %10s %10s\n", "part", "ours", "SDL", "pixman");
-    std::vector<double> totals(3, 0.0);
-    for (const Part& part : frame) {
-        std::printf("%-40s", part.name);
-        for (int r = 0; r < 3; ++r) {
-            Renderer& renderer = *renderers[r];
-            renderer.run(part);  // warm: glyphs rasterised, textures made
-            renderer.finish();
-            const double time = timePerRun(frames, [&] {
-                renderer.run(part);
-                renderer.finish();
-            });
-            std::printf(" %10.1f", time);
+    std::printf("%-42s %10s %10s %10s\n", "part", "ours", "SDL", "pixman");
+    const auto timeParts = [&](const std::vector<Part>& parts) {
+        for (const Part& part : parts) {
+            std::printf("%-42s", part.name);
+            for (Renderer* renderer : renderers) {
+                renderer->run(part);  // warm: glyphs rasterised, textures made
+                renderer->finish();
+                const double time = timePerRun(frames, [&] {
+                    renderer->run(part);
+                    renderer->finish();
+                });
+                std::printf(" %10.1f", time);
+            }
+            std::printf("\n");
         }
-        std::printf("\n");
-    }
+    };
+    timeParts(frame);
+    std::vector<double> totals(3, 0.0);
     for (int r = 0; r < 3; ++r) {
         Renderer& renderer = *renderers[r];
         totals[r] = timePerRun(frames, [&] {
@@ -659,9 +675,11 @@ int main(int argc, char** argv) {
             renderer.finish();
         });
     }
-    std::printf("%-40s %10.1f %10.1f %10.1f\n\n", "whole frame", totals[0], totals[1], totals[2]);
+    std::printf("%-42s %10.1f %10.1f %10.1f\n\n", "whole frame", totals[0], totals[1], totals[2]);
     std::printf("ours / SDL    = %.3f  (goal: at most 0.333)\n", totals[0] / totals[1]);
-    std::printf("ours / pixman = %.3f\n", totals[0] / totals[2]);
+    std::printf("ours / pixman = %.3f\n\n", totals[0] / totals[2]);
+    std::printf("Other draws, one at a time, microseconds per draw\n\n");
+    timeParts(others);
 
     if (captures) {
         for (Renderer* renderer : renderers) {
