@@ -7,7 +7,8 @@
 //     texture,
 //   - through pixman onto an RGB565 image, with premultiplied sources,
 //     nearest-neighbour transforms and a solid mask for the opacity,
-// and prints the time per frame of each, part by part.
+// and prints the time per frame of each, part by part, then the time of
+// single draws of other kinds (stretched, shrunk, cut, at half opacity).
 //
 //   tovra_bench_draw [FRAMES_PER_BATCH] [CAPTURE_DIR]
 //
@@ -136,9 +137,9 @@ std::vector<Part> battleFrame() {
     };
 }
 
-// Draws of the kinds the game makes elsewhere, timed on their own and kept
-// out of the frame's total: they show which operations the compositor is
-// best left to pixman for.
+// Single draws of other kinds, timed on their own and kept out of the
+// frame's total: they show which operations the compositor is best left to
+// pixman for.
 std::vector<Part> otherOperations() {
     return {
         {"card 320x240 doubled to 640x480, opaque", {{Knight, 80, 60, 720, 540, 0, 0, 320, 240}}, {}},
