@@ -2,6 +2,7 @@
 // drawn into the back buffer and read back through the BMP writer.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <climits>
@@ -277,6 +278,34 @@ TEST_F(ImageTest, DamagedTruncatedAndUnknownFilesGiveMinusOne) {
             EXPECT_EQ(dxlib_image_load_from_memory(damage.bytes.data(), int(damage.bytes.size()), 0, 0, 0), -1);
         }
     }
+}
+
+// The PNG file with another size in its header, whose checksum is made good
+// again so that the header itself reads as sound.
+std::vector<unsigned char> withClaimedSize(std::vector<unsigned char> png, std::uint32_t width, std::uint32_t height) {
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+    };
+    put(16, width);
+    put(20, height);
+    // CRC-32 of the chunk's type and data, bytes 12 to 28.
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    put(29, ~crc);
+    return png;
+}
+
+TEST_F(ImageTest, AHeaderClaimingAHugePictureFailsWithoutTakingItsMemory) {
+    // 20000 by 20000 pixels take 1.6 GB decoded; the file holds 4 by 4.
+    const std::vector<unsigned char> png = withClaimedSize(encodePng(pngOf(4, 4, gridPixels())), 20000, 20000);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(load(png), -1);
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 400 * 1024) << "kilobytes";
 }
 
 TEST_F(ImageTest, MissingFilesAndDirectoriesGiveMinusOne) {

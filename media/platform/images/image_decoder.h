@@ -2,11 +2,29 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace tovra::platform::images {
+
+// An allocator that leaves new bytes as they are. The decoders write every
+// byte of a picture, and a damaged file whose header claims a huge picture
+// then fails having touched only the rows it decoded, not the gigabytes it
+// asked for.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <class U>
+    void construct(U* place) {
+        ::new (static_cast<void*>(place)) U;
+    }
+};
 
 // 8-bit RGBA with straight alpha, rows top to bottom, no padding.
 struct DecodedImage {
@@ -14,7 +32,7 @@ struct DecodedImage {
     // The file carries transparency of its own: an alpha channel, or a PNG
     // tRNS chunk.
     bool hasAlpha = false;
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> rgba;
 };
 
 // PNG or JPEG, told apart by their signatures; nothing for any other format
