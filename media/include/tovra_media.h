@@ -1,7 +1,7 @@
 /*
  * tovra_media: the game's media library.
  *
- * A flat C interface over our own platform layer (SDL2, FreeType,
+ * A flat C interface over our own platform layer (SDL2, pixman, FreeType,
  * fontconfig, libpng, libjpeg). Every object the library makes (picture,
  * font, sound, file, socket) is an int handle: never negative and never 0,
  * and -1 reports failure. One release operation frees a handle of any kind,
