@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/Scene.h"
-#include "framework/font/FontSpec.h"
+#include "framework/font/Font.h"
 #include "framework/font/TextLine.h"
 #include "framework/image/Loader.h"
 #include "framework/image/Sprite.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/font/FontSpec.h"
+#include "framework/font/Font.h"
 #include "framework/font/TextArea.h"
 #include "framework/image/Frame.h"
 #include "framework/image/Loader.h"

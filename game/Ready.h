@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/Scene.h"
-#include "framework/font/FontSpec.h"
+#include "framework/font/Font.h"
 #include "framework/font/TextLine.h"
 
 // The announcement before the battle: "第一回戦" fades in, and after a fixed

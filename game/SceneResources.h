@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "framework/Color.h"
-#include "framework/font/FontSpec.h"
+#include "framework/font/Font.h"
 #include "framework/font/TextLine.h"
 #include "framework/image/Frame.h"
 #include "framework/image/Loader.h"

@@ -4,7 +4,7 @@
 
 #include "framework/Scene.h"
 #include "framework/String.h"
-#include "framework/font/FontSpec.h"
+#include "framework/font/Font.h"
 #include "framework/font/TextArea.h"
 #include "framework/font/TextLine.h"
 #include "framework/image/Loader.h"

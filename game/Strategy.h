@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/Scene.h"
-#include "framework/font/FontSpec.h"
+#include "framework/font/Font.h"
 #include "framework/font/TextLine.h"
 #include "framework/image/Frame.h"
 #include "framework/image/Loader.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Scene.h"
-#include "framework/font/FontSpec.h"
+#include "framework/font/Font.h"
 #include "framework/font/TextLine.h"
 #include "framework/image/Loader.h"
 #include "framework/image/Sprite.h"

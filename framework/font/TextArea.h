@@ -6,7 +6,7 @@
 #include "framework/Array.h"
 #include "framework/Color.h"
 #include "framework/String.h"
-#include "framework/font/FontSpec.h"
+#include "framework/font/Font.h"
 
 namespace Tovra::Font {
 

@@ -4,7 +4,7 @@
 
 #include "framework/Color.h"
 #include "framework/String.h"
-#include "framework/font/FontSpec.h"
+#include "framework/font/Font.h"
 
 namespace Tovra::Font {
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/font/FontSpec.h"
+#include "framework/font/Font.h"
 #include "framework/font/TextArea.h"
 #include "framework/font/TextLine.h"
 #include "test_support.h"

@@ -70,7 +70,7 @@ inline int channelsOf(int colourType) {
 
 }  // namespace detail
 
-// The PNG file of the spec; empty if libpng refused it.
+// The PNG file those pixels encode to; empty if libpng refused it.
 inline std::vector<unsigned char> encodePng(const PngSpec& spec) {
     std::vector<unsigned char> file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

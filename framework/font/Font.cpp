@@ -1,4 +1,4 @@
-#include "framework/font/FontSpec.h"
+#include "framework/font/Font.h"
 
 #include <tovra_media.h>
 
