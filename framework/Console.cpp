@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/console/console.h"
+#include "text/console.h"
 
 namespace Tovra::Console {
 

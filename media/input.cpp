@@ -4,7 +4,7 @@
 
 #include "export_constant.h"
 #include "platform/input/input_device.h"
-#include "platform/input/joypads.h"
+#include "platform/input/sdl/joypads.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
 

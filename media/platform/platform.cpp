@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "platform/compositor/back_buffer.h"
-#include "platform/console/console.h"
+#include "text/console.h"
 #include "platform/handles/handle_table.h"
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 #include "platform/images/image_rebuild.h"
 #include "platform/input/input_device.h"
 #include "platform/log/log.h"

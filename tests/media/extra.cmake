@@ -24,9 +24,3 @@ foreach(suite media_image_test media_window_test)
     target_link_libraries(${suite} PRIVATE PkgConfig::PNG JPEG::JPEG)
   endif()
 endforeach()
-
-# Pacing benchmark: an executable to run and read, not a test. It backs the
-# pacer's figures (60 frames per second, a millisecond of waiting on the CPU)
-# with measurements on the real clock.
-add_executable(tovra_bench_pacer ${CMAKE_CURRENT_SOURCE_DIR}/pacer_bench.cpp)
-target_link_libraries(tovra_bench_pacer PRIVATE tovra_platform)

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/fonts/cp932.h"
+#include "text/cp932.h"
 #include "platform/fonts/font_match.h"
 
 namespace {

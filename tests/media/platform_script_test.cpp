@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 
 namespace {
 

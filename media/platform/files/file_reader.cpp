@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/console/console.h"
+#include "text/console.h"
 
 namespace tovra::platform::files {
 

@@ -9,8 +9,8 @@
 #include <exception>
 
 #include "platform/compositor/glyph_draw.h"
-#include "platform/console/console.h"
-#include "platform/fonts/cp932.h"
+#include "text/console.h"
+#include "text/cp932.h"
 
 namespace tovra::platform::fonts {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/input/joypads.h"
+#include "platform/input/sdl/joypads.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
 #include "platform/log/log.h"

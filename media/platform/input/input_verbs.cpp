@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 #include "platform/input/input_device.h"
-#include "platform/input/joypads.h"
+#include "platform/input/sdl/joypads.h"
 #include "platform/input/mouse.h"
 #include "platform/platform.h"
 #include "platform/video/viewport.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 #include "platform/input/input_device.h"
 #include "platform/platform.h"
 #include "tovra_media.h"

@@ -1,4 +1,4 @@
-#include "platform/input/joypads.h"
+#include "platform/input/sdl/joypads.h"
 
 #include <algorithm>
 

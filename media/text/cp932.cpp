@@ -1,8 +1,8 @@
-#include "platform/fonts/cp932.h"
+#include "text/cp932.h"
 
 #include <string>
 
-#include "platform/console/console.h"
+#include "text/console.h"
 
 namespace tovra::platform::fonts {
 

@@ -1,4 +1,4 @@
-#include "platform/console/console.h"
+#include "text/console.h"
 
 #include <iconv.h>
 
