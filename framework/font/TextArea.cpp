@@ -6,6 +6,7 @@
 
 #include "framework/Blend.h"
 #include "framework/font/TextDraw.h"
+#include "text/cp932.h"
 
 namespace Tovra::Font {
 
@@ -13,16 +14,10 @@ namespace {
 
 constexpr char lineFeed = 0x0A;
 
-bool isLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
-bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
-
 // Bytes of the code page 932 character at index: 2 for a lead byte with its
 // trail byte, else 1 (a stray lead byte counts alone).
 std::size_t characterLength(const char* bytes, std::size_t index, std::size_t length) {
-    const bool pair = index + 1 < length && isLeadByte(static_cast<unsigned char>(bytes[index])) &&
-                      isTrailByte(static_cast<unsigned char>(bytes[index + 1]));
-    return pair ? 2 : 1;
+    return tovra::text::characterAt(reinterpret_cast<const unsigned char*>(bytes), length, index).length;
 }
 
 }  // namespace

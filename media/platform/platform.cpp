@@ -12,16 +12,16 @@
 #include <string_view>
 
 #include "platform/compositor/back_buffer.h"
-#include "text/console.h"
 #include "platform/handles/handle_table.h"
-#include "platform/script/script.h"
 #include "platform/images/image_rebuild.h"
 #include "platform/input/input_device.h"
 #include "platform/log/log.h"
+#include "platform/script/script.h"
 #include "platform/time/clock.h"
 #include "platform/time/random.h"
 #include "platform/video/presenter.h"
 #include "platform/video/viewport.h"
+#include "text/cp932.h"
 
 namespace tovra::platform {
 
@@ -109,7 +109,7 @@ void setWindowed(bool windowed) { state().settings.windowed = windowed; }
 
 void setTitle(const char* cp932) {
     State& platform = state();
-    platform.settings.title = console::toUtf8(cp932, std::strlen(cp932));
+    platform.settings.title = text::toUtf8(cp932, std::strlen(cp932));
     if (platform.presenter) platform.presenter->setTitle(platform.settings.title);
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 namespace tovra::console {
 
@@ -10,9 +9,5 @@ namespace tovra::console {
 void write(const char* cp932, std::size_t length);
 // As write, followed by a line end.
 void writeLine(const char* cp932, std::size_t length);
-
-// Code page 932 text as UTF-8; a byte sequence that is not code page 932
-// becomes U+FFFD. Reads exactly length bytes.
-std::string toUtf8(const char* cp932, std::size_t length);
 
 }  // namespace tovra::console

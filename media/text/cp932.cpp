@@ -1,56 +1,88 @@
 #include "text/cp932.h"
 
-#include <string>
+#include <iconv.h>
 
-#include "text/console.h"
+#include <cerrno>
 
-namespace tovra::platform::fonts {
+namespace tovra::text {
 
 namespace {
 
-bool isLeadByte(unsigned byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-bool isTrailByte(unsigned byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
-// The one code point that a piece of UTF-8 holds, else 0. The console
-// passes the bytes through unconverted when iconv cannot convert at all;
-// those are no UTF-8.
-char32_t onlyCodePoint(const std::string& utf8) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    if (utf8.empty()) return 0;
-    const unsigned lead = bytes[0];
-    const std::size_t trailing = lead < 0x80                   ? 0
-                                 : lead >= 0xC2 && lead < 0xE0 ? 1
-                                 : lead >= 0xE0 && lead < 0xF0 ? 2
-                                 : lead >= 0xF0 && lead < 0xF5 ? 3
-                                                               : utf8.size();
-    if (utf8.size() != trailing + 1) return 0;
-    char32_t codePoint = trailing == 0 ? lead : lead & (0x3F >> trailing);
-    for (std::size_t k = 1; k <= trailing; ++k) {
-        if ((bytes[k] & 0xC0) != 0x80) return 0;
-        codePoint = codePoint << 6 | (bytes[k] & 0x3F);
+// One iconv conversion from code page 932 for the program's lifetime; each
+// conversion starts from its initial state. glibc's "CP932" is Microsoft's
+// table (its "SHIFT_JIS" differs at 0x5C, 0x7E and in the NEC and IBM
+// extensions).
+class Converter {
+public:
+    explicit Converter(const char* to) : descriptor_(iconv_open(to, "CP932")) {}
+    ~Converter() {
+        if (valid()) iconv_close(descriptor_);
     }
-    return codePoint;
-}
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
+
+    void restart() { iconv(descriptor_, nullptr, nullptr, nullptr, nullptr); }
+
+    // iconv's own call: false with errno set where it stopped.
+    bool convert(const char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft) {
+        char* input = const_cast<char*>(in);  // iconv's signature; it does not write there
+        const bool converted = iconv(descriptor_, &input, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+        in = input;
+        return converted;
+    }
+
+private:
+    iconv_t descriptor_;
+};
 
 }  // namespace
 
-Cp932Character characterAt(const unsigned char* text, std::size_t length, std::size_t at) {
-    const unsigned byte = text[at];
-    if (!isLeadByte(byte)) return {static_cast<std::uint16_t>(byte), 1};
-    if (at + 1 >= length || !isTrailByte(text[at + 1])) return {kInvalidCharacter, 1};
-    return {static_cast<std::uint16_t>(byte << 8 | text[at + 1]), 2};
-}
-
 char32_t toUnicode(std::uint16_t code) {
     if (code == kInvalidCharacter) return 0;
-    // The console's conversion is glibc's "CP932", Microsoft's table (its
-    // "SHIFT_JIS" differs at 0x5C, 0x7E and in the NEC and IBM extensions).
-    // It marks what it cannot convert with U+FFFD, which code page 932
-    // itself never yields, and an unassigned pair becomes U+FFFD followed
-    // by its trail byte: either way no single character.
+    static Converter toCodePoints("UTF-32LE");
+    // Without a converter the bytes pass as they are, as toUtf8 passes them.
+    if (!toCodePoints.valid()) return code < 0x80 ? code : 0;
     const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    const char32_t codePoint = onlyCodePoint(code > 0xFF ? console::toUtf8(bytes, 2) : console::toUtf8(bytes + 1, 1));
-    return codePoint == 0xFFFD ? 0 : codePoint;
+    const char* in = code > 0xFF ? bytes : bytes + 1;
+    std::size_t inLeft = code > 0xFF ? 2 : 1;
+    unsigned char codePoint[8];
+    char* out = reinterpret_cast<char*>(codePoint);
+    std::size_t outLeft = sizeof codePoint;
+    toCodePoints.restart();
+    // Anything but exactly one character out of the whole code is none.
+    if (!toCodePoints.convert(in, inLeft, out, outLeft) || inLeft != 0 || outLeft != sizeof codePoint - 4) return 0;
+    return char32_t{codePoint[0]} | char32_t{codePoint[1]} << 8 | char32_t{codePoint[2]} << 16 |
+           char32_t{codePoint[3]} << 24;
 }
 
-}  // namespace tovra::platform::fonts
+std::string toUtf8(const char* cp932, std::size_t length) {
+    static Converter toUtf8("UTF-8");
+    std::string out;
+    if (!toUtf8.valid()) {
+        out.assign(cp932, length);
+        return out;
+    }
+    toUtf8.restart();
+    const char* in = cp932;
+    std::size_t inLeft = length;
+    char buffer[256];
+    while (inLeft > 0) {
+        char* outPointer = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const bool converted = toUtf8.convert(in, inLeft, outPointer, outLeft);
+        out.append(buffer, outPointer);
+        if (converted || errno == E2BIG) continue;
+        // A byte that starts no character (EILSEQ), or a lead byte cut off
+        // by the end of the text (EINVAL): mark it and go on after it.
+        out += kReplacement;
+        ++in;
+        --inLeft;
+    }
+    return out;
+}
+
+}  // namespace tovra::text

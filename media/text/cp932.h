@@ -1,10 +1,23 @@
-// Code page 932 text, character by character.
+// Code page 932 text, the game's encoding in memory: its byte classes,
+// character by character, and its conversion for glyphs and for the
+// operating system's UTF-8 (terminal, paths, window title).
+//
+// The byte tests and the character walk are portable and header-only, so
+// the framework and the game use them too.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-namespace tovra::platform::fonts {
+namespace tovra::text {
+
+// A byte that opens a two-byte character.
+constexpr bool isLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+// A byte that may close a two-byte character.
+constexpr bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
 
 struct Cp932Character {
     // A single byte, or lead byte << 8 | trail byte.
@@ -19,10 +32,19 @@ constexpr std::uint16_t kInvalidCharacter = 0xFFFF;
 // The character that starts at text[at] (at < length). A lead byte whose
 // next byte is missing or is no trail byte stands alone as
 // kInvalidCharacter; nothing is read at or past length.
-Cp932Character characterAt(const unsigned char* text, std::size_t length, std::size_t at);
+constexpr Cp932Character characterAt(const unsigned char* text, std::size_t length, std::size_t at) {
+    const unsigned char byte = text[at];
+    if (!isLeadByte(byte)) return {byte, 1};
+    if (at + 1 >= length || !isTrailByte(text[at + 1])) return {kInvalidCharacter, 1};
+    return {static_cast<std::uint16_t>(byte << 8 | text[at + 1]), 2};
+}
 
 // The Unicode code point of a character code, or 0 where code page 932
 // assigns none (kInvalidCharacter among them).
 char32_t toUnicode(std::uint16_t code);
 
-}  // namespace tovra::platform::fonts
+// Code page 932 text as UTF-8; a byte sequence that is not code page 932
+// becomes U+FFFD. Reads exactly length bytes.
+std::string toUtf8(const char* cp932, std::size_t length);
+
+}  // namespace tovra::text

@@ -1,13 +1,19 @@
-// The console writer: code page 932 in, UTF-8 out, a flush after each write.
+// Code page 932 text: the character walk, code points for glyphs, UTF-8
+// for the system and the console writer with its flush after each write.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "text/console.h"
+#include "text/cp932.h"
 
 namespace {
 
-using tovra::console::toUtf8;
+using tovra::text::characterAt;
+using tovra::text::kInvalidCharacter;
+using tovra::text::toUnicode;
+using tovra::text::toUtf8;
 
 std::string utf8(const std::string& cp932) { return toUtf8(cp932.data(), cp932.size()); }
 
@@ -60,6 +66,72 @@ TEST(ConsoleTest, WriteLineEndsTheLineAndWriteDoesNot) {
     tovra::console::write("image file error", 16);
     tovra::console::writeLine("!", 1);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "デバッグ情報\nimage file error!\n");
+}
+
+TEST(Cp932Test, LeadAndTrailBytesEndWhereTheTableSaysAtBothSidesOfEachRange) {
+    struct Case {
+        unsigned char byte;
+        bool lead, trail;
+    };
+    const Case cases[] = {
+        {0x3F, false, false}, {0x40, false, true}, {0x7E, false, true}, {0x7F, false, false},
+        {0x80, false, true},  {0x81, true, true},  {0x9F, true, true},  {0xA0, false, true},
+        {0xDF, false, true},  {0xE0, true, true},  {0xFC, true, true},  {0xFD, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.byte));
+        EXPECT_EQ(tovra::text::isLeadByte(c.byte), c.lead);
+        EXPECT_EQ(tovra::text::isTrailByte(c.byte), c.trail);
+    }
+}
+
+TEST(Cp932Test, SplitsTextIntoCharactersWithoutReadingPastItsEnd) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        std::size_t length;  // what the walker may read
+        std::uint16_t code;
+        int characterLength;
+    };
+    const Case cases[] = {
+        {"ASCII", "A", 1, 0x41, 1},
+        {"half-width katakana", "\xB1", 1, 0xB1, 1},
+        {"double-byte", "\x82\xA0", 2, 0x82A0, 2},
+        {"upper lead byte range", "\xE0\x40", 2, 0xE040, 2},
+        {"lead byte at the end", "\x82\xA0", 1, kInvalidCharacter, 1},
+        {"lead byte before a zero byte", "\x82", 2, kInvalidCharacter, 1},
+        {"lead byte before a space", "\x81 ", 2, kInvalidCharacter, 1},
+        {"lead byte before 0x7F", "\x81\x7F", 2, kInvalidCharacter, 1},
+        {"lead byte before 0xFD", "\x81\xFD", 2, kInvalidCharacter, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto character = characterAt(reinterpret_cast<const unsigned char*>(c.bytes), c.length, 0);
+        EXPECT_EQ(character.code, c.code);
+        EXPECT_EQ(character.length, c.characterLength);
+    }
+}
+
+TEST(Cp932Test, DecodesMicrosoftsTableNotShiftJis) {
+    struct Case {
+        std::uint16_t code;
+        char32_t unicode;  // 0: none
+    };
+    const Case cases[] = {
+        {0x5C, U'\\'},                               // Shift-JIS has the yen sign here
+        {0x7E, U'~'},                                // and the overline here
+        {0x815F, U'＼'},                             // full-width reverse solidus
+        {0x8160, U'～'},                             // full-width tilde, not the wave dash
+        {0x8740, U'①'},                              // NEC special characters
+        {0xED40, U'纊'},                             // NEC-selected IBM extensions
+        {0xFA40, U'ⅰ'},                              // IBM extensions
+        {0x82A0, U'あ'}, {0xB1, U'ｱ'}, {0x8540, 0},  // unassigned row
+        {0x80, 0},       {0xA0, 0},    {0xFD, 0},   {kInvalidCharacter, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(toUnicode(c.code), c.unicode);
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "text/console.h"
+#include "text/cp932.h"
 
 namespace tovra::platform::files {
 
@@ -19,7 +19,7 @@ struct FileCloser {
 
 std::optional<std::vector<unsigned char>> readWholeFile(const char* cp932Path) {
     // Linux names files in UTF-8.
-    const std::string path = console::toUtf8(cp932Path, std::strlen(cp932Path));
+    const std::string path = text::toUtf8(cp932Path, std::strlen(cp932Path));
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) return std::nullopt;
     // Read to the end rather than trusting a size taken beforehand: the

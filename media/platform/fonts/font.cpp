@@ -9,7 +9,6 @@
 #include <exception>
 
 #include "platform/compositor/glyph_draw.h"
-#include "text/console.h"
 #include "text/cp932.h"
 
 namespace tovra::platform::fonts {
@@ -160,7 +159,7 @@ Glyph Font::render(FT_UInt index, FT_Int32 hinting) const {
 
 const Glyph& Font::glyph(std::uint16_t code) {
     if (const auto found = glyphs_.find(code); found != glyphs_.end()) return found->second;
-    const char32_t codePoint = toUnicode(code);
+    const char32_t codePoint = text::toUnicode(code);
     const FT_UInt index = codePoint ? FT_Get_Char_Index(face_, codePoint) : replacement_;
     return glyphs_.emplace(code, render(index, smoothed_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO)).first->second;
 }
@@ -170,7 +169,7 @@ std::int64_t Font::layOut(const char* text, std::size_t length) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     std::int64_t pen = 0;
     for (std::size_t at = 0; at < length && bytes[at] != 0;) {
-        const Cp932Character character = characterAt(bytes, length, at);
+        const text::Cp932Character character = text::characterAt(bytes, length, at);
         const Glyph& shape = glyph(character.code);
         placed_.push_back({&shape, pen});
         pen += shape.advance;
@@ -205,7 +204,7 @@ bool Font::draw(BackBuffer& target, int x, int y, const char* text, std::uint16_
 }
 
 int loadFont(const char* cp932Face, int size, int thickness, int type) try {
-    const std::optional<FontFile> file = matchFace(console::toUtf8(cp932Face, std::strlen(cp932Face)));
+    const std::optional<FontFile> file = matchFace(text::toUtf8(cp932Face, std::strlen(cp932Face)));
     if (!file) return -1;
     std::unique_ptr<Font> font = Font::open(*file, size, thickness, type);
     if (!font) return -1;
