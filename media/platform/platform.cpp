@@ -36,7 +36,6 @@ struct State {
     bool closed = false;  // a quit or close arrived; every later update reports it
     long updates = 0;
     long renders = 0;
-    std::unique_ptr<Presenter> presenter;
 };
 
 State& state() {
@@ -68,7 +67,7 @@ bool readSeedVariable(std::optional<std::uint32_t>& seed) {
 void runDeviceRestore() {
     State& platform = state();
     log::write("display device lost: rebuilding");
-    platform.presenter->resetDevice();
+    presenter()->resetDevice();
     images::rebuildFromFiles();
     if (platform.deviceLostCallback) platform.deviceLostCallback();
 }
@@ -79,7 +78,7 @@ void takeDown() {
     input::stop();
     handleTable().clear();
     script::player().clear();
-    platform.presenter.reset();
+    presenter().reset();
     backBuffer().destroy();
     SDL_Quit();
     log::write("shut down");
@@ -96,7 +95,6 @@ int failStart(const std::string& reason) {
 }  // namespace
 
 bool running() { return state().running; }
-SDL_Window* window() { return state().presenter ? state().presenter->window() : nullptr; }
 
 bool setGraphicsMode(int width, int height) {
     if (width <= 0 || height <= 0) return false;
@@ -110,7 +108,7 @@ void setWindowed(bool windowed) { state().settings.windowed = windowed; }
 void setTitle(const char* cp932) {
     State& platform = state();
     platform.settings.title = text::toUtf8(cp932, std::strlen(cp932));
-    if (platform.presenter) platform.presenter->setTitle(platform.settings.title);
+    if (presenter()) presenter()->setTitle(platform.settings.title);
 }
 
 void setIconId(int iconId) { state().settings.iconId = iconId; }
@@ -119,7 +117,7 @@ void setResizable(bool resizable) { state().settings.resizable = resizable; }
 void setVisible(bool visible) {
     State& platform = state();
     platform.settings.visible = visible;
-    if (platform.presenter) platform.presenter->setVisible(visible);
+    if (presenter()) presenter()->setVisible(visible);
 }
 
 void setLogEnabled(bool enabled) { log::setEnabled(enabled); }
@@ -144,14 +142,14 @@ int start() {
     if (!backBuffer().create(settings.width, settings.height)) return failStart("no back buffer");
 
     if (platform.headless) {
-        platform.presenter = makeHeadlessPresenter(settings);
+        presenter() = makeHeadlessPresenter(settings);
     } else {
         std::string error;
-        platform.presenter = makeWindowPresenter(settings, error);
-        if (!platform.presenter) return failStart("no window: " + error);
+        presenter() = makeWindowPresenter(settings, error);
+        if (!presenter()) return failStart("no window: " + error);
     }
     log::write(std::to_string(settings.width) + "x" + std::to_string(settings.height) + " RGB565, " +
-               (settings.windowed ? "windowed, " : "full screen, ") + platform.presenter->describe());
+               (settings.windowed ? "windowed, " : "full screen, ") + presenter()->describe());
 
     randomGenerator().seed(seed.value_or(static_cast<std::uint32_t>(clock::milliseconds())));
 
@@ -201,7 +199,7 @@ int render() {
             std::fprintf(stderr, "tovra_media: capture %s could not be written\n", path.c_str());
         }
     }
-    return platform.presenter->present(frame) ? 0 : -1;
+    return presenter()->present(frame) ? 0 : -1;
 }
 
 int shutdown() {
@@ -211,15 +209,6 @@ int shutdown() {
     // The next start begins from the defaults again.
     platform.settings = WindowSettings{};
     return 0;
-}
-
-Viewport currentViewport() {
-    const State& platform = state();
-    return platform.presenter ? platform.presenter->viewport() : Viewport{};
-}
-
-void resizeWindow(int width, int height) {
-    if (state().presenter) state().presenter->resize(width, height);
 }
 
 }  // namespace tovra::platform

@@ -9,14 +9,10 @@
 
 #include <string>
 
-struct SDL_Window;
-
 namespace tovra::platform {
 
 // True between a successful dxlib_window_init and dxlib_window_exit.
 bool running();
-// The SDL window (hidden or shown), or null headless / before init.
-SDL_Window* window();
 
 // What start() creates the window from.
 struct WindowSettings {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/input/sdl/joypads.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
+#include "platform/input/sdl/joypads.h"
 #include "platform/log/log.h"
 
 namespace tovra::platform::input {

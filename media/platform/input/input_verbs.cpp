@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/script/script.h"
 #include "platform/input/input_device.h"
-#include "platform/input/sdl/joypads.h"
 #include "platform/input/mouse.h"
-#include "platform/platform.h"
+#include "platform/input/sdl/joypads.h"
+#include "platform/script/script.h"
+#include "platform/video/sdl/window.h"
 #include "platform/video/viewport.h"
 
 namespace tovra::platform::input {
@@ -41,7 +41,7 @@ bool parseState(const std::string& word, bool& down) {
     return down || word == "up";
 }
 
-Uint32 windowId() { return window() ? SDL_GetWindowID(window()) : 0; }
+Uint32 windowId() { return sdlWindow() ? SDL_GetWindowID(sdlWindow()) : 0; }
 
 void push(SDL_Event event) {
     event.common.timestamp = SDL_GetTicks();

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/compositor/back_buffer.h"
-#include "platform/platform.h"
+#include "platform/video/sdl/window.h"
 
 namespace tovra::platform::input {
 
@@ -22,7 +22,7 @@ int scaled(int value, int numerator, int denominator) {
 // window and the two are the same.
 Point windowSize(const Viewport& viewport) {
     Point size{viewport.windowWidth, viewport.windowHeight};
-    if (SDL_Window* shown = window()) SDL_GetWindowSize(shown, &size.x, &size.y);
+    if (SDL_Window* shown = sdlWindow()) SDL_GetWindowSize(shown, &size.x, &size.y);
     return size;
 }
 
@@ -126,7 +126,7 @@ void movePointerTo(Point screen) {
     // The warp's own motion event arrives later (or never, headless); the
     // pointer is there from now on.
     mouse().setPosition(point);
-    if (SDL_Window* shown = window()) SDL_WarpMouseInWindow(shown, point.x, point.y);
+    if (SDL_Window* shown = sdlWindow()) SDL_WarpMouseInWindow(shown, point.x, point.y);
 }
 
 void showCursor(bool visible) {

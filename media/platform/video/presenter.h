@@ -17,7 +17,6 @@ class Presenter {
 public:
     virtual ~Presenter() = default;
 
-    virtual SDL_Window* window() const = 0;
     virtual void setTitle(const std::string& utf8) = 0;
     virtual void setVisible(bool visible) = 0;
     virtual void resize(int width, int height) = 0;
@@ -33,5 +32,9 @@ public:
 // Null, with the reason in error, when SDL cannot make the window.
 std::unique_ptr<Presenter> makeWindowPresenter(const WindowSettings& settings, std::string& error);
 std::unique_ptr<Presenter> makeHeadlessPresenter(const WindowSettings& settings);
+
+// The presenter of the running platform: set by start, reset by shutdown,
+// null in between.
+std::unique_ptr<Presenter>& presenter();
 
 }  // namespace tovra::platform

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/video/presenter.h"
+
 namespace tovra::platform {
 
 Viewport fitViewport(int windowWidth, int windowHeight, int bufferWidth, int bufferHeight) {
@@ -19,6 +21,12 @@ Viewport fitViewport(int windowWidth, int windowHeight, int bufferWidth, int buf
     viewport.x = (windowWidth - viewport.width) / 2;
     viewport.y = (windowHeight - viewport.height) / 2;
     return viewport;
+}
+
+Viewport currentViewport() { return presenter() ? presenter()->viewport() : Viewport{}; }
+
+void resizeWindow(int width, int height) {
+    if (presenter()) presenter()->resize(width, height);
 }
 
 }  // namespace tovra::platform

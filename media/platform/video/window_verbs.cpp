@@ -5,9 +5,9 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/script/script.h"
 #include "platform/input/input_device.h"
-#include "platform/platform.h"
+#include "platform/script/script.h"
+#include "platform/video/sdl/window.h"
 #include "tovra_media.h"
 
 namespace tovra::platform::script {
@@ -58,7 +58,7 @@ Action parseKey(const std::vector<std::string>& args, std::string& error) {
         SDL_Event event{};
         event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.timestamp = SDL_GetTicks();
-        event.key.windowID = window() ? SDL_GetWindowID(window()) : 0;
+        event.key.windowID = sdlWindow() ? SDL_GetWindowID(sdlWindow()) : 0;
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.scancode = scancode;
         event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);

@@ -16,7 +16,6 @@ public:
           windowWidth_(settings.width),
           windowHeight_(settings.height) {}
 
-    SDL_Window* window() const override { return nullptr; }
     void setTitle(const std::string&) override {}
     void setVisible(bool) override {}
     void resize(int width, int height) override {

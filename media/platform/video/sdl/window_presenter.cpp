@@ -9,6 +9,7 @@
 #include "platform/resources/program_icon.h"
 #include "platform/time/frame_pacer.h"
 #include "platform/video/presenter.h"
+#include "platform/video/sdl/window.h"
 
 namespace tovra::platform {
 
@@ -44,7 +45,7 @@ public:
         return true;
     }
 
-    SDL_Window* window() const override { return window_; }
+    SDL_Window* window() const { return window_; }
     void setTitle(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
     void setVisible(bool visible) override { visible ? SDL_ShowWindow(window_) : SDL_HideWindow(window_); }
     void resize(int width, int height) override { SDL_SetWindowSize(window_, width, height); }
@@ -120,6 +121,11 @@ std::unique_ptr<Presenter> makeWindowPresenter(const WindowSettings& settings, s
     // Shown only now, so that it maps with its icon and title in place.
     if (settings.visible) SDL_ShowWindow(window);
     return presenter;
+}
+
+SDL_Window* sdlWindow() {
+    const auto* shown = dynamic_cast<const WindowPresenter*>(presenter().get());
+    return shown ? shown->window() : nullptr;
 }
 
 }  // namespace tovra::platform
