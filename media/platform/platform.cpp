@@ -3,14 +3,10 @@
 #include <SDL.h>
 
 #include <cerrno>  // program_invocation_short_name
-#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <optional>
-#include <string_view>
 
+#include "platform/backends.h"
 #include "platform/compositor/back_buffer.h"
 #include "platform/handles/handle_table.h"
 #include "platform/images/image_rebuild.h"
@@ -32,7 +28,6 @@ struct State {
     void (*deviceLostCallback)() = nullptr;
 
     bool running = false;
-    bool headless = false;
     bool closed = false;  // a quit or close arrived; every later update reports it
     long updates = 0;
     long renders = 0;
@@ -41,27 +36,6 @@ struct State {
 State& state() {
     static State platform;
     return platform;
-}
-
-bool environmentFlag(const char* name) {
-    const char* value = std::getenv(name);
-    return value && std::string_view(value) == "1";
-}
-
-// TOVRA_MEDIA_SEED: a 32-bit number, signed or not, into seed when it is
-// set. False for anything else.
-bool readSeedVariable(std::optional<std::uint32_t>& seed) {
-    const char* value = std::getenv("TOVRA_MEDIA_SEED");
-    if (!value || !*value) return true;
-    const std::string_view text(value);
-    long long number = 0;
-    const auto [stop, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (fault != std::errc{} || stop != text.data() + text.size() || number < INT32_MIN || number > UINT32_MAX) {
-        std::fprintf(stderr, "tovra_media: TOVRA_MEDIA_SEED=%s is not a 32-bit number\n", value);
-        return false;
-    }
-    seed = static_cast<std::uint32_t>(number);
-    return true;
 }
 
 void runDeviceRestore() {
@@ -78,9 +52,8 @@ void takeDown() {
     input::stop();
     handleTable().clear();
     script::player().clear();
-    presenter().reset();
     backBuffer().destroy();
-    SDL_Quit();
+    backends::close();
     log::write("shut down");
     log::close();
     platform.running = false;
@@ -130,39 +103,22 @@ int start() {
     if (settings.title.empty()) settings.title = program_invocation_short_name;
 
     log::open();
-    platform.headless = environmentFlag("TOVRA_MEDIA_HEADLESS");
-    std::optional<std::uint32_t> seed;
-    if (!readSeedVariable(seed)) return failStart("bad TOVRA_MEDIA_SEED");
-
-    if (platform.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return failStart(std::string("SDL: ") + SDL_GetError());
-    if (!platform.headless && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::write(std::string("no audio device: ") + SDL_GetError());
-    }
     if (!backBuffer().create(settings.width, settings.height)) return failStart("no back buffer");
+    backends::Choices choices;
+    if (std::string error; !backends::open(settings, choices, error)) return failStart(error);
 
-    if (platform.headless) {
-        presenter() = makeHeadlessPresenter(settings);
-    } else {
-        std::string error;
-        presenter() = makeWindowPresenter(settings, error);
-        if (!presenter()) return failStart("no window: " + error);
-    }
-    log::write(std::to_string(settings.width) + "x" + std::to_string(settings.height) + " RGB565, " +
-               (settings.windowed ? "windowed, " : "full screen, ") + presenter()->describe());
-
-    randomGenerator().seed(seed.value_or(static_cast<std::uint32_t>(clock::milliseconds())));
+    randomGenerator().seed(choices.seed.value_or(static_cast<std::uint32_t>(clock::milliseconds())));
 
     if (input::start() != 0) return failStart("no input devices");
     // After input is up, so that every family's verbs are registered.
     script::registerWindowVerbs();
-    if (const char* path = std::getenv("TOVRA_MEDIA_SCRIPT"); path && *path) {
+    if (!choices.scriptPath.empty()) {
         std::string error;
-        if (!script::player().load(path, error)) {
+        if (!script::player().load(choices.scriptPath, error)) {
             std::fprintf(stderr, "tovra_media: script %s\n", error.c_str());
             return failStart("bad script: " + error);
         }
-        log::write(std::string("script ") + path);
+        log::write("script " + choices.scriptPath);
     }
 
     platform.closed = false;
@@ -175,6 +131,13 @@ int update() {
     State& platform = state();
     if (!platform.running) return -1;
     script::player().runFrame(++platform.updates);
+    pumpEvents();
+    return platform.closed ? -1 : 0;
+}
+
+void pumpEvents() {
+    State& platform = state();
+    if (!platform.running) return;
     bool deviceLost = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -187,7 +150,6 @@ int update() {
         if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) deviceLost = true;
     }
     if (deviceLost) runDeviceRestore();
-    return platform.closed ? -1 : 0;
 }
 
 int render() {

@@ -1,0 +1,95 @@
+#include "platform/backends.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/log/log.h"
+#include "platform/video/presenter.h"
+
+namespace tovra::platform::backends {
+
+namespace {
+
+bool environmentFlag(const char* name) {
+    const char* value = std::getenv(name);
+    return value && std::string_view(value) == "1";
+}
+
+// TOVRA_MEDIA_SEED: a 32-bit number, signed or not, into seed when it is
+// set. False for anything else.
+bool readSeedVariable(std::optional<std::uint32_t>& seed) {
+    const char* value = std::getenv("TOVRA_MEDIA_SEED");
+    if (!value || !*value) return true;
+    const std::string_view text(value);
+    long long number = 0;
+    const auto [stop, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (fault != std::errc{} || stop != text.data() + text.size() || number < INT32_MIN || number > UINT32_MAX) {
+        std::fprintf(stderr, "tovra_media: TOVRA_MEDIA_SEED=%s is not a 32-bit number\n", value);
+        return false;
+    }
+    seed = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+std::string scriptVariable() {
+    const char* path = std::getenv("TOVRA_MEDIA_SCRIPT");
+    return path ? path : "";
+}
+
+// The window presenter, or headless the null presenter on SDL's dummy
+// video driver. There is no fallback: a game asked for a window that does
+// not open fails its init.
+bool openVideo(bool headless, const WindowSettings& settings, std::string& error) {
+    if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL: ") + SDL_GetError();
+        return false;
+    }
+    if (headless) {
+        presenter() = makeHeadlessPresenter(settings);
+    } else {
+        std::string reason;
+        presenter() = makeWindowPresenter(settings, reason);
+        if (!presenter()) {
+            error = "no window: " + reason;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Headless there is no audio device; elsewhere the game runs on without
+// one, silent.
+void openAudio(bool headless) {
+    if (!headless && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::write(std::string("no audio device: ") + SDL_GetError());
+    }
+}
+
+}  // namespace
+
+bool open(const WindowSettings& settings, Choices& choices, std::string& error) {
+    const bool headless = environmentFlag("TOVRA_MEDIA_HEADLESS");
+    if (!readSeedVariable(choices.seed)) {
+        error = "bad TOVRA_MEDIA_SEED";
+        return false;
+    }
+    choices.scriptPath = scriptVariable();
+
+    if (!openVideo(headless, settings, error)) return false;
+    openAudio(headless);
+    log::write(std::to_string(settings.width) + "x" + std::to_string(settings.height) + " RGB565, " +
+               (settings.windowed ? "windowed, " : "full screen, ") + presenter()->describe());
+    return true;
+}
+
+void close() {
+    presenter().reset();
+    SDL_Quit();
+}
+
+}  // namespace tovra::platform::backends

@@ -1,0 +1,28 @@
+// The one place that chooses the devices the platform runs on. At each
+// start it reads the TOVRA_MEDIA_* variables once, opens each family's
+// device, falls back where a device cannot open and the platform can run
+// without it, and logs what it chose; a new device is a few lines here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tovra::platform::backends {
+
+// What the variables ask of this start beyond the devices.
+struct Choices {
+    std::optional<std::uint32_t> seed;  // TOVRA_MEDIA_SEED; none: seed from the tick
+    std::string scriptPath;             // TOVRA_MEDIA_SCRIPT; empty: no script
+};
+
+// Brings SDL up and the devices (the presenter among them) with it. False,
+// with the reason in error, when the platform cannot run; what was opened
+// stays for close() to take down.
+bool open(const WindowSettings& settings, Choices& choices, std::string& error);
+// Takes down the devices and SDL; also after an open() that failed.
+void close();
+
+}  // namespace tovra::platform::backends
