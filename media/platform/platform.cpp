@@ -110,8 +110,6 @@ int start() {
     randomGenerator().seed(choices.seed.value_or(static_cast<std::uint32_t>(clock::milliseconds())));
 
     if (input::start() != 0) return failStart("no input devices");
-    // After input is up, so that every family's verbs are registered.
-    script::registerWindowVerbs();
     if (!choices.scriptPath.empty()) {
         std::string error;
         if (!script::player().load(choices.scriptPath, error)) {
@@ -130,7 +128,7 @@ int start() {
 int update() {
     State& platform = state();
     if (!platform.running) return -1;
-    script::player().runFrame(++platform.updates);
+    script::player().runUpdate(++platform.updates);
     pumpEvents();
     return platform.closed ? -1 : 0;
 }
@@ -155,13 +153,8 @@ void pumpEvents() {
 int render() {
     State& platform = state();
     if (!platform.running) return -1;
-    const BackBuffer& frame = backBuffer();
-    for (const std::string& path : script::player().capturesAt(++platform.renders)) {
-        if (!frame.writeBmp(0, 0, frame.width(), frame.height(), path)) {
-            std::fprintf(stderr, "tovra_media: capture %s could not be written\n", path.c_str());
-        }
-    }
-    return presenter()->present(frame) ? 0 : -1;
+    script::player().runRender(++platform.renders);
+    return presenter()->present(backBuffer()) ? 0 : -1;
 }
 
 int shutdown() {

@@ -36,25 +36,36 @@ protected:
 
 TEST_F(ScriptTest, CommandsRunInTheirFrameInTheOrderOfTheFile) {
     ASSERT_TRUE(parse("3 note c\n1 note a\n3 note d\n2 note b\n")) << error;
-    player.runFrame(1);
+    player.runUpdate(1);
     EXPECT_EQ(notes, (std::vector<std::string>{"a"}));
-    player.runFrame(2);
-    player.runFrame(3);
-    player.runFrame(4);
+    player.runUpdate(2);
+    player.runUpdate(3);
+    player.runUpdate(4);
     EXPECT_EQ(notes, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 TEST_F(ScriptTest, CommentsAndBlankLinesAreSkipped) {
     ASSERT_TRUE(parse("# heading\n\n  \t \n1 note kept # the rest # is ignored\n   # indented comment\n")) << error;
-    player.runFrame(1);
+    player.runUpdate(1);
     EXPECT_EQ(notes, (std::vector<std::string>{"kept"}));
 }
 
-TEST_F(ScriptTest, CapturesAreKeyedByRender) {
-    ASSERT_TRUE(parse("2 capture a.bmp\n2 capture b.bmp\n5 capture c.bmp\n")) << error;
-    EXPECT_TRUE(player.capturesAt(1).empty());
-    EXPECT_EQ(player.capturesAt(2), (std::vector<std::string>{"a.bmp", "b.bmp"}));
-    EXPECT_EQ(player.capturesAt(5), (std::vector<std::string>{"c.bmp"}));
+TEST_F(ScriptTest, VerbsCountingRendersRunInTheirRenderAndNotInTheUpdateOfThatNumber) {
+    script::registerVerb(
+        "shot",
+        [this](const std::vector<std::string>& args, std::string&) -> script::Action {
+            return [this, word = args.at(0)] { notes.push_back(word); };
+        },
+        script::Counts::renders);
+    ASSERT_TRUE(parse("2 shot a\n2 shot b\n5 shot c\n2 note update\n")) << error;
+    player.runRender(1);
+    EXPECT_TRUE(notes.empty());
+    player.runRender(2);
+    EXPECT_EQ(notes, (std::vector<std::string>{"a", "b"}));
+    player.runUpdate(5);
+    EXPECT_EQ(notes, (std::vector<std::string>{"a", "b"}));
+    player.runRender(5);
+    EXPECT_EQ(notes, (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(ScriptTest, FaultNamesTheLineAndLeavesThePlayerEmpty) {
@@ -68,12 +79,12 @@ TEST_F(ScriptTest, FaultNamesTheLineAndLeavesThePlayerEmpty) {
         {"0 note a\n", "test.script:1: '0' is not a frame number (1 or more)"},
         {"1.5 note a\n", "test.script:1: '1.5' is not a frame number (1 or more)"},
         {"4\n", "test.script:1: a verb is missing after the frame number"},
-        {"1 capture\n", "test.script:1: capture takes one path"},
+        {"1 capture\n", "test.script:1: capture: expected: capture PATH"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(parse(c.text)) << c.text;
         EXPECT_EQ(error, c.message);
-        player.runFrame(1);
+        player.runUpdate(1);
         EXPECT_TRUE(notes.empty());
     }
 }
@@ -88,7 +99,7 @@ TEST_F(ScriptTest, RegisteringAVerbAgainReplacesIt) {
         return [this] { notes.push_back("replaced"); };
     });
     ASSERT_TRUE(parse("1 note a b c\n")) << error;
-    player.runFrame(1);
+    player.runUpdate(1);
     EXPECT_EQ(notes, (std::vector<std::string>{"replaced"}));
 }
 

@@ -23,7 +23,6 @@ int start() {
             log::write(std::string("no joypad support: ") + SDL_GetError());
             return -1;
         }
-        registerInputVerbs();
         // Pads already plugged in are read from the start; SDL's added
         // events for them find them open.
         joypads().openNew();

@@ -1,5 +1,5 @@
 // The input family's script verbs. Each one makes SDL produce what the real
-// device would: pushed mouse and window events, and virtual joysticks whose
+// device would: pushed key and mouse events, and virtual joysticks whose
 // buttons, hats and hot-plugging take the same way through SDL as a real
 // pad's.
 #include <SDL.h>
@@ -8,31 +8,29 @@
 #include <cmath>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "platform/input/input_device.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
 #include "platform/input/sdl/joypads.h"
 #include "platform/script/script.h"
-#include "platform/video/sdl/window.h"
-#include "platform/video/viewport.h"
+#include "platform/script/sdl/events.h"
+#include "tovra_media.h"
 
 namespace tovra::platform::input {
 
 namespace {
 
 using script::Action;
-using Args = std::vector<std::string>;
+using script::Args;
+using script::eventWindowId;
+using script::parseInt;
+using script::pushEvent;
 
-template <typename Number>
-bool parseNumber(const std::string& word, Number& number) {
+bool parseFloat(const std::string& word, float& number) {
     const char* end = word.data() + word.size();
     const auto [stop, fault] = std::from_chars(word.data(), end, number);
     return fault == std::errc{} && stop == end;
-}
-
-bool parseInt(const std::string& word, int low, int high, int& number) {
-    return parseNumber(word, number) && number >= low && number <= high;
 }
 
 // "down" or "up".
@@ -41,11 +39,53 @@ bool parseState(const std::string& word, bool& down) {
     return down || word == "up";
 }
 
-Uint32 windowId() { return sdlWindow() ? SDL_GetWindowID(sdlWindow()) : 0; }
+struct KeyName {
+    std::string_view name;
+    int code;
+};
 
-void push(SDL_Event event) {
-    event.common.timestamp = SDL_GetTicks();
-    SDL_PushEvent(&event);
+#define TOVRA_KEY_NAME(name, value) {std::string_view(#name).substr(4), value},
+constexpr KeyName kKeyNames[] = {TOVRA_MEDIA_KEY_CONSTANTS(TOVRA_KEY_NAME)};
+#undef TOVRA_KEY_NAME
+
+// A key export's name without "key_", or a code such as 0x1C or 28.
+int keyCode(const std::string& word) {
+    for (const KeyName& key : kKeyNames) {
+        if (key.name == word) return key.code;
+    }
+    int code = -1;
+    const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+    const char* begin = word.data() + (hex ? 2 : 0);
+    const char* end = word.data() + word.size();
+    const auto [stop, fault] = std::from_chars(begin, end, code, hex ? 16 : 10);
+    return fault == std::errc{} && stop == end && code >= 0 && code <= 0xFF ? code : -1;
+}
+
+Action parseKey(const Args& args, std::string& error) {
+    if (args.size() != 2 || (args[1] != "down" && args[1] != "up")) {
+        error = "expected: key NAME down|up";
+        return {};
+    }
+    const int code = keyCode(args[0]);
+    if (code < 0) {
+        error = "unknown key '" + args[0] + "'";
+        return {};
+    }
+    const auto scancode = static_cast<SDL_Scancode>(scancodeForKeyCode(code));
+    if (scancode == SDL_SCANCODE_UNKNOWN) {
+        error = "no key of the keyboard has the code of '" + args[0] + "'";
+        return {};
+    }
+    const bool down = args[1] == "down";
+    return [scancode, down] {
+        SDL_Event event{};
+        event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = eventWindowId();
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        pushEvent(event);
+    };
 }
 
 Action parseMouse(const Args& args, std::string& error) {
@@ -58,13 +98,13 @@ Action parseMouse(const Args& args, std::string& error) {
         const Point from = mouse().position();
         SDL_Event event{};
         event.motion.type = SDL_MOUSEMOTION;
-        event.motion.windowID = windowId();
+        event.motion.windowID = eventWindowId();
         event.motion.state = static_cast<Uint32>(mouse().buttons());
         event.motion.x = x;
         event.motion.y = y;
         event.motion.xrel = x - from.x;
         event.motion.yrel = y - from.y;
-        push(event);
+        pushEvent(event);
     };
 }
 
@@ -84,19 +124,19 @@ Action parseMouseButton(const Args& args, std::string& error) {
         const Point at = mouse().position();
         SDL_Event event{};
         event.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.windowID = windowId();
+        event.button.windowID = eventWindowId();
         event.button.button = button;
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.button.clicks = 1;
         event.button.x = at.x;
         event.button.y = at.y;
-        push(event);
+        pushEvent(event);
     };
 }
 
 Action parseWheel(const Args& args, std::string& error) {
     float notches = 0;
-    if (args.size() != 1 || !parseNumber(args[0], notches) || !std::isfinite(notches) || std::fabs(notches) > 1000) {
+    if (args.size() != 1 || !parseFloat(args[0], notches) || !std::isfinite(notches) || std::fabs(notches) > 1000) {
         error = "expected: wheel NOTCHES (a number, fractions allowed)";
         return {};
     }
@@ -104,7 +144,7 @@ Action parseWheel(const Args& args, std::string& error) {
         const Point at = mouse().position();
         SDL_Event event{};
         event.wheel.type = SDL_MOUSEWHEEL;
-        event.wheel.windowID = windowId();
+        event.wheel.windowID = eventWindowId();
         event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         // As SDL reports a high-resolution wheel: whole notches in y, the
         // exact amount in preciseY.
@@ -112,30 +152,7 @@ Action parseWheel(const Args& args, std::string& error) {
         event.wheel.preciseY = notches;
         event.wheel.mouseX = at.x;
         event.wheel.mouseY = at.y;
-        push(event);
-    };
-}
-
-Action parseWindowSize(const Args& args, std::string& error) {
-    int width = 0, height = 0;
-    if (args.size() != 2 || !parseInt(args[0], 1, 16384, width) || !parseInt(args[1], 1, 16384, height)) {
-        error = "expected: window-size WIDTH HEIGHT (1 to 16384 pixels)";
-        return {};
-    }
-    return [width, height] { resizeWindow(width, height); };
-}
-
-Action parseFocusLost(const Args& args, std::string& error) {
-    if (!args.empty()) {
-        error = "takes no arguments";
-        return {};
-    }
-    return [] {
-        SDL_Event event{};
-        event.window.type = SDL_WINDOWEVENT;
-        event.window.windowID = windowId();
-        event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-        push(event);
+        pushEvent(event);
     };
 }
 
@@ -256,18 +273,23 @@ Action parseJoypadDirection(const Args& args, std::string& error) {
     };
 }
 
+constexpr script::Verb kInputVerbs[] = {
+    {"key", parseKey},
+    {"mouse", parseMouse},
+    {"mouse-button", parseMouseButton},
+    {"wheel", parseWheel},
+    {"joypad-connect", parseJoypadConnect},
+    {"joypad-disconnect", parseJoypadDisconnect},
+    {"joypad-button", parseJoypadButton},
+    {"joypad-direction", parseJoypadDirection},
+};
+
 }  // namespace
 
-void registerInputVerbs() {
-    script::registerVerb("mouse", parseMouse);
-    script::registerVerb("mouse-button", parseMouseButton);
-    script::registerVerb("wheel", parseWheel);
-    script::registerVerb("window-size", parseWindowSize);
-    script::registerVerb("focus-lost", parseFocusLost);
-    script::registerVerb("joypad-connect", parseJoypadConnect);
-    script::registerVerb("joypad-disconnect", parseJoypadDisconnect);
-    script::registerVerb("joypad-button", parseJoypadButton);
-    script::registerVerb("joypad-direction", parseJoypadDirection);
-}
-
 }  // namespace tovra::platform::input
+
+namespace tovra::platform::script {
+
+std::span<const Verb> inputVerbs() { return input::kInputVerbs; }
+
+}  // namespace tovra::platform::script

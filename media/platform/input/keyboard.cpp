@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/input/input_device.h"
-
 namespace tovra::platform::input {
 
 namespace {

@@ -7,9 +7,13 @@
 
 namespace tovra::platform::input {
 
-// The key code of the physical key SDL reports under that SDL_Scancode, or
-// 0 for keys that have none.
+// The key code of the physical key that SDL reports under that scancode,
+// or 0 for keys that have none.
 int keyCodeForScancode(int scancode);
+// The scancode that the keyboard state reports under that key code (0x1C
+// for Return, ...), or 0, SDL's unknown scancode, when no key has it. The
+// script's key verb injects keys through it.
+int scancodeForKeyCode(int code);
 
 class Keyboard {
 public:

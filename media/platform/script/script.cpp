@@ -9,8 +9,19 @@ namespace tovra::platform::script {
 
 namespace {
 
-std::unordered_map<std::string, VerbParser>& verbs() {
-    static std::unordered_map<std::string, VerbParser> registry;
+struct Registered {
+    VerbParser parse;
+    Counts counts;
+};
+
+std::unordered_map<std::string, Registered>& verbs() {
+    static std::unordered_map<std::string, Registered> registry = [] {
+        std::unordered_map<std::string, Registered> tables;
+        for (const std::span<const Verb> family : {inputVerbs(), windowVerbs()}) {
+            for (const Verb& verb : family) tables[verb.name] = {verb.parse, verb.counts};
+        }
+        return tables;
+    }();
     return registry;
 }
 
@@ -30,9 +41,22 @@ bool parseFrame(const std::string& word, long& frame) {
     return fault == std::errc{} && stop == end && frame >= 1;
 }
 
+void runAt(const std::multimap<long, Action>& actions, long frame) {
+    const auto [first, last] = actions.equal_range(frame);
+    for (auto command = first; command != last; ++command) command->second();
+}
+
 }  // namespace
 
-void registerVerb(const std::string& verb, VerbParser parser) { verbs()[verb] = std::move(parser); }
+void registerVerb(const std::string& verb, VerbParser parser, Counts counts) {
+    verbs()[verb] = {std::move(parser), counts};
+}
+
+bool parseInt(const std::string& word, int low, int high, int& number) {
+    const char* end = word.data() + word.size();
+    const auto [stop, fault] = std::from_chars(word.data(), end, number);
+    return fault == std::errc{} && stop == end && number >= low && number <= high;
+}
 
 bool Player::load(const std::string& path, std::string& error) {
     clear();
@@ -60,18 +84,13 @@ bool Player::parse(std::istream& in, const std::string& name, std::string& error
         if (!parseFrame(command[0], frame)) return fail("'" + command[0] + "' is not a frame number (1 or more)");
         if (command.size() < 2) return fail("a verb is missing after the frame number");
         const std::string& verb = command[1];
-        const std::vector<std::string> args(command.begin() + 2, command.end());
-        if (verb == "capture") {
-            if (args.size() != 1) return fail("capture takes one path");
-            captures_.emplace(frame, args[0]);
-            continue;
-        }
+        const Args args(command.begin() + 2, command.end());
         const auto found = verbs().find(verb);
         if (found == verbs().end()) return fail("unknown verb '" + verb + "'");
         std::string fault;
-        Action action = found->second(args, fault);
+        Action action = found->second.parse(args, fault);
         if (!action) return fail(verb + ": " + (fault.empty() ? "bad arguments" : fault));
-        actions_.emplace(frame, std::move(action));
+        (found->second.counts == Counts::renders ? atRender_ : atUpdate_).emplace(frame, std::move(action));
     }
     if (in.bad()) {
         error = name + ": cannot be read";
@@ -82,21 +101,12 @@ bool Player::parse(std::istream& in, const std::string& name, std::string& error
 }
 
 void Player::clear() {
-    actions_.clear();
-    captures_.clear();
+    atUpdate_.clear();
+    atRender_.clear();
 }
 
-void Player::runFrame(long frame) {
-    const auto [first, last] = actions_.equal_range(frame);
-    for (auto command = first; command != last; ++command) command->second();
-}
-
-std::vector<std::string> Player::capturesAt(long render) const {
-    std::vector<std::string> paths;
-    const auto [first, last] = captures_.equal_range(render);
-    for (auto capture = first; capture != last; ++capture) paths.push_back(capture->second);
-    return paths;
-}
+void Player::runUpdate(long update) { runAt(atUpdate_, update); }
+void Player::runRender(long render) { runAt(atRender_, render); }
 
 Player& player() {
     static Player instance;

@@ -1,34 +1,53 @@
-// The headless driver's input script: "FRAME VERB ARGS...", one a line.
+// The input script of TOVRA_MEDIA_SCRIPT, headless or with a real window:
+// "FRAME VERB ARGS...", one a line.
 //
-// Frame N is the N-th dxlib_window_update since init, counted from 1; its
-// commands run inside that update before its events are processed, in the
-// order of the file. Blank lines are skipped, and a word starting with '#'
-// comments out the rest of its line.
+// Frame N is the N-th dxlib_window_update since init, counted from 1 (for
+// capture the N-th dxlib_window_render); its commands run inside that call,
+// in the order of the file. Blank lines are skipped, and a word starting
+// with '#' comments out the rest of its line.
 #pragma once
 
 #include <functional>
 #include <istream>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tovra::platform::script {
 
-// What a parsed command does when its frame comes (inside that
-// dxlib_window_update, before events are processed).
+using Args = std::vector<std::string>;
+
+// What a parsed command does when its frame comes.
 using Action = std::function<void()>;
 
 // Parses the arguments of one verb; on a fault returns an empty Action and
 // sets error to a short description.
-using VerbParser = std::function<Action(const std::vector<std::string>& args, std::string& error)>;
+using VerbParser = std::function<Action(const Args& args, std::string& error)>;
 
-// Families register their verbs (the input family: mouse, wheel, joypad-...).
-// Registering a verb again replaces its parser.
-void registerVerb(const std::string& verb, VerbParser parser);
+// Which calls a verb's frame numbers count: updates (its commands run inside
+// that dxlib_window_update, before events are processed) or renders (inside
+// that dxlib_window_render, before the frame is presented).
+enum class Counts { updates, renders };
 
-// The verbs of the window family: key, quit, device-lost (capture is the
-// player's own, since it counts presented frames rather than updates).
-void registerWindowVerbs();
+struct Verb {
+    const char* name;
+    Action (*parse)(const Args& args, std::string& error);
+    Counts counts = Counts::updates;
+};
+
+// Each family's verbs, in a table kept in the file of the family they drive,
+// so that a new verb is one line there: keys, mouse and pads in
+// input/input_verbs.cpp; the window's size, focus, quit, capture and device
+// loss in video/window_verbs.cpp. The player knows every verb of these tables.
+std::span<const Verb> inputVerbs();
+std::span<const Verb> windowVerbs();
+
+// Adds a verb beside the tables' (or replaces one of the same name).
+void registerVerb(const std::string& verb, VerbParser parser, Counts counts = Counts::updates);
+
+// Parses a whole number within low..high, as verbs take their arguments.
+bool parseInt(const std::string& word, int low, int high, int& number);
 
 class Player {
 public:
@@ -38,14 +57,12 @@ public:
     bool parse(std::istream& in, const std::string& name, std::string& error);
     void clear();
 
-    // Runs the commands of that update.
-    void runFrame(long frame);
-    // The paths to which the frame of that dxlib_window_render is saved.
-    std::vector<std::string> capturesAt(long render) const;
+    // Runs the commands of that update, or of that render.
+    void runUpdate(long update);
+    void runRender(long render);
 
 private:
-    std::multimap<long, Action> actions_;
-    std::multimap<long, std::string> captures_;
+    std::multimap<long, Action> atUpdate_, atRender_;
 };
 
 Player& player();

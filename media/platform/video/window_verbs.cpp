@@ -1,93 +1,79 @@
-// The script verbs of the window family. Each one pushes the SDL event that
-// the real thing would produce, so the pump handles it on the same path.
+// The script verbs of the window: its size, its focus, its closing, its
+// frames captured and its display device lost.
 #include <SDL.h>
 
-#include <charconv>
-#include <string_view>
+#include <cstdio>
 
-#include "platform/input/input_device.h"
+#include "platform/compositor/back_buffer.h"
 #include "platform/script/script.h"
-#include "platform/video/sdl/window.h"
-#include "tovra_media.h"
+#include "platform/script/sdl/events.h"
+#include "platform/video/viewport.h"
 
 namespace tovra::platform::script {
 
 namespace {
 
-struct KeyName {
-    std::string_view name;
-    int code;
-};
-
-#define TOVRA_KEY_NAME(name, value) {std::string_view(#name).substr(4), value},
-constexpr KeyName kKeyNames[] = {TOVRA_MEDIA_KEY_CONSTANTS(TOVRA_KEY_NAME)};
-#undef TOVRA_KEY_NAME
-
-// A key export's name without "key_", or a code such as 0x1C or 28.
-int keyCode(const std::string& word) {
-    for (const KeyName& key : kKeyNames) {
-        if (key.name == word) return key.code;
+Action parseWindowSize(const Args& args, std::string& error) {
+    int width = 0, height = 0;
+    if (args.size() != 2 || !parseInt(args[0], 1, 16384, width) || !parseInt(args[1], 1, 16384, height)) {
+        error = "expected: window-size WIDTH HEIGHT (1 to 16384 pixels)";
+        return {};
     }
-    int code = -1;
-    const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-    const char* begin = word.data() + (hex ? 2 : 0);
-    const char* end = word.data() + word.size();
-    const auto [stop, fault] = std::from_chars(begin, end, code, hex ? 16 : 10);
-    return fault == std::errc{} && stop == end && code >= 0 && code <= 0xFF ? code : -1;
+    return [width, height] { resizeWindow(width, height); };
 }
 
-void push(SDL_Event event) { SDL_PushEvent(&event); }
-
-Action parseKey(const std::vector<std::string>& args, std::string& error) {
-    if (args.size() != 2 || (args[1] != "down" && args[1] != "up")) {
-        error = "expected: key NAME down|up";
+Action parseFocusLost(const Args& args, std::string& error) {
+    if (!args.empty()) {
+        error = "takes no arguments";
         return {};
     }
-    const int code = keyCode(args[0]);
-    if (code < 0) {
-        error = "unknown key '" + args[0] + "'";
-        return {};
-    }
-    const auto scancode = static_cast<SDL_Scancode>(input::scancodeForKeyCode(code));
-    if (scancode == SDL_SCANCODE_UNKNOWN) {
-        error = "no key of the keyboard has the code of '" + args[0] + "'";
-        return {};
-    }
-    const bool down = args[1] == "down";
-    return [scancode, down] {
+    return [] {
         SDL_Event event{};
-        event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.timestamp = SDL_GetTicks();
-        event.key.windowID = sdlWindow() ? SDL_GetWindowID(sdlWindow()) : 0;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = scancode;
-        event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-        push(event);
+        event.window.type = SDL_WINDOWEVENT;
+        event.window.windowID = eventWindowId();
+        event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        pushEvent(event);
     };
 }
 
-// A verb without arguments that pushes one event of that type.
-VerbParser pushes(SDL_EventType type) {
-    return [type](const std::vector<std::string>& args, std::string& error) -> Action {
-        if (!args.empty()) {
-            error = "takes no arguments";
-            return {};
-        }
-        return [type] {
-            SDL_Event event{};
-            event.type = type;
-            event.common.timestamp = SDL_GetTicks();
-            push(event);
-        };
+// A verb without arguments whose command pushes one event of that type.
+template <SDL_EventType type>
+Action parseArgumentlessEvent(const Args& args, std::string& error) {
+    if (!args.empty()) {
+        error = "takes no arguments";
+        return {};
+    }
+    return [] {
+        SDL_Event event{};
+        event.type = type;
+        pushEvent(event);
     };
 }
+
+// Counted in renders, so that the frame saved is the one that render presents.
+Action parseCapture(const Args& args, std::string& error) {
+    if (args.size() != 1) {
+        error = "expected: capture PATH";
+        return {};
+    }
+    return [path = args[0]] {
+        const BackBuffer& frame = backBuffer();
+        if (!frame.writeBmp(0, 0, frame.width(), frame.height(), path)) {
+            std::fprintf(stderr, "tovra_media: capture %s could not be written\n", path.c_str());
+        }
+    };
+}
+
+constexpr Verb kWindowVerbs[] = {
+    {"window-size", parseWindowSize},
+    {"focus-lost", parseFocusLost},
+    {"quit", parseArgumentlessEvent<SDL_QUIT>},
+    {"capture", parseCapture, Counts::renders},
+    {"device-lost", parseArgumentlessEvent<SDL_RENDER_DEVICE_RESET>},
+};
 
 }  // namespace
 
-void registerWindowVerbs() {
-    registerVerb("key", parseKey);
-    registerVerb("quit", pushes(SDL_QUIT));
-    registerVerb("device-lost", pushes(SDL_RENDER_DEVICE_RESET));
-}
+std::span<const Verb> windowVerbs() { return kWindowVerbs; }
 
 }  // namespace tovra::platform::script
