@@ -11,6 +11,7 @@
 #include "platform/handles/handle_table.h"
 #include "platform/images/image_rebuild.h"
 #include "platform/input/input_device.h"
+#include "platform/input/sdl/events.h"
 #include "platform/log/log.h"
 #include "platform/script/script.h"
 #include "platform/time/clock.h"

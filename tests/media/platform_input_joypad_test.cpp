@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/input/input_device.h"
+#include "platform/input/sdl/events.h"
 #include "platform/input/sdl/joypads.h"
 
 namespace input = tovra::platform::input;

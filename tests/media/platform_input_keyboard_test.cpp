@@ -8,6 +8,7 @@
 
 #include "platform/input/input_device.h"
 #include "platform/input/keyboard.h"
+#include "platform/input/sdl/events.h"
 #include "tovra_media.h"
 
 namespace input = tovra::platform::input;

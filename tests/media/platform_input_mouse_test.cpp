@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/mouse.h"
+#include "platform/input/sdl/events.h"
 #include "platform/video/viewport.h"
 
 namespace input = tovra::platform::input;
@@ -90,7 +91,7 @@ protected:
         event.button.button = button;
         event.button.x = 10;
         event.button.y = 20;
-        mouse.handleEvent(event);
+        input::handleMouseEvent(mouse, event);
     }
 
     void wheel(float notches, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
@@ -99,7 +100,7 @@ protected:
         event.wheel.y = static_cast<Sint32>(notches);
         event.wheel.preciseY = notches;
         event.wheel.direction = direction;
-        mouse.handleEvent(event);
+        input::handleMouseEvent(mouse, event);
     }
 };
 

@@ -47,25 +47,4 @@ void stop() {
 
 bool started() { return isStarted; }
 
-void handleEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            keyboard().setDown(keyCodeForScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard().releaseAll();
-            break;
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL:
-            mouse().handleEvent(event);
-            break;
-        default:
-            joypads().handleEvent(event);
-            break;
-    }
-}
-
 }  // namespace tovra::platform::input

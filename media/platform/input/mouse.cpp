@@ -38,25 +38,6 @@ Point pixelsToPoints(Point pixel, const Viewport& viewport) {
     return {scaled(pixel.x, size.x, viewport.windowWidth), scaled(pixel.y, size.y, viewport.windowHeight)};
 }
 
-int buttonBit(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT:
-            return Mouse::kLeft;
-        case SDL_BUTTON_RIGHT:
-            return Mouse::kRight;
-        case SDL_BUTTON_MIDDLE:
-            return Mouse::kMiddle;
-        default:
-            return 0;
-    }
-}
-
-double wheelNotches(const SDL_MouseWheelEvent& wheel) {
-    // High-resolution wheels report fractions of a notch only in preciseY.
-    const double notches = wheel.preciseY;
-    return wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
-}
-
 }  // namespace
 
 Point windowToScreen(const Viewport& viewport, int screenWidth, int screenHeight, Point pixel) {
@@ -78,26 +59,9 @@ Point screenToWindow(const Viewport& viewport, int screenWidth, int screenHeight
     return {viewport.x + first(x, viewport.width, screenWidth), viewport.y + first(y, viewport.height, screenHeight)};
 }
 
-void Mouse::handleEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_MOUSEMOTION:
-            position_ = {event.motion.x, event.motion.y};
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            position_ = {event.button.x, event.button.y};
-            buttons_ |= buttonBit(event.button.button);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            position_ = {event.button.x, event.button.y};
-            buttons_ &= ~buttonBit(event.button.button);
-            break;
-        case SDL_MOUSEWHEEL:
-            wheelUnits_ += std::lround(wheelNotches(event.wheel) * kUnitsPerNotch);
-            break;
-        default:
-            break;
-    }
-}
+void Mouse::setButton(int button, bool down) { buttons_ = down ? buttons_ | button : buttons_ & ~button; }
+
+void Mouse::turnWheel(double notches) { wheelUnits_ += std::lround(notches * kUnitsPerNotch); }
 
 void Mouse::reset() { *this = Mouse{}; }
 

@@ -4,8 +4,6 @@
 
 #include "platform/video/viewport.h"
 
-union SDL_Event;
-
 namespace tovra::platform::input {
 
 struct Point {
@@ -25,13 +23,16 @@ public:
     static constexpr int kLeft = 1 << 0, kRight = 1 << 1, kMiddle = 1 << 2;
     static constexpr int kUnitsPerNotch = 120;
 
-    void handleEvent(const SDL_Event& event);
     void reset();
 
-    // In window coordinates, as SDL's events give them.
+    // In window coordinates, as the events give them.
     Point position() const { return position_; }
     void setPosition(Point position) { position_ = position; }
     int buttons() const { return buttons_; }
+    // Presses or lets go of buttons (kLeft, ...; 0 changes nothing).
+    void setButton(int button, bool down);
+    // Positive away from the user.
+    void turnWheel(double notches);
     // Whole notches since the last call, positive away from the user; what
     // is left below one notch stays for the next call.
     int takeWheelNotches();

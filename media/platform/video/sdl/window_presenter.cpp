@@ -6,10 +6,10 @@
 
 #include "platform/compositor/back_buffer.h"
 #include "platform/log/log.h"
-#include "platform/resources/program_icon.h"
 #include "platform/time/frame_pacer.h"
 #include "platform/video/presenter.h"
 #include "platform/video/sdl/window.h"
+#include "platform/video/sdl/window_icon.h"
 
 namespace tovra::platform {
 
@@ -115,7 +115,7 @@ std::unique_ptr<Presenter> makeWindowPresenter(const WindowSettings& settings, s
     auto presenter = std::make_unique<WindowPresenter>(settings, window);
     if (!presenter->createRenderer(error)) return nullptr;
     if (settings.iconId != -1) {
-        if (resources::SurfacePtr icon = resources::loadProgramIcon(settings.iconId))
+        if (SurfacePtr icon = loadProgramIcon(settings.iconId))
             SDL_SetWindowIcon(window, icon.get());
     }
     // Shown only now, so that it maps with its icon and title in place.
