@@ -4,4 +4,4 @@
 
 #include "tovra_media.h"
 
-#define TOVRA_MEDIA_DEFINE_CONSTANT(name, value) extern "C" TOVRA_MEDIA_API const int32_t dxlib_##name = value;
+#define TOVRA_MEDIA_DEFINE_CONSTANT(name, NAME, value) extern "C" TOVRA_MEDIA_API const int32_t dxlib_##name = value;

@@ -76,13 +76,35 @@
  *
  * Log: with its log argument set, dxlib_window_init starts "Log.txt" in the
  * working directory; with it cleared no file is written.
+ *
+ * Program icons: the icon id of dxlib_window_init names an icon that the
+ * program carries inside itself, as the table tovra_program_resources
+ * (declared at the end of this header) in the program's dynamic symbol
+ * table. A CMake program makes it with the package's helper,
+ *   tovra_program_icons(TARGET ID PNG-FILE [ID PNG-FILE]...)
+ * which compiles the PNG files in and exports the table; any other build
+ * defines the table in a C source and links with
+ * -Wl,--dynamic-list=FILE, FILE holding "{ tovra_program_resources; };".
+ * A program without the table, or without an icon of that id, gets the
+ * desktop's default icon.
+ *
+ * Compile-time constants: every data export dxlib_NAME has the same value
+ * as the constant TOVRA_MEDIA_NAME (NAME in capitals: TOVRA_MEDIA_KEY_ESC is
+ * dxlib_key_esc), for switch labels and static initialisers.
+ *
+ * The header is plain C and compiles as C89 and C++98 alike.
  */
 #ifndef TOVRA_MEDIA_H
 #define TOVRA_MEDIA_H
 
-// The listing below is laid out by hand, one aligned line per export.
-// clang-format off
+#define TOVRA_MEDIA_VERSION_MAJOR 1
+#define TOVRA_MEDIA_VERSION_MINOR 0
+#define TOVRA_MEDIA_VERSION_PATCH 0
 
+/* The listing below is laid out by hand, one aligned line per export. */
+/* clang-format off */
+
+#include <stddef.h>
 #include <stdint.h>
 
 #if defined(_WIN32)
@@ -104,265 +126,287 @@ extern "C" {
 
 /* ---- Window and screen -------------------------------------------------- */
 TOVRA_MEDIA_API int dxlib_window_init(int width, int height, const char* title, int iconId, int windowed,
-                                      int resizable, int visible, int log);  // Bring the platform up; 0, or -1 on any failure (width or height 0 or less among them)
-TOVRA_MEDIA_API int dxlib_window_update(void);      // Process pending events; 0 while alive, -1 from the moment the window was closed (and before init)
-TOVRA_MEDIA_API int dxlib_window_render(void);      // Present the back buffer and pace the loop at 60 frames per second; 0 or -1
-TOVRA_MEDIA_API int dxlib_window_exit(void);        // Shut down: window, devices, every handle; 0 (also when never initialised)
-TOVRA_MEDIA_API int dxlib_window_visible(int visible);  // Show (non-zero) or hide (0) the window, or remember it for init; always 0
-TOVRA_MEDIA_API int dxlib_window_view(int x1, int y1, int x2, int y2);  // Restrict later drawing to this rectangle (ordered, clamped); -1 before init
-TOVRA_MEDIA_API int dxlib_window_background_color(int red, int green, int blue);  // Colour used by dxlib_window_background_fill; always 0
-TOVRA_MEDIA_API int dxlib_window_background_fill(void);  // Clear the whole back buffer to the background colour; -1 before init
+                                      int resizable, int visible, int log);  /* Bring the platform up; 0, or -1 on any failure (width or height 0 or less among them) */
+TOVRA_MEDIA_API int dxlib_window_update(void);      /* Process pending events; 0 while alive, -1 from the moment the window was closed (and before init) */
+TOVRA_MEDIA_API int dxlib_window_render(void);      /* Present the back buffer and pace the loop at 60 frames per second; 0 or -1 */
+TOVRA_MEDIA_API int dxlib_window_exit(void);        /* Shut down: window, devices, every handle; 0 (also when never initialised) */
+TOVRA_MEDIA_API int dxlib_window_visible(int visible);  /* Show (non-zero) or hide (0) the window, or remember it for init; always 0 */
+TOVRA_MEDIA_API int dxlib_window_view(int x1, int y1, int x2, int y2);  /* Restrict later drawing to this rectangle (ordered, clamped); -1 before init */
+TOVRA_MEDIA_API int dxlib_window_background_color(int red, int green, int blue);  /* Colour used by dxlib_window_background_fill; always 0 */
+TOVRA_MEDIA_API int dxlib_window_background_fill(void);  /* Clear the whole back buffer to the background colour; -1 before init */
 TOVRA_MEDIA_API int dxlib_window_write_screen_image_bmp(int x1, int y1, int x2, int y2,
-                                                        const char* path);  // 24-bit BMP of that rectangle; -1 unless 0<=x1<x2<=width, 0<=y1<y2<=height, or on a write error
-TOVRA_MEDIA_API int dxlib_callback_device_lost(void (*callback)(void));  // Called after the default rebuild when a lost display device is restored; null: rebuild only; always 0
-TOVRA_MEDIA_API int dxlib_restore_image_from_file_all(void);  // Reload every file image into its existing handle now; always 0
+                                                        const char* path);  /* 24-bit BMP of that rectangle; -1 unless 0<=x1<x2<=width, 0<=y1<y2<=height, or on a write error */
+TOVRA_MEDIA_API int dxlib_callback_device_lost(void (*callback)(void));  /* Called after the default rebuild when a lost display device is restored; null: rebuild only; always 0 */
+TOVRA_MEDIA_API int dxlib_restore_image_from_file_all(void);  /* Reload every file image into its existing handle now; always 0 */
 TOVRA_MEDIA_API int dxlib_restore_image_from_memory(int handle, const void* data, int size, int red, int green,
-                                                    int blue);  // Set the colour key, decode the in-memory file into an existing picture handle; 0 or -1
+                                                    int blue);  /* Set the colour key, decode the in-memory file into an existing picture handle; 0 or -1 */
 
 /* ---- Blend and colour --------------------------------------------------- */
-TOVRA_MEDIA_API int dxlib_blend_mode_normal(void);      // Later drawing is opaque; always 0
-TOVRA_MEDIA_API int dxlib_blend_mode_alpha(int alpha);  // Later drawing blends at alpha (clamped to 0..255); always 0
-TOVRA_MEDIA_API int dxlib_color(int red, int green, int blue);  // RGB565 pixel value: red bits 11-15, green 5-10, blue 0-4
+TOVRA_MEDIA_API int dxlib_blend_mode_normal(void);      /* Later drawing is opaque; always 0 */
+TOVRA_MEDIA_API int dxlib_blend_mode_alpha(int alpha);  /* Later drawing blends at alpha (clamped to 0..255); always 0 */
+TOVRA_MEDIA_API int dxlib_color(int red, int green, int blue);  /* RGB565 pixel value: red bits 11-15, green 5-10, blue 0-4 */
 
 /* ---- Time and random ---------------------------------------------------- */
-TOVRA_MEDIA_API int dxlib_time_get_milli_second(void);      // Millisecond tick, top bit cleared; -1 before init
-TOVRA_MEDIA_API int64_t dxlib_time_get_nano_second(void);   // Microseconds (despite the name) from the performance counter; -1 before init
-TOVRA_MEDIA_API int dxlib_random_init(int seed);            // Seed MT19937 (1998 seeding); always 0
-TOVRA_MEDIA_API int dxlib_random_init_default(void);        // Seed with the millisecond tick (-1 before init); always 0
-TOVRA_MEDIA_API int dxlib_random_get_value(int maximum);    // 0..maximum: upper 32 bits of next output times (maximum + 1)
+TOVRA_MEDIA_API int dxlib_time_get_milli_second(void);      /* Millisecond tick, top bit cleared; -1 before init */
+TOVRA_MEDIA_API int64_t dxlib_time_get_nano_second(void);   /* Microseconds (despite the name) from the performance counter; -1 before init */
+TOVRA_MEDIA_API int dxlib_random_init(int seed);            /* Seed MT19937 (1998 seeding); always 0 */
+TOVRA_MEDIA_API int dxlib_random_init_default(void);        /* Seed with the millisecond tick (-1 before init); always 0 */
+TOVRA_MEDIA_API int dxlib_random_get_value(int maximum);    /* 0..maximum: upper 32 bits of next output times (maximum + 1) */
 
 /* ---- Images ------------------------------------------------------------- */
-TOVRA_MEDIA_API int dxlib_image_load(const char* path, int red, int green, int blue);  // Set the colour key, load a PNG or JPEG file; handle, or -1 (also before init)
+TOVRA_MEDIA_API int dxlib_image_load(const char* path, int red, int green, int blue);  /* Set the colour key, load a PNG or JPEG file; handle, or -1 (also before init) */
 TOVRA_MEDIA_API int dxlib_image_load_from_memory(const void* data, int size, int red, int green,
-                                                 int blue);  // Set the colour key, decode an in-memory file; handle or -1
+                                                 int blue);  /* Set the colour key, decode an in-memory file; handle or -1 */
 TOVRA_MEDIA_API int dxlib_image_draw(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcWidth, int srcHeight,
-                                     int handle);  // Stretch the source rectangle onto (x1,y1)-(x2,y2), mirrored when x2<x1 or y2<y1, at the blend alpha, inside the view; -1 for a bad handle or empty source
-TOVRA_MEDIA_API int dxlib_image_get_size(int handle, int* width, int* height);  // Picture (or screen) size, null pointers skipped; -1 for a bad handle
-TOVRA_MEDIA_API int dxlib_image_free(int handle);  // Shared release: 0, or -1 for an invalid or released handle
+                                     int handle);  /* Stretch the source rectangle onto (x1,y1)-(x2,y2), mirrored when x2<x1 or y2<y1, at the blend alpha, inside the view; -1 for a bad handle or empty source */
+TOVRA_MEDIA_API int dxlib_image_get_size(int handle, int* width, int* height);  /* Picture (or screen) size, null pointers skipped; -1 for a bad handle */
+TOVRA_MEDIA_API int dxlib_image_free(int handle);  /* Shared release: 0, or -1 for an invalid or released handle */
 
 /* ---- Fonts -------------------------------------------------------------- */
-TOVRA_MEDIA_API int dxlib_font_load(const char* face, int size, int thickness, int type);  // Font handle for a face name, pixel size (> 0), thickness -1..9 and type; or -1 (also before init)
-TOVRA_MEDIA_API int dxlib_font_load_default(int size);  // As dxlib_font_load("MSP ゴシック", size, default thickness, normal type)
-TOVRA_MEDIA_API int dxlib_font_draw(int x, int y, const char* text, int color, int handle);  // Draw text with its top-left at (x, y) in an RGB565 colour, at the blend alpha; 0 or -1
+TOVRA_MEDIA_API int dxlib_font_load(const char* face, int size, int thickness, int type);  /* Font handle for a face name, pixel size (> 0), thickness -1..9 and type; or -1 (also before init) */
+TOVRA_MEDIA_API int dxlib_font_load_default(int size);  /* As dxlib_font_load("MSP ゴシック", size, default thickness, normal type) */
+TOVRA_MEDIA_API int dxlib_font_draw(int x, int y, const char* text, int color, int handle);  /* Draw text with its top-left at (x, y) in an RGB565 colour, at the blend alpha; 0 or -1 */
 TOVRA_MEDIA_API int dxlib_font_draw_edge(int x, int y, const char* text, int color, int handle,
-                                         int edgeColor);  // As dxlib_font_draw, outlined when the font has an outlined type; 0 or -1
-TOVRA_MEDIA_API int dxlib_font_get_width(const char* text, int length, int handle);  // Pixel width of the first length bytes (up to a zero byte) as drawn; -1 for a bad handle
-TOVRA_MEDIA_API int dxlib_font_free(int handle);  // Shared release: 0, or -1 for an invalid or released handle
+                                         int edgeColor);  /* As dxlib_font_draw, outlined when the font has an outlined type; 0 or -1 */
+TOVRA_MEDIA_API int dxlib_font_get_width(const char* text, int length, int handle);  /* Pixel width of the first length bytes (up to a zero byte) as drawn; -1 for a bad handle */
+TOVRA_MEDIA_API int dxlib_font_free(int handle);  /* Shared release: 0, or -1 for an invalid or released handle */
 
 /* ---- Input -------------------------------------------------------------- */
-TOVRA_MEDIA_API int dxlib_keyboard_get_all(char* keys);  // Fill 256 bytes, 1 where the key of that code is down; 0, -1 for null (before init: sets up, returns its result, buffer untouched)
-TOVRA_MEDIA_API int dxlib_mouse_get_point(int* x, int* y);  // Pointer in screen pixels (window scale undone, clamped); null skipped; 0
-TOVRA_MEDIA_API int dxlib_mouse_set_point(int x, int y);    // Move the pointer to a screen position (clamped, scaled to the window); 0
-TOVRA_MEDIA_API int dxlib_mouse_input_left(void);    // 1 while the left button is down
-TOVRA_MEDIA_API int dxlib_mouse_input_right(void);   // 1 while the right button is down
-TOVRA_MEDIA_API int dxlib_mouse_input_middle(void);  // 1 while the middle button is down
-TOVRA_MEDIA_API int dxlib_mouse_wheel(void);         // Whole notches (120 units) turned since the last call, positive away from the user; less than a notch carries over
-TOVRA_MEDIA_API int dxlib_mouse_visible(int show);   // Show (1) or hide (0) the pointer over the window; 0
-TOVRA_MEDIA_API int dxlib_joypad_get_number(void);   // Joypads connected, numbered 1 to this in the order connected; when one goes away the later ones move up (before init: sets up, returns its result)
-TOVRA_MEDIA_API int dxlib_joypad_get_button(int pad, int mask);  // Pad state masked with mask: non-zero while any is down; 0 for absent pads (before init: as above)
-TOVRA_MEDIA_API int dxlib_joypad_shake_start(int pad, int power, int duration);  // Rumble at power/1000 (-1 keeps the power) for duration ms (0 stops, <0 until stopped); 0 (before init: as above)
-TOVRA_MEDIA_API int dxlib_joypad_shake_stop(int pad);  // Stop the rumble; 0 (before init: as above)
+TOVRA_MEDIA_API int dxlib_keyboard_get_all(char* keys);  /* Fill 256 bytes, 1 where the key of that code is down; 0, -1 for null (before init: sets up, returns its result, buffer untouched) */
+TOVRA_MEDIA_API int dxlib_mouse_get_point(int* x, int* y);  /* Pointer in screen pixels (window scale undone, clamped); null skipped; 0 */
+TOVRA_MEDIA_API int dxlib_mouse_set_point(int x, int y);    /* Move the pointer to a screen position (clamped, scaled to the window); 0 */
+TOVRA_MEDIA_API int dxlib_mouse_input_left(void);    /* 1 while the left button is down */
+TOVRA_MEDIA_API int dxlib_mouse_input_right(void);   /* 1 while the right button is down */
+TOVRA_MEDIA_API int dxlib_mouse_input_middle(void);  /* 1 while the middle button is down */
+TOVRA_MEDIA_API int dxlib_mouse_wheel(void);         /* Whole notches (120 units) turned since the last call, positive away from the user; less than a notch carries over */
+TOVRA_MEDIA_API int dxlib_mouse_visible(int show);   /* Show (1) or hide (0) the pointer over the window; 0 */
+TOVRA_MEDIA_API int dxlib_joypad_get_number(void);   /* Joypads connected, numbered 1 to this in the order connected; when one goes away the later ones move up (before init: sets up, returns its result) */
+TOVRA_MEDIA_API int dxlib_joypad_get_button(int pad, int mask);  /* Pad state masked with mask: non-zero while any is down; 0 for absent pads (before init: as above) */
+TOVRA_MEDIA_API int dxlib_joypad_shake_start(int pad, int power, int duration);  /* Rumble at power/1000 (-1 keeps the power) for duration ms (0 stops, <0 until stopped); 0 (before init: as above) */
+TOVRA_MEDIA_API int dxlib_joypad_shake_stop(int pad);  /* Stop the rumble; 0 (before init: as above) */
 
 /* ---- Sound -------------------------------------------------------------- */
-TOVRA_MEDIA_API int dxlib_sound_free(int handle);  // Shared release: 0, or -1 for an invalid or released handle
+TOVRA_MEDIA_API int dxlib_sound_free(int handle);  /* Shared release: 0, or -1 for an invalid or released handle */
 
 /* ---- Data constants ----------------------------------------------------- */
 /* Key codes: set-1 scan codes, 0xE0-prefixed keys at 0x80 plus their code. */
 #define TOVRA_MEDIA_KEY_CONSTANTS(X) \
-    X(key_esc, 0x01) \
-    X(key_1, 0x02) \
-    X(key_2, 0x03) \
-    X(key_3, 0x04) \
-    X(key_4, 0x05) \
-    X(key_5, 0x06) \
-    X(key_6, 0x07) \
-    X(key_7, 0x08) \
-    X(key_8, 0x09) \
-    X(key_9, 0x0A) \
-    X(key_0, 0x0B) \
-    X(key_minus, 0x0C) \
-    X(key_back, 0x0E) \
-    X(key_tab, 0x0F) \
-    X(key_q, 0x10) \
-    X(key_w, 0x11) \
-    X(key_e, 0x12) \
-    X(key_r, 0x13) \
-    X(key_t, 0x14) \
-    X(key_y, 0x15) \
-    X(key_u, 0x16) \
-    X(key_i, 0x17) \
-    X(key_o, 0x18) \
-    X(key_p, 0x19) \
-    X(key_lbracket, 0x1A) \
-    X(key_rbracket, 0x1B) \
-    X(key_return, 0x1C) \
-    X(key_lctrl, 0x1D) \
-    X(key_a, 0x1E) \
-    X(key_s, 0x1F) \
-    X(key_d, 0x20) \
-    X(key_f, 0x21) \
-    X(key_g, 0x22) \
-    X(key_h, 0x23) \
-    X(key_j, 0x24) \
-    X(key_k, 0x25) \
-    X(key_l, 0x26) \
-    X(key_semicolon, 0x27) \
-    X(key_lshift, 0x2A) \
-    X(key_backslash, 0x2B) \
-    X(key_z, 0x2C) \
-    X(key_x, 0x2D) \
-    X(key_c, 0x2E) \
-    X(key_v, 0x2F) \
-    X(key_b, 0x30) \
-    X(key_n, 0x31) \
-    X(key_m, 0x32) \
-    X(key_comma, 0x33) \
-    X(key_period, 0x34) \
-    X(key_slash, 0x35) \
-    X(key_rshift, 0x36) \
-    X(key_numpad_multiply, 0x37) \
-    X(key_lalt, 0x38) \
-    X(key_space, 0x39) \
-    X(key_capslock, 0x3A) \
-    X(key_f1, 0x3B) \
-    X(key_f2, 0x3C) \
-    X(key_f3, 0x3D) \
-    X(key_f4, 0x3E) \
-    X(key_f5, 0x3F) \
-    X(key_f6, 0x40) \
-    X(key_f7, 0x41) \
-    X(key_f8, 0x42) \
-    X(key_f9, 0x43) \
-    X(key_f10, 0x44) \
-    X(key_numpad_lock, 0x45) \
-    X(key_scroll, 0x46) \
-    X(key_numpad_7, 0x47) \
-    X(key_numpad_8, 0x48) \
-    X(key_numpad_9, 0x49) \
-    X(key_numpad_subtract, 0x4A) \
-    X(key_numpad_4, 0x4B) \
-    X(key_numpad_5, 0x4C) \
-    X(key_numpad_6, 0x4D) \
-    X(key_numpad_add, 0x4E) \
-    X(key_numpad_1, 0x4F) \
-    X(key_numpad_2, 0x50) \
-    X(key_numpad_3, 0x51) \
-    X(key_numpad_0, 0x52) \
-    X(key_numpad_decimal, 0x53) \
-    X(key_f11, 0x57) \
-    X(key_f12, 0x58) \
-    X(key_kana, 0x70) \
-    X(key_convert, 0x79) \
-    X(key_noconvert, 0x7B) \
-    X(key_yen, 0x7D) \
-    X(key_prevrack, 0x90) \
-    X(key_at, 0x91) \
-    X(key_colon, 0x92) \
-    X(key_kanji, 0x94) \
-    X(key_numpad_enter, 0x9C) \
-    X(key_rctrl, 0x9D) \
-    X(key_numpad_divide, 0xB5) \
-    X(key_sysrq, 0xB7) \
-    X(key_ralt, 0xB8) \
-    X(key_pause, 0xC5) \
-    X(key_home, 0xC7) \
-    X(key_up, 0xC8) \
-    X(key_pgup, 0xC9) \
-    X(key_left, 0xCB) \
-    X(key_right, 0xCD) \
-    X(key_end, 0xCF) \
-    X(key_down, 0xD0) \
-    X(key_pgdown, 0xD1) \
-    X(key_insert, 0xD2) \
-    X(key_delete, 0xD3) \
-    X(key_lwin, 0xDB) \
-    X(key_rwin, 0xDC) \
-    X(key_apps, 0xDD)
+    X(key_esc, KEY_ESC, 0x01) \
+    X(key_1, KEY_1, 0x02) \
+    X(key_2, KEY_2, 0x03) \
+    X(key_3, KEY_3, 0x04) \
+    X(key_4, KEY_4, 0x05) \
+    X(key_5, KEY_5, 0x06) \
+    X(key_6, KEY_6, 0x07) \
+    X(key_7, KEY_7, 0x08) \
+    X(key_8, KEY_8, 0x09) \
+    X(key_9, KEY_9, 0x0A) \
+    X(key_0, KEY_0, 0x0B) \
+    X(key_minus, KEY_MINUS, 0x0C) \
+    X(key_back, KEY_BACK, 0x0E) \
+    X(key_tab, KEY_TAB, 0x0F) \
+    X(key_q, KEY_Q, 0x10) \
+    X(key_w, KEY_W, 0x11) \
+    X(key_e, KEY_E, 0x12) \
+    X(key_r, KEY_R, 0x13) \
+    X(key_t, KEY_T, 0x14) \
+    X(key_y, KEY_Y, 0x15) \
+    X(key_u, KEY_U, 0x16) \
+    X(key_i, KEY_I, 0x17) \
+    X(key_o, KEY_O, 0x18) \
+    X(key_p, KEY_P, 0x19) \
+    X(key_lbracket, KEY_LBRACKET, 0x1A) \
+    X(key_rbracket, KEY_RBRACKET, 0x1B) \
+    X(key_return, KEY_RETURN, 0x1C) \
+    X(key_lctrl, KEY_LCTRL, 0x1D) \
+    X(key_a, KEY_A, 0x1E) \
+    X(key_s, KEY_S, 0x1F) \
+    X(key_d, KEY_D, 0x20) \
+    X(key_f, KEY_F, 0x21) \
+    X(key_g, KEY_G, 0x22) \
+    X(key_h, KEY_H, 0x23) \
+    X(key_j, KEY_J, 0x24) \
+    X(key_k, KEY_K, 0x25) \
+    X(key_l, KEY_L, 0x26) \
+    X(key_semicolon, KEY_SEMICOLON, 0x27) \
+    X(key_lshift, KEY_LSHIFT, 0x2A) \
+    X(key_backslash, KEY_BACKSLASH, 0x2B) \
+    X(key_z, KEY_Z, 0x2C) \
+    X(key_x, KEY_X, 0x2D) \
+    X(key_c, KEY_C, 0x2E) \
+    X(key_v, KEY_V, 0x2F) \
+    X(key_b, KEY_B, 0x30) \
+    X(key_n, KEY_N, 0x31) \
+    X(key_m, KEY_M, 0x32) \
+    X(key_comma, KEY_COMMA, 0x33) \
+    X(key_period, KEY_PERIOD, 0x34) \
+    X(key_slash, KEY_SLASH, 0x35) \
+    X(key_rshift, KEY_RSHIFT, 0x36) \
+    X(key_numpad_multiply, KEY_NUMPAD_MULTIPLY, 0x37) \
+    X(key_lalt, KEY_LALT, 0x38) \
+    X(key_space, KEY_SPACE, 0x39) \
+    X(key_capslock, KEY_CAPSLOCK, 0x3A) \
+    X(key_f1, KEY_F1, 0x3B) \
+    X(key_f2, KEY_F2, 0x3C) \
+    X(key_f3, KEY_F3, 0x3D) \
+    X(key_f4, KEY_F4, 0x3E) \
+    X(key_f5, KEY_F5, 0x3F) \
+    X(key_f6, KEY_F6, 0x40) \
+    X(key_f7, KEY_F7, 0x41) \
+    X(key_f8, KEY_F8, 0x42) \
+    X(key_f9, KEY_F9, 0x43) \
+    X(key_f10, KEY_F10, 0x44) \
+    X(key_numpad_lock, KEY_NUMPAD_LOCK, 0x45) \
+    X(key_scroll, KEY_SCROLL, 0x46) \
+    X(key_numpad_7, KEY_NUMPAD_7, 0x47) \
+    X(key_numpad_8, KEY_NUMPAD_8, 0x48) \
+    X(key_numpad_9, KEY_NUMPAD_9, 0x49) \
+    X(key_numpad_subtract, KEY_NUMPAD_SUBTRACT, 0x4A) \
+    X(key_numpad_4, KEY_NUMPAD_4, 0x4B) \
+    X(key_numpad_5, KEY_NUMPAD_5, 0x4C) \
+    X(key_numpad_6, KEY_NUMPAD_6, 0x4D) \
+    X(key_numpad_add, KEY_NUMPAD_ADD, 0x4E) \
+    X(key_numpad_1, KEY_NUMPAD_1, 0x4F) \
+    X(key_numpad_2, KEY_NUMPAD_2, 0x50) \
+    X(key_numpad_3, KEY_NUMPAD_3, 0x51) \
+    X(key_numpad_0, KEY_NUMPAD_0, 0x52) \
+    X(key_numpad_decimal, KEY_NUMPAD_DECIMAL, 0x53) \
+    X(key_f11, KEY_F11, 0x57) \
+    X(key_f12, KEY_F12, 0x58) \
+    X(key_kana, KEY_KANA, 0x70) \
+    X(key_convert, KEY_CONVERT, 0x79) \
+    X(key_noconvert, KEY_NOCONVERT, 0x7B) \
+    X(key_yen, KEY_YEN, 0x7D) \
+    X(key_prevrack, KEY_PREVRACK, 0x90) \
+    X(key_at, KEY_AT, 0x91) \
+    X(key_colon, KEY_COLON, 0x92) \
+    X(key_kanji, KEY_KANJI, 0x94) \
+    X(key_numpad_enter, KEY_NUMPAD_ENTER, 0x9C) \
+    X(key_rctrl, KEY_RCTRL, 0x9D) \
+    X(key_numpad_divide, KEY_NUMPAD_DIVIDE, 0xB5) \
+    X(key_sysrq, KEY_SYSRQ, 0xB7) \
+    X(key_ralt, KEY_RALT, 0xB8) \
+    X(key_pause, KEY_PAUSE, 0xC5) \
+    X(key_home, KEY_HOME, 0xC7) \
+    X(key_up, KEY_UP, 0xC8) \
+    X(key_pgup, KEY_PGUP, 0xC9) \
+    X(key_left, KEY_LEFT, 0xCB) \
+    X(key_right, KEY_RIGHT, 0xCD) \
+    X(key_end, KEY_END, 0xCF) \
+    X(key_down, KEY_DOWN, 0xD0) \
+    X(key_pgdown, KEY_PGDOWN, 0xD1) \
+    X(key_insert, KEY_INSERT, 0xD2) \
+    X(key_delete, KEY_DELETE, 0xD3) \
+    X(key_lwin, KEY_LWIN, 0xDB) \
+    X(key_rwin, KEY_RWIN, 0xDC) \
+    X(key_apps, KEY_APPS, 0xDD)
 /* Control codes of the platform's text input (published only). */
 #define TOVRA_MEDIA_CTRL_CODE_CONSTANTS(X) \
-    X(key_ctrl_code_all, 1) \
-    X(key_ctrl_code_copy, 3) \
-    X(key_ctrl_code_bs, 8) \
-    X(key_ctrl_code_tab, 9) \
-    X(key_ctrl_code_cr, 13) \
-    X(key_ctrl_code_del, 16) \
-    X(key_ctrl_code_pgdown, 21) \
-    X(key_ctrl_code_paste, 22) \
-    X(key_ctrl_code_pgup, 23) \
-    X(key_ctrl_code_cut, 24) \
-    X(key_ctrl_code_end, 25) \
-    X(key_ctrl_code_home, 26) \
-    X(key_ctrl_code_esc, 27) \
-    X(key_ctrl_code_left, 29) \
-    X(key_ctrl_code_up, 30) \
-    X(key_ctrl_code_down, 31) \
-    X(key_ctrl_code_cmp, 32)
+    X(key_ctrl_code_all, KEY_CTRL_CODE_ALL, 1) \
+    X(key_ctrl_code_copy, KEY_CTRL_CODE_COPY, 3) \
+    X(key_ctrl_code_bs, KEY_CTRL_CODE_BS, 8) \
+    X(key_ctrl_code_tab, KEY_CTRL_CODE_TAB, 9) \
+    X(key_ctrl_code_cr, KEY_CTRL_CODE_CR, 13) \
+    X(key_ctrl_code_del, KEY_CTRL_CODE_DEL, 16) \
+    X(key_ctrl_code_pgdown, KEY_CTRL_CODE_PGDOWN, 21) \
+    X(key_ctrl_code_paste, KEY_CTRL_CODE_PASTE, 22) \
+    X(key_ctrl_code_pgup, KEY_CTRL_CODE_PGUP, 23) \
+    X(key_ctrl_code_cut, KEY_CTRL_CODE_CUT, 24) \
+    X(key_ctrl_code_end, KEY_CTRL_CODE_END, 25) \
+    X(key_ctrl_code_home, KEY_CTRL_CODE_HOME, 26) \
+    X(key_ctrl_code_esc, KEY_CTRL_CODE_ESC, 27) \
+    X(key_ctrl_code_left, KEY_CTRL_CODE_LEFT, 29) \
+    X(key_ctrl_code_up, KEY_CTRL_CODE_UP, 30) \
+    X(key_ctrl_code_down, KEY_CTRL_CODE_DOWN, 31) \
+    X(key_ctrl_code_cmp, KEY_CTRL_CODE_CMP, 32)
 /* Joypad identifiers, direction bits and button n at bit n + 3. */
 #define TOVRA_MEDIA_JOYPAD_CONSTANTS(X) \
-    X(joypad_player1, 1) \
-    X(joypad_player2, 2) \
-    X(joypad_player3, 3) \
-    X(joypad_player4, 4) \
-    X(joypad_button_down, 0x1) \
-    X(joypad_button_left, 0x2) \
-    X(joypad_button_right, 0x4) \
-    X(joypad_button_up, 0x8) \
-    X(joypad_button_01, 0x10) \
-    X(joypad_button_02, 0x20) \
-    X(joypad_button_03, 0x40) \
-    X(joypad_button_04, 0x80) \
-    X(joypad_button_05, 0x100) \
-    X(joypad_button_06, 0x200) \
-    X(joypad_button_07, 0x400) \
-    X(joypad_button_08, 0x800) \
-    X(joypad_button_09, 0x1000) \
-    X(joypad_button_10, 0x2000) \
-    X(joypad_button_11, 0x4000) \
-    X(joypad_button_12, 0x8000) \
-    X(joypad_button_13, 0x10000) \
-    X(joypad_button_14, 0x20000) \
-    X(joypad_button_15, 0x40000) \
-    X(joypad_button_16, 0x80000) \
-    X(joypad_button_17, 0x100000) \
-    X(joypad_button_18, 0x200000) \
-    X(joypad_button_19, 0x400000) \
-    X(joypad_button_20, 0x800000)
+    X(joypad_player1, JOYPAD_PLAYER1, 1) \
+    X(joypad_player2, JOYPAD_PLAYER2, 2) \
+    X(joypad_player3, JOYPAD_PLAYER3, 3) \
+    X(joypad_player4, JOYPAD_PLAYER4, 4) \
+    X(joypad_button_down, JOYPAD_BUTTON_DOWN, 0x1) \
+    X(joypad_button_left, JOYPAD_BUTTON_LEFT, 0x2) \
+    X(joypad_button_right, JOYPAD_BUTTON_RIGHT, 0x4) \
+    X(joypad_button_up, JOYPAD_BUTTON_UP, 0x8) \
+    X(joypad_button_01, JOYPAD_BUTTON_01, 0x10) \
+    X(joypad_button_02, JOYPAD_BUTTON_02, 0x20) \
+    X(joypad_button_03, JOYPAD_BUTTON_03, 0x40) \
+    X(joypad_button_04, JOYPAD_BUTTON_04, 0x80) \
+    X(joypad_button_05, JOYPAD_BUTTON_05, 0x100) \
+    X(joypad_button_06, JOYPAD_BUTTON_06, 0x200) \
+    X(joypad_button_07, JOYPAD_BUTTON_07, 0x400) \
+    X(joypad_button_08, JOYPAD_BUTTON_08, 0x800) \
+    X(joypad_button_09, JOYPAD_BUTTON_09, 0x1000) \
+    X(joypad_button_10, JOYPAD_BUTTON_10, 0x2000) \
+    X(joypad_button_11, JOYPAD_BUTTON_11, 0x4000) \
+    X(joypad_button_12, JOYPAD_BUTTON_12, 0x8000) \
+    X(joypad_button_13, JOYPAD_BUTTON_13, 0x10000) \
+    X(joypad_button_14, JOYPAD_BUTTON_14, 0x20000) \
+    X(joypad_button_15, JOYPAD_BUTTON_15, 0x40000) \
+    X(joypad_button_16, JOYPAD_BUTTON_16, 0x80000) \
+    X(joypad_button_17, JOYPAD_BUTTON_17, 0x100000) \
+    X(joypad_button_18, JOYPAD_BUTTON_18, 0x200000) \
+    X(joypad_button_19, JOYPAD_BUTTON_19, 0x400000) \
+    X(joypad_button_20, JOYPAD_BUTTON_20, 0x800000)
 /* Font thickness (-1 the default, 0 thin to 9 heavy) and glyph types:
    bit 0 outline, bit 1 smoothed, bits 4-7 smoothing grade (1: 4x, 2: 8x). */
 #define TOVRA_MEDIA_FONT_CONSTANTS(X) \
-    X(font_thick_default, -1) \
-    X(font_thick_0, 0) \
-    X(font_thick_1, 1) \
-    X(font_thick_2, 2) \
-    X(font_thick_3, 3) \
-    X(font_thick_4, 4) \
-    X(font_thick_5, 5) \
-    X(font_thick_6, 6) \
-    X(font_thick_7, 7) \
-    X(font_thick_8, 8) \
-    X(font_thick_9, 9) \
-    X(font_type_normal, 0) \
-    X(font_type_edge, 1) \
-    X(font_type_antialias4, 0x12) \
-    X(font_type_antialias4_edge, 0x13) \
-    X(font_type_antialias8, 0x22) \
-    X(font_type_antialias8_edge, 0x23)
+    X(font_thick_default, FONT_THICK_DEFAULT, -1) \
+    X(font_thick_0, FONT_THICK_0, 0) \
+    X(font_thick_1, FONT_THICK_1, 1) \
+    X(font_thick_2, FONT_THICK_2, 2) \
+    X(font_thick_3, FONT_THICK_3, 3) \
+    X(font_thick_4, FONT_THICK_4, 4) \
+    X(font_thick_5, FONT_THICK_5, 5) \
+    X(font_thick_6, FONT_THICK_6, 6) \
+    X(font_thick_7, FONT_THICK_7, 7) \
+    X(font_thick_8, FONT_THICK_8, 8) \
+    X(font_thick_9, FONT_THICK_9, 9) \
+    X(font_type_normal, FONT_TYPE_NORMAL, 0) \
+    X(font_type_edge, FONT_TYPE_EDGE, 1) \
+    X(font_type_antialias4, FONT_TYPE_ANTIALIAS4, 0x12) \
+    X(font_type_antialias4_edge, FONT_TYPE_ANTIALIAS4_EDGE, 0x13) \
+    X(font_type_antialias8, FONT_TYPE_ANTIALIAS8, 0x22) \
+    X(font_type_antialias8_edge, FONT_TYPE_ANTIALIAS8_EDGE, 0x23)
 /* Sound play types: bit 0 returns at once, bit 1 repeats. */
 #define TOVRA_MEDIA_SOUND_CONSTANTS(X) \
-    X(sound_type_normal, 0) \
-    X(sound_type_background, 1) \
-    X(sound_type_loop, 3)
+    X(sound_type_normal, SOUND_TYPE_NORMAL, 0) \
+    X(sound_type_background, SOUND_TYPE_BACKGROUND, 1) \
+    X(sound_type_loop, SOUND_TYPE_LOOP, 3)
 
-#define TOVRA_MEDIA_DECLARE_CONSTANT(name, value) extern TOVRA_MEDIA_API const int32_t dxlib_##name;
-TOVRA_MEDIA_KEY_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
-TOVRA_MEDIA_CTRL_CODE_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
-TOVRA_MEDIA_JOYPAD_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
-TOVRA_MEDIA_FONT_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
-TOVRA_MEDIA_SOUND_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
+/* Every list at once: X(name, NAME, value) for each of the data exports. */
+#define TOVRA_MEDIA_CONSTANTS(X) \
+    TOVRA_MEDIA_KEY_CONSTANTS(X) \
+    TOVRA_MEDIA_CTRL_CODE_CONSTANTS(X) \
+    TOVRA_MEDIA_JOYPAD_CONSTANTS(X) \
+    TOVRA_MEDIA_FONT_CONSTANTS(X) \
+    TOVRA_MEDIA_SOUND_CONSTANTS(X)
+
+#define TOVRA_MEDIA_DECLARE_CONSTANT(name, NAME, value) extern TOVRA_MEDIA_API const int32_t dxlib_##name;
+TOVRA_MEDIA_CONSTANTS(TOVRA_MEDIA_DECLARE_CONSTANT)
+
+/* One enum each, since C89 allows no comma after an enum's last member. */
+#define TOVRA_MEDIA_COMPILE_TIME_CONSTANT(name, NAME, value) enum { TOVRA_MEDIA_##NAME = value };
+TOVRA_MEDIA_CONSTANTS(TOVRA_MEDIA_COMPILE_TIME_CONSTANT)
+
+/* ---- Program resources -------------------------------------------------- */
+struct tovra_program_icon {
+    int id;                    /* the icon's resource id */
+    const unsigned char* data; /* the bytes of a PNG file */
+    size_t size;
+};
+struct tovra_program_resources {
+    size_t iconCount;
+    const struct tovra_program_icon* icons;
+};
+#define TOVRA_PROGRAM_RESOURCES_SYMBOL "tovra_program_resources"
+/* Defined by the program (see "Program icons" above), never by the library. */
+extern const struct tovra_program_resources tovra_program_resources;
 
 #ifdef __cplusplus
 }
 #endif
 
-// clang-format on
+/* clang-format on */
 #endif

@@ -61,12 +61,8 @@ using namespace dxlib_double;
 
 extern "C" {
 
-#define DEFINE_CONSTANT(name, value) const int32_t dxlib_##name = value;
-TOVRA_MEDIA_KEY_CONSTANTS(DEFINE_CONSTANT)
-TOVRA_MEDIA_CTRL_CODE_CONSTANTS(DEFINE_CONSTANT)
-TOVRA_MEDIA_JOYPAD_CONSTANTS(DEFINE_CONSTANT)
-TOVRA_MEDIA_FONT_CONSTANTS(DEFINE_CONSTANT)
-TOVRA_MEDIA_SOUND_CONSTANTS(DEFINE_CONSTANT)
+#define DEFINE_CONSTANT(name, NAME, value) const int32_t dxlib_##name = value;
+TOVRA_MEDIA_CONSTANTS(DEFINE_CONSTANT)
 #undef DEFINE_CONSTANT
 
 int dxlib_callback_device_lost(void (*callback)(void)) {

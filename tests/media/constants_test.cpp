@@ -201,7 +201,7 @@ constexpr Constant kConstants[] = {
 };
 
 TEST(DataConstants, EachExportHasItsValue) {
-    void* library = dlopen(TOVRA_BUILD_DIR "/lib/libtovra_media.so", RTLD_NOW);
+    void* library = dlopen(TOVRA_MEDIA_LIBRARY, RTLD_NOW);
     ASSERT_NE(library, nullptr) << dlerror();
     for (const Constant& constant : kConstants) {
         const std::string name = std::string("dxlib_") + constant.name;

@@ -2,11 +2,9 @@
 
 # The icon suite carries its own icons, compiled in the way the game carries
 # its icon 999.
-if(TARGET media_platform_icon_test AND COMMAND tovra_program_icons)
-  tovra_program_icons(media_platform_icon_test
-    999 ${CMAKE_CURRENT_SOURCE_DIR}/data/icon_2x2.png
-    32512 ${CMAKE_CURRENT_SOURCE_DIR}/data/icon_1x1.png)
-endif()
+tovra_program_icons(media_platform_icon_test
+  999 ${CMAKE_CURRENT_SOURCE_DIR}/data/icon_2x2.png
+  32512 ${CMAKE_CURRENT_SOURCE_DIR}/data/icon_1x1.png)
 
 # The library's dynamic symbol table holds exactly the dxlib_* names that the
 # public header declares: nothing more (no platform or C++ symbols leak), and
@@ -14,13 +12,25 @@ endif()
 add_test(NAME media_exported_symbols
   COMMAND ${CMAKE_COMMAND}
     -DLIBRARY=$<TARGET_FILE:tovra_media>
-    -DHEADER=${PROJECT_SOURCE_DIR}/media/include/tovra_media.h
+    -DHEADER=$<TARGET_PROPERTY:tovra_media,SOURCE_DIR>/include/tovra_media.h
     -DNM=${CMAKE_NM}
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exports.cmake)
 
 # These suites write their fixture pictures with libpng and libjpeg.
 foreach(suite media_image_test media_window_test)
-  if(TARGET ${suite})
-    target_link_libraries(${suite} PRIVATE PkgConfig::PNG JPEG::JPEG)
-  endif()
+  target_link_libraries(${suite} PRIVATE PkgConfig::PNG PkgConfig::JPEG)
 endforeach()
+
+# The public header as C89, C99 and C++98 with warnings as errors; each
+# build runs as a test of the compile-time constants against the exports.
+function(tovra_header_check name source)
+  add_executable(media_header_${name} ${source})
+  set_target_properties(media_header_${name} PROPERTIES ${ARGN})
+  target_compile_options(media_header_${name} PRIVATE -pedantic-errors -Werror)
+  target_link_libraries(media_header_${name} PRIVATE tovra_media)
+  add_test(NAME media_header_${name} COMMAND media_header_${name})
+endfunction()
+configure_file(compile_time_constants.c ${CMAKE_CURRENT_BINARY_DIR}/compile_time_constants.cpp COPYONLY)
+tovra_header_check(c89 compile_time_constants.c C_STANDARD 90 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
+tovra_header_check(c99 compile_time_constants.c C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
+tovra_header_check(cxx98 ${CMAKE_CURRENT_BINARY_DIR}/compile_time_constants.cpp CXX_STANDARD 98 CXX_EXTENSIONS OFF)

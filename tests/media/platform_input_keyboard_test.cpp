@@ -61,7 +61,7 @@ struct KeyExport {
     const char* name;
     int code;
 };
-#define TOVRA_KEY_EXPORT(name, value) {#name, value},
+#define TOVRA_KEY_EXPORT(name, NAME, value) {#name, value},
 constexpr KeyExport kKeyExports[] = {TOVRA_MEDIA_KEY_CONSTANTS(TOVRA_KEY_EXPORT)};
 #undef TOVRA_KEY_EXPORT
 

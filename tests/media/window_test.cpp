@@ -612,7 +612,7 @@ TEST_F(WindowTest, EveryKeyExportIsKnownToTheScriptByName) {
         const char* name;
         int code;
     };
-#define TOVRA_TEST_KEY(name, value) {#name + 4, value},
+#define TOVRA_TEST_KEY(name, NAME, value) {#name + 4, value},
     const Key keys[] = {TOVRA_MEDIA_KEY_CONSTANTS(TOVRA_TEST_KEY)};
 #undef TOVRA_TEST_KEY
     const std::set<std::string> needed = {"return", "numpad_enter", "up", "down", "left", "right", "esc", "space"};

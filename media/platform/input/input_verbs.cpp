@@ -44,7 +44,7 @@ struct KeyName {
     int code;
 };
 
-#define TOVRA_KEY_NAME(name, value) {std::string_view(#name).substr(4), value},
+#define TOVRA_KEY_NAME(name, NAME, value) {std::string_view(#name).substr(4), value},
 constexpr KeyName kKeyNames[] = {TOVRA_MEDIA_KEY_CONSTANTS(TOVRA_KEY_NAME)};
 #undef TOVRA_KEY_NAME
 
