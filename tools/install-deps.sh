@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic
   xvfb xauth xdotool x11-utils python3
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()
