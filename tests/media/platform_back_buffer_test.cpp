@@ -1,12 +1,10 @@
-// The back buffer's drawing state and its BMP writer, and where the buffer
-// lands in a window.
+// The back buffer's drawing state and its BMP writer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "bmp_reader.h"
 #include "platform/compositor/back_buffer.h"
-#include "platform/video/viewport.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -80,30 +78,6 @@ TEST(BackBufferTest, BmpOutsideTheBufferWritesNothing) {
     EXPECT_FALSE(buffer.writeBmp(0, 0, 11, 10, path));
     EXPECT_FALSE(buffer.writeBmp(-1, 0, 5, 5, path));
     EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-TEST(ViewportTest, KeepsTheAspectRatioCentred) {
-    struct Case {
-        int windowWidth, windowHeight;
-        int x, y, width, height;
-    };
-    const Case cases[] = {
-        {800, 600, 0, 0, 800, 600},                            // same size
-        {1600, 1200, 0, 0, 1600, 1200},                        // twice
-        {1000, 600, 100, 0, 800, 600},                         // wider: bars left and right
-        {800, 700, 0, 50, 800, 600},                           // taller: bars above and below
-        {400, 600, 0, 150, 400, 300},   {0, 600, 0, 0, 0, 0},  // minimised
-    };
-    for (const Case& c : cases) {
-        const auto viewport = tovra::platform::fitViewport(c.windowWidth, c.windowHeight, 800, 600);
-        SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
-        EXPECT_EQ(viewport.windowWidth, c.windowWidth);
-        EXPECT_EQ(viewport.windowHeight, c.windowHeight);
-        EXPECT_EQ(viewport.x, c.x);
-        EXPECT_EQ(viewport.y, c.y);
-        EXPECT_EQ(viewport.width, c.width);
-        EXPECT_EQ(viewport.height, c.height);
-    }
 }
 
 }  // namespace

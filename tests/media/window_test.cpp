@@ -1,92 +1,26 @@
-// The window, screen, blend, colour, time and random exports, run headless.
+// The window, screen, blend and colour exports, run headless.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bmp_reader.h"
 #include "picture_writer.h"
-#include "scratch_dir.h"
 #include "tovra_media.h"
+#include "window_fixture.h"
 
 namespace {
 
 using tovra::test::readBmp;
+using tovra::test::screenPixel;
+using tovra::test::solidPng;
 using tovra::test::toRgb565;
-
-// The screen's pixel at (x, y), through the BMP writer.
-int screenPixel(const std::string& scratchFile, int x, int y) {
-    if (dxlib_window_write_screen_image_bmp(x, y, x + 1, y + 1, scratchFile.c_str()) != 0) return -1;
-    const auto bitmap = readBmp(scratchFile);
-    return bitmap ? toRgb565(bitmap->at(0, 0)) : -1;
-}
-
-// A PNG file of one opaque colour.
-std::vector<unsigned char> solidPng(int width, int height, int red, int green, int blue) {
-    using tovra::test::Rgba;
-    return tovra::test::encodePng(tovra::test::pngOf(
-        width, height, std::vector<Rgba>(static_cast<std::size_t>(width) * height, Rgba{red, green, blue})));
-}
-
-class WindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        unsetenv("TOVRA_MEDIA_SCRIPT");
-        unsetenv("TOVRA_MEDIA_SEED");
-        ASSERT_FALSE(scratch_.path().empty());
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(scratch_.path());
-    }
-    void TearDown() override {
-        dxlib_callback_device_lost(nullptr);
-        dxlib_window_exit();
-        std::filesystem::current_path(previous_);
-        unsetenv("TOVRA_MEDIA_SCRIPT");
-        unsetenv("TOVRA_MEDIA_SEED");
-    }
-
-    static int init(int width = 800, int height = 600, int log = 0) {
-        return dxlib_window_init(width, height, "test", -1, 1, 1, 0, log);
-    }
-    // Makes the next init read this script.
-    std::string useScript(const std::string& text) {
-        const std::string path = scratch_.file("script.txt");
-        std::ofstream(path) << text;
-        setenv("TOVRA_MEDIA_SCRIPT", path.c_str(), 1);
-        return path;
-    }
-    std::string file(const std::string& name) const { return scratch_.file(name); }
-    // A 2 by 2 picture loaded green from a file that is then made blue on
-    // disk: only a rebuild from the file shows blue.
-    int pictureChangedOnDisk() {
-        const std::string path = file("picture.png");
-        EXPECT_TRUE(tovra::test::writeFile(path, solidPng(2, 2, 0, 255, 0)));
-        const int handle = dxlib_image_load(path.c_str(), 255, 0, 255);
-        EXPECT_GT(handle, 0);
-        EXPECT_TRUE(tovra::test::writeFile(path, solidPng(2, 2, 0, 0, 255)));
-        return handle;
-    }
-    // The picture drawn at the top-left corner, read back from the screen.
-    int drawnPixel(int handle) {
-        EXPECT_EQ(dxlib_image_draw(0, 0, 2, 2, 0, 0, 2, 2, handle), 0);
-        return screenPixel(file("pixel.bmp"), 0, 0);
-    }
-
-private:
-    tovra::test::ScratchDir scratch_;
-    std::filesystem::path previous_;
-};
+using tovra::test::WindowTest;
 
 // ---- Lifecycle -------------------------------------------------------------
 
@@ -400,242 +334,7 @@ TEST_F(WindowTest, DeviceLostReloadsPicturesFromTheirFilesBeforeTheCallback) {
     EXPECT_EQ(drawnPixel(handle), dxlib_color(0, 0, 255));
 }
 
-// ---- Time ------------------------------------------------------------------
-
-TEST_F(WindowTest, TimeExportsReportMinusOneUntilInit) {
-    EXPECT_EQ(dxlib_time_get_milli_second(), -1);
-    EXPECT_EQ(dxlib_time_get_nano_second(), -1);
-    ASSERT_EQ(init(), 0);
-
-    const auto before = std::chrono::steady_clock::now();
-    const int milliStart = dxlib_time_get_milli_second();
-    const std::int64_t microStart = dxlib_time_get_nano_second();
-    EXPECT_GE(milliStart, 0);
-    EXPECT_GE(microStart, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    const int milliSpent = dxlib_time_get_milli_second() - milliStart;
-    const std::int64_t microSpent = dxlib_time_get_nano_second() - microStart;
-    const std::int64_t passed =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before).count();
-    // The sleep lies between the reads and the reads between the two looks
-    // at the system's clock, however long a busy machine stretches either.
-    // The slack covers rounding and the slewing of one clock against the
-    // other.
-    const std::int64_t slack = 2000 + passed / 1000;
-    EXPECT_GE(std::int64_t{milliSpent} * 1000, 250000 - slack);
-    EXPECT_LE(std::int64_t{milliSpent} * 1000, passed + slack);
-    // Microseconds, whatever the export's name says.
-    EXPECT_GE(microSpent, 250000 - slack);
-    EXPECT_LE(microSpent, passed + slack);
-
-    dxlib_window_exit();
-    EXPECT_EQ(dxlib_time_get_milli_second(), -1);
-    EXPECT_EQ(dxlib_time_get_nano_second(), -1);
-}
-
-// ---- Random ----------------------------------------------------------------
-
-// MT19937 with the seeding of its 1998 publication. The state is seeded
-// here and the twisting and tempering left to the standard library's
-// mt19937, which takes a state in its text form (libstdc++ also reads the
-// position: 624 twists before the first draw).
-std::mt19937 reference1998(std::uint32_t seed) {
-    std::ostringstream state;
-    for (int i = 0; i < 624; ++i) {
-        std::uint32_t word = seed & 0xFFFF0000u;
-        seed = 69069u * seed + 1u;
-        word |= (seed & 0xFFFF0000u) >> 16;
-        seed = 69069u * seed + 1u;
-        state << word << ' ';
-    }
-    state << 624;
-    std::mt19937 generator;
-    std::istringstream(state.str()) >> generator;
-    return generator;
-}
-
-// Compares many values of the export with the reference; the maxima include
-// INT_MAX, which shows 31 of the 32 bits of every raw value.
-void expectSequence(std::mt19937 reference, int count) {
-    const int maxima[] = {INT_MAX, 0, 1, 5, 99, 65535, 1000000007, -1, -2, INT_MIN, INT_MAX - 1};
-    for (int i = 0; i < count; ++i) {
-        const int maximum = maxima[i % std::size(maxima)];
-        const std::int64_t raw = reference();
-        const int expected = static_cast<int>((raw * (static_cast<std::int64_t>(maximum) + 1)) >> 32);
-        ASSERT_EQ(dxlib_random_get_value(maximum), expected) << "value " << i << ", maximum " << maximum;
-    }
-}
-
-TEST_F(WindowTest, RandomFollowsMt19937WithThe1998Seeding) {
-    for (const int seed : {0, 1, 4357, -1, INT_MAX, 12345678}) {
-        SCOPED_TRACE(seed);
-        dxlib_random_init(seed);
-        expectSequence(reference1998(static_cast<std::uint32_t>(seed)), 2000);
-    }
-}
-
-TEST_F(WindowTest, RandomValueStaysWithinZeroAndTheMaximum) {
-    dxlib_random_init(99);
-    std::set<int> seen;
-    for (int i = 0; i < 1000; ++i) {
-        EXPECT_EQ(dxlib_random_get_value(0), 0);
-        const int value = dxlib_random_get_value(5);
-        ASSERT_GE(value, 0);
-        ASSERT_LE(value, 5);
-        seen.insert(value);
-    }
-    EXPECT_EQ(seen.size(), 6u);
-}
-
-TEST_F(WindowTest, NeverSeededGeneratorActsAsSeed4357) {
-    // Needs a process in which nothing has touched the generator yet.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            std::mt19937 reference = reference1998(4357);
-            for (int i = 0; i < 1000; ++i) {
-                if (dxlib_random_get_value(INT_MAX) != static_cast<int>(reference() >> 1)) std::_Exit(1);
-            }
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-TEST_F(WindowTest, InitReseedsFromTheTick) {
-    dxlib_random_init(7);
-    ASSERT_EQ(init(), 0);
-    std::mt19937 seven = reference1998(7);
-    int same = 0;
-    for (int i = 0; i < 16; ++i) same += dxlib_random_get_value(INT_MAX) == static_cast<int>(seven() >> 1);
-    EXPECT_LT(same, 16);
-}
-
-TEST_F(WindowTest, InitSeedsFromTheSeedVariable) {
-    for (const char* seed : {"7", "-7", "4294967295"}) {
-        SCOPED_TRACE(seed);
-        setenv("TOVRA_MEDIA_SEED", seed, 1);
-        ASSERT_EQ(init(), 0);
-        expectSequence(reference1998(static_cast<std::uint32_t>(std::stoll(seed))), 100);
-        dxlib_window_exit();
-    }
-}
-
-TEST_F(WindowTest, InitFailsForASeedVariableThatIsNoNumber) {
-    for (const char* seed : {"seven", "12x", "4294967296", "-2147483649"}) {
-        SCOPED_TRACE(seed);
-        setenv("TOVRA_MEDIA_SEED", seed, 1);
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(init(), -1);
-        EXPECT_NE(::testing::internal::GetCapturedStderr().find("TOVRA_MEDIA_SEED"), std::string::npos);
-    }
-}
-
-TEST_F(WindowTest, InitDefaultSeedsWithTheTickWhichIsMinusOneBeforeInit) {
-    dxlib_random_init_default();
-    expectSequence(reference1998(0xFFFFFFFFu), 100);
-}
-
-// ---- Script ----------------------------------------------------------------
-
-TEST_F(WindowTest, ScriptFaultsMakeInitFailNamingFileAndLine) {
-    const std::string faults[] = {
-        "1 jump",
-        "0 quit",
-        "x quit",
-        "-3 quit",
-        "2",
-        "1 key return",
-        "1 key nokey down",
-        "1 key 0x100 up",
-        "1 key return sideways",
-        "1 key 0x00 down",
-        "1 capture",
-        "1 capture a b",
-        "1 quit now",
-        "1 device-lost 2",
-    };
-    for (const std::string& fault : faults) {
-        SCOPED_TRACE(fault);
-        const std::string path = useScript("# the first line is a comment\n\n" + fault + "\n5 quit\n");
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(init(), -1);
-        const std::string message = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(message.find(path + ":3:"), std::string::npos) << message;
-        EXPECT_EQ(dxlib_window_update(), -1);
-    }
-}
-
-TEST_F(WindowTest, UnreadableScriptMakesInitFailNamingTheFile) {
-    const std::string path = file("missing-script.txt");
-    setenv("TOVRA_MEDIA_SCRIPT", path.c_str(), 1);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(init(), -1);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find(path), std::string::npos);
-}
-
-TEST_F(WindowTest, ScriptAcceptsCommentsBlankLinesAndKeyNamesOrCodes) {
-    useScript(
-        "# start\n"
-        "\n"
-        "   \t\n"
-        "1 key return down   # press\n"
-        "2 key 0x1C up\n"
-        "3 key left down\n"
-        "9 capture late.bmp\n");
-    ASSERT_EQ(init(), 0);
-    for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(dxlib_window_update(), 0);
-}
-
-TEST_F(WindowTest, KeyCommandsReachTheKeyboardStateInTheirFrame) {
-    useScript("2 key return down\n2 key numpad_enter down\n4 key 0x1C up\n");
-    ASSERT_EQ(init(), 0);
-    char keys[256];
-    const auto state = [&] {
-        EXPECT_EQ(dxlib_keyboard_get_all(keys), 0);
-        return std::pair<int, int>(keys[0x1C], keys[0x9C]);
-    };
-    ASSERT_EQ(dxlib_window_update(), 0);
-    EXPECT_EQ(state(), std::make_pair(0, 0));
-    ASSERT_EQ(dxlib_window_update(), 0);
-    EXPECT_EQ(state(), std::make_pair(1, 1));
-    ASSERT_EQ(dxlib_window_update(), 0);
-    EXPECT_EQ(state(), std::make_pair(1, 1));
-    ASSERT_EQ(dxlib_window_update(), 0);
-    EXPECT_EQ(state(), std::make_pair(0, 1));
-}
-
-// Every key export's name is known to the script. A key is either pressed,
-// reaching exactly its own byte, or refused because no key of the keyboard
-// reports that code (JIS keys that share a key with another code).
-TEST_F(WindowTest, EveryKeyExportIsKnownToTheScriptByName) {
-    struct Key {
-        const char* name;
-        int code;
-    };
-#define TOVRA_TEST_KEY(name, NAME, value) {#name + 4, value},
-    const Key keys[] = {TOVRA_MEDIA_KEY_CONSTANTS(TOVRA_TEST_KEY)};
-#undef TOVRA_TEST_KEY
-    const std::set<std::string> needed = {"return", "numpad_enter", "up", "down", "left", "right", "esc", "space"};
-    for (const Key& key : keys) {
-        SCOPED_TRACE(key.name);
-        useScript("1 key " + std::string(key.name) + " down\n");
-        ::testing::internal::CaptureStderr();
-        const int result = init();
-        const std::string message = ::testing::internal::GetCapturedStderr();
-        if (result != 0) {
-            EXPECT_EQ(needed.count(key.name), 0u);
-            EXPECT_NE(message.find("no key of the keyboard has the code of '" + std::string(key.name) + "'"),
-                      std::string::npos)
-                << message;
-            continue;
-        }
-        ASSERT_EQ(dxlib_window_update(), 0);
-        char state[256] = {};
-        ASSERT_EQ(dxlib_keyboard_get_all(state), 0);
-        for (int code = 0; code < 256; ++code) EXPECT_EQ(state[code], code == key.code ? 1 : 0) << code;
-        dxlib_window_exit();
-    }
-}
+// ---- Script verbs of the window ------------------------------------------
 
 TEST_F(WindowTest, QuitEndsTheLoopFromItsFrameOn) {
     useScript("3 quit\n");

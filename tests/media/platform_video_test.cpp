@@ -1,0 +1,34 @@
+// Where the back buffer lands in a window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/video/viewport.h"
+
+namespace {
+
+TEST(ViewportTest, KeepsTheAspectRatioCentred) {
+    struct Case {
+        int windowWidth, windowHeight;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {800, 600, 0, 0, 800, 600},                            // same size
+        {1600, 1200, 0, 0, 1600, 1200},                        // twice
+        {1000, 600, 100, 0, 800, 600},                         // wider: bars left and right
+        {800, 700, 0, 50, 800, 600},                           // taller: bars above and below
+        {400, 600, 0, 150, 400, 300},   {0, 600, 0, 0, 0, 0},  // minimised
+    };
+    for (const Case& c : cases) {
+        const auto viewport = tovra::platform::fitViewport(c.windowWidth, c.windowHeight, 800, 600);
+        SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
+        EXPECT_EQ(viewport.windowWidth, c.windowWidth);
+        EXPECT_EQ(viewport.windowHeight, c.windowHeight);
+        EXPECT_EQ(viewport.x, c.x);
+        EXPECT_EQ(viewport.y, c.y);
+        EXPECT_EQ(viewport.width, c.width);
+        EXPECT_EQ(viewport.height, c.height);
+    }
+}
+
+}  // namespace

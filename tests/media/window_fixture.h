@@ -1,0 +1,83 @@
+// The fixture of the suites that run the real library headless through its
+// window exports: a scratch folder as the working directory, no script and
+// no seed from the environment, and the platform taken down after each case.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bmp_reader.h"
+#include "picture_writer.h"
+#include "scratch_dir.h"
+#include "tovra_media.h"
+
+namespace tovra::test {
+
+// The screen's pixel at (x, y), through the BMP writer.
+inline int screenPixel(const std::string& scratchFile, int x, int y) {
+    if (dxlib_window_write_screen_image_bmp(x, y, x + 1, y + 1, scratchFile.c_str()) != 0) return -1;
+    const auto bitmap = readBmp(scratchFile);
+    return bitmap ? toRgb565(bitmap->at(0, 0)) : -1;
+}
+
+// A PNG file of one opaque colour.
+inline std::vector<unsigned char> solidPng(int width, int height, int red, int green, int blue) {
+    return encodePng(
+        pngOf(width, height, std::vector<Rgba>(static_cast<std::size_t>(width) * height, Rgba{red, green, blue})));
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("TOVRA_MEDIA_SCRIPT");
+        unsetenv("TOVRA_MEDIA_SEED");
+        ASSERT_FALSE(scratch_.path().empty());
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(scratch_.path());
+    }
+    void TearDown() override {
+        dxlib_callback_device_lost(nullptr);
+        dxlib_window_exit();
+        std::filesystem::current_path(previous_);
+        unsetenv("TOVRA_MEDIA_SCRIPT");
+        unsetenv("TOVRA_MEDIA_SEED");
+    }
+
+    static int init(int width = 800, int height = 600, int log = 0) {
+        return dxlib_window_init(width, height, "test", -1, 1, 1, 0, log);
+    }
+    // Makes the next init read this script.
+    std::string useScript(const std::string& text) {
+        const std::string path = scratch_.file("script.txt");
+        std::ofstream(path) << text;
+        setenv("TOVRA_MEDIA_SCRIPT", path.c_str(), 1);
+        return path;
+    }
+    std::string file(const std::string& name) const { return scratch_.file(name); }
+    // A 2 by 2 picture loaded green from a file that is then made blue on
+    // disk: only a rebuild from the file shows blue.
+    int pictureChangedOnDisk() {
+        const std::string path = file("picture.png");
+        EXPECT_TRUE(writeFile(path, solidPng(2, 2, 0, 255, 0)));
+        const int handle = dxlib_image_load(path.c_str(), 255, 0, 255);
+        EXPECT_GT(handle, 0);
+        EXPECT_TRUE(writeFile(path, solidPng(2, 2, 0, 0, 255)));
+        return handle;
+    }
+    // The picture drawn at the top-left corner, read back from the screen.
+    int drawnPixel(int handle) {
+        EXPECT_EQ(dxlib_image_draw(0, 0, 2, 2, 0, 0, 2, 2, handle), 0);
+        return screenPixel(file("pixel.bmp"), 0, 0);
+    }
+
+private:
+    ScratchDir scratch_;
+    std::filesystem::path previous_;
+};
+
+}  // namespace tovra::test
