@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/compositor/back_buffer.h"
+#include "platform/compositor/bmp_writer.h"
 #include "platform/images/image_rebuild.h"
 #include "platform/platform.h"
 #include "tovra_media.h"
@@ -60,7 +61,7 @@ int dxlib_window_background_fill(void) {
 
 int dxlib_window_write_screen_image_bmp(int x1, int y1, int x2, int y2, const char* path) {
     if (!path) return -1;
-    return platform::backBuffer().writeBmp(x1, y1, x2, y2, path) ? 0 : -1;
+    return platform::compositor::writeBmp(platform::backBuffer(), x1, y1, x2, y2, path) ? 0 : -1;
 }
 
 int dxlib_callback_device_lost(void (*callback)(void)) {

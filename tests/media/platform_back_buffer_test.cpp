@@ -5,12 +5,14 @@
 
 #include "bmp_reader.h"
 #include "platform/compositor/back_buffer.h"
+#include "platform/compositor/bmp_writer.h"
 #include "scratch_dir.h"
 
 namespace {
 
 using tovra::platform::BackBuffer;
 using tovra::platform::rgb565;
+using tovra::platform::compositor::writeBmp;
 
 TEST(BackBufferTest, CreateRejectsSizesThatAreNotPositive) {
     BackBuffer buffer;
@@ -48,7 +50,7 @@ TEST(BackBufferTest, BmpKeepsPositionsAndWidensColours) {
     buffer.pixels()[5 * 3 - 1] = rgb565(0, 255, 0);  // bottom right
     buffer.pixels()[5 * 1 + 2] = rgb565(8, 4, 16);   // middle
     const std::string path = scratch.file("whole.bmp");
-    ASSERT_TRUE(buffer.writeBmp(0, 0, 5, 3, path));
+    ASSERT_TRUE(writeBmp(buffer, 0, 0, 5, 3, path));
     const auto whole = tovra::test::readBmp(path);
     ASSERT_TRUE(whole);
     ASSERT_EQ(whole->width, 5);
@@ -59,7 +61,7 @@ TEST(BackBufferTest, BmpKeepsPositionsAndWidensColours) {
     EXPECT_EQ(whole->at(1, 0), 0x0000FFu);
 
     // A rectangle starts at its own top-left corner; its rows are padded.
-    ASSERT_TRUE(buffer.writeBmp(2, 1, 5, 3, path));
+    ASSERT_TRUE(writeBmp(buffer, 2, 1, 5, 3, path));
     const auto part = tovra::test::readBmp(path);
     ASSERT_TRUE(part);
     ASSERT_EQ(part->width, 3);
@@ -72,11 +74,11 @@ TEST(BackBufferTest, BmpOutsideTheBufferWritesNothing) {
     tovra::test::ScratchDir scratch;
     BackBuffer buffer;
     const std::string path = scratch.file("never.bmp");
-    EXPECT_FALSE(buffer.writeBmp(0, 0, 1, 1, path));  // no buffer yet
+    EXPECT_FALSE(writeBmp(buffer, 0, 0, 1, 1, path));  // no buffer yet
     ASSERT_TRUE(buffer.create(10, 10));
-    EXPECT_FALSE(buffer.writeBmp(3, 3, 3, 5, path));
-    EXPECT_FALSE(buffer.writeBmp(0, 0, 11, 10, path));
-    EXPECT_FALSE(buffer.writeBmp(-1, 0, 5, 5, path));
+    EXPECT_FALSE(writeBmp(buffer, 3, 3, 3, 5, path));
+    EXPECT_FALSE(writeBmp(buffer, 0, 0, 11, 10, path));
+    EXPECT_FALSE(writeBmp(buffer, -1, 0, 5, 5, path));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace tovra::platform {
@@ -40,11 +39,6 @@ public:
     // after destroy().
     void setBackgroundColour(std::uint16_t colour);
     std::uint16_t backgroundColour() const;
-    // A 24-bit BMP of the rectangle (x1, y1)-(x2, y2), x2 and y2 exclusive.
-    // False without touching the file system unless
-    // 0 <= x1 < x2 <= width and 0 <= y1 < y2 <= height; false when writing
-    // fails (no partial file is left).
-    bool writeBmp(int x1, int y1, int x2, int y2, const std::string& path) const;
 
 private:
     int width_ = 0, height_ = 0;

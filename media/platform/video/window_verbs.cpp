@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/compositor/back_buffer.h"
+#include "platform/compositor/bmp_writer.h"
 #include "platform/script/script.h"
 #include "platform/script/sdl/events.h"
 #include "platform/video/viewport.h"
@@ -58,7 +59,7 @@ Action parseCapture(const Args& args, std::string& error) {
     }
     return [path = args[0]] {
         const BackBuffer& frame = backBuffer();
-        if (!frame.writeBmp(0, 0, frame.width(), frame.height(), path)) {
+        if (!compositor::writeBmp(frame, 0, 0, frame.width(), frame.height(), path)) {
             std::fprintf(stderr, "tovra_media: capture %s could not be written\n", path.c_str());
         }
     };
