@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 
 #include "framework/Window.h"
 #include "game/Card.h"
@@ -39,6 +40,9 @@ struct ValueCase {
     std::int32_t expected;
 };
 
+// ctest lists a case by its label rather than by the bytes of the struct.
+void PrintTo(const ValueCase& value, std::ostream* out) { *out << value.label; }
+
 class CardDatabaseValues : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(CardDatabaseValues, ConvertLikeStrtolClampedTo32Bits) {
@@ -71,6 +75,8 @@ struct TypeCase {
     std::int32_t expected;
     bool warned;
 };
+
+void PrintTo(const TypeCase& type, std::ostream* out) { *out << type.label; }
 
 class CardDatabaseTypes : public testing::TestWithParam<TypeCase> {};
 
@@ -190,6 +196,8 @@ struct FaultCase {
     const char* document;  // null: no file at all
     const char* message;   // the start of the console line after the listing header
 };
+
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.label; }
 
 class CardDatabaseFaults : public testing::TestWithParam<FaultCase> {};
 
