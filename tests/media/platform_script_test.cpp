@@ -1,6 +1,10 @@
 // The script player: verbs registered by the families, frame order, captures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +105,25 @@ TEST_F(ScriptTest, RegisteringAVerbAgainReplacesIt) {
     ASSERT_TRUE(parse("1 note a b c\n")) << error;
     player.runUpdate(1);
     EXPECT_EQ(notes, (std::vector<std::string>{"replaced"}));
+}
+
+// The public header's list of verbs is their documentation: it names every
+// verb of the families' tables, and no other.
+TEST(ScriptVerbsTest, ThePublicHeaderListsExactlyTheVerbsOfTheTables) {
+    const auto header = std::filesystem::path(__FILE__).parent_path() / "../../media/include/tovra_media.h";
+    std::ifstream in(header);
+    ASSERT_TRUE(in) << header;
+    const std::regex listed(R"(^ \*\s+N ([a-z-]+)\b.*)");
+    std::set<std::string> documented;
+    std::smatch match;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_match(line, match, listed)) documented.insert(match[1]);
+    }
+    std::set<std::string> tabled;
+    for (const auto family : {script::inputVerbs(), script::windowVerbs()}) {
+        for (const script::Verb& verb : family) EXPECT_TRUE(tabled.insert(verb.name).second) << verb.name;
+    }
+    EXPECT_EQ(documented, tabled);
 }
 
 }  // namespace

@@ -23,32 +23,30 @@ Action parseWindowSize(const Args& args, std::string& error) {
     return [width, height] { resizeWindow(width, height); };
 }
 
-Action parseFocusLost(const Args& args, std::string& error) {
-    if (!args.empty()) {
-        error = "takes no arguments";
-        return {};
-    }
-    return [] {
-        SDL_Event event{};
-        event.window.type = SDL_WINDOWEVENT;
-        event.window.windowID = eventWindowId();
-        event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-        pushEvent(event);
-    };
-}
-
-// A verb without arguments whose command pushes one event of that type.
-template <SDL_EventType type>
+// A verb without arguments whose command pushes the event that makeEvent
+// gives.
+template <SDL_Event (*makeEvent)()>
 Action parseArgumentlessEvent(const Args& args, std::string& error) {
     if (!args.empty()) {
         error = "takes no arguments";
         return {};
     }
-    return [] {
-        SDL_Event event{};
-        event.type = type;
-        pushEvent(event);
-    };
+    return [] { pushEvent(makeEvent()); };
+}
+
+template <SDL_EventType type>
+SDL_Event eventOfType() {
+    SDL_Event event{};
+    event.type = type;
+    return event;
+}
+
+SDL_Event focusLost() {
+    SDL_Event event{};
+    event.window.type = SDL_WINDOWEVENT;
+    event.window.windowID = eventWindowId();
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    return event;
 }
 
 // Counted in renders, so that the frame saved is the one that render presents.
@@ -67,10 +65,10 @@ Action parseCapture(const Args& args, std::string& error) {
 
 constexpr Verb kWindowVerbs[] = {
     {"window-size", parseWindowSize},
-    {"focus-lost", parseFocusLost},
-    {"quit", parseArgumentlessEvent<SDL_QUIT>},
+    {"focus-lost", parseArgumentlessEvent<focusLost>},
+    {"quit", parseArgumentlessEvent<eventOfType<SDL_QUIT>>},
     {"capture", parseCapture, Counts::renders},
-    {"device-lost", parseArgumentlessEvent<SDL_RENDER_DEVICE_RESET>},
+    {"device-lost", parseArgumentlessEvent<eventOfType<SDL_RENDER_DEVICE_RESET>>},
 };
 
 }  // namespace
