@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -113,11 +112,15 @@ TEST(ScriptVerbsTest, ThePublicHeaderListsExactlyTheVerbsOfTheTables) {
     const auto header = std::filesystem::path(__FILE__).parent_path() / "../../media/include/tovra_media.h";
     std::ifstream in(header);
     ASSERT_TRUE(in) << header;
-    const std::regex listed(R"(^ \*\s+N ([a-z-]+)\b.*)");
+    // The list's lines read " *   N VERB ...", with nothing but blanks
+    // between the star and the N.
     std::set<std::string> documented;
-    std::smatch match;
     for (std::string line; std::getline(in, line);) {
-        if (std::regex_match(line, match, listed)) documented.insert(match[1]);
+        std::istringstream words(line);
+        std::string star, frame, verb;
+        if (words >> star >> frame >> verb && star == "*" && frame == "N" && line.find(" * ") == 0) {
+            documented.insert(verb);
+        }
     }
     std::set<std::string> tabled;
     for (const auto family : {script::inputVerbs(), script::windowVerbs()}) {
