@@ -4,9 +4,9 @@
 
 #include "export_constant.h"
 #include "platform/input/input_device.h"
-#include "platform/input/sdl/joypads.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
+#include "platform/input/sdl/joypads.h"
 
 namespace input = tovra::platform::input;
 

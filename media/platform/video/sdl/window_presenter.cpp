@@ -115,8 +115,7 @@ std::unique_ptr<Presenter> makeWindowPresenter(const WindowSettings& settings, s
     auto presenter = std::make_unique<WindowPresenter>(settings, window);
     if (!presenter->createRenderer(error)) return nullptr;
     if (settings.iconId != -1) {
-        if (SurfacePtr icon = loadProgramIcon(settings.iconId))
-            SDL_SetWindowIcon(window, icon.get());
+        if (SurfacePtr icon = loadProgramIcon(settings.iconId)) SDL_SetWindowIcon(window, icon.get());
     }
     // Shown only now, so that it maps with its icon and title in place.
     if (settings.visible) SDL_ShowWindow(window);
