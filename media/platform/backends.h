@@ -1,7 +1,9 @@
 // The one place that chooses the devices the platform runs on. At each
 // start it reads the TOVRA_MEDIA_* variables once, opens each family's
 // device, falls back where a device cannot open and the platform can run
-// without it, and logs what it chose; a new device is a few lines here.
+// without it, and logs what it chose. A family's devices come in as one
+// open function in backends.cpp (which device, its fallback, its log line),
+// called from open(), and their closing in close().
 #pragma once
 
 #include <cstdint>
