@@ -8,10 +8,12 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev
   libpng-dev libjpeg-dev zlib1g-dev libtinyxml2-dev
+  libopenal-dev libsndfile1-dev
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic
   xvfb xauth xdotool x11-utils python3
   dpkg-dev file desktop-file-utils
+  sndfile-programs vorbis-tools
 )
 
 missing=()

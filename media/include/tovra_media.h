@@ -2,9 +2,9 @@
  * tovra_media: the game's media library.
  *
  * A flat C interface over our own platform layer (SDL2, pixman, FreeType,
- * fontconfig, libpng, libjpeg). Every object the library makes (picture,
- * font, sound, file, socket) is an int handle: never negative and never 0,
- * and -1 reports failure. One release operation frees a handle of any kind,
+ * fontconfig, libpng, libjpeg, OpenAL Soft, libsndfile). Every object the
+ * library makes (picture, font, sound, file, socket) is an int handle: never
+ * negative and never 0, and -1 reports failure. One release operation frees a handle of any kind,
  * so dxlib_image_free, dxlib_font_free and dxlib_sound_free are
  * interchangeable.
  *
@@ -40,11 +40,49 @@
  * (x, y): a line of a 16-pixel font takes the 16 rows from y. Bytes that
  * are no code page 932 character draw a replacement glyph.
  *
+ * Sounds: whatever libsndfile decodes: WAVE (PCM of 8 to 32 bits, float,
+ * IMA and MS ADPCM, u-law, A-law), Ogg Vorbis and Opus, FLAC, MP3, AIFF,
+ * mono or stereo; a file that is damaged, cut short, or claims more samples
+ * than it holds fails to load. A sound is decoded whole. A file sound has
+ * three voices, a memory sound one: each play starts the next voice in
+ * turn, and a voice still sounding is not restarted. Volume is 0 to 255
+ * (5000 log10(volume / 255) hundredths of a decibel; 0 or less silent,
+ * above 255 full). Pan is -10000 to 10000 hundredths of a decibel (beyond
+ * is clamped): pan p lowers the far channel by |p| / 100 dB and leaves the
+ * near one full, so 10000 silences the left channel; mono and stereo sounds
+ * alike. Frequency is in Hz and plays the sound faster or slower (0 or -1:
+ * its own rate); the most that works is 255 times the output device's rate
+ * (12,240,000 Hz at 48 kHz), higher plays as that. Loop points, positions
+ * and lengths are milliseconds, converted at the sound's own rate. A loop
+ * start without an end repeats to the sound's end, an end without a start
+ * from its beginning; a start at or after the end is kept but the whole
+ * sound repeats until the pair makes sense; loop points set while the
+ * sound is playing take effect at a play when none of its voices sounds.
+ * The position is where the next play starts: while a voice sounds, the
+ * position of the voice started last; after dxlib_sound_stop, where it
+ * stopped (a play resumes there); after a play has run to its end, 0.
+ * Without an audio device the sounds play on OpenAL Soft's loopback device
+ * on the real clock, silently, so that a program runs as it would with
+ * sound; the sound exports fail with -1 only when OpenAL itself cannot
+ * start.
+ *
  * Test driver (read by dxlib_window_init, in the manner of SDL's own
  * driver variables):
  *   TOVRA_MEDIA_HEADLESS=1   no window and no audio device; drawing works
  *                            as always, frames are neither presented nor
- *                            paced.
+ *                            paced. Sound plays on the loopback device at
+ *                            48,000 frames a second, 16-bit stereo, at a
+ *                            pace counted in frames: each
+ *                            dxlib_window_update renders 800 frames (1/60
+ *                            s), each millisecond of a play of type 0
+ *                            renders 48.
+ *   TOVRA_MEDIA_AUDIO_CAPTURE=FILE  everything the loopback device renders
+ *                            (always headless; without an audio device
+ *                            otherwise) is written to FILE as a 16-bit
+ *                            stereo WAVE file, complete once
+ *                            dxlib_window_exit returns. A file that cannot
+ *                            be written is reported on stderr and left
+ *                            out.
  *   TOVRA_MEDIA_SEED=N       init seeds the random generator with N (a
  *                            32-bit number, signed or not; anything else
  *                            makes init fail) instead of the tick.
@@ -186,7 +224,20 @@ TOVRA_MEDIA_API int dxlib_joypad_shake_start(int pad, int power, int duration); 
 TOVRA_MEDIA_API int dxlib_joypad_shake_stop(int pad);  /* Stop the rumble; 0 (before init: as above) */
 
 /* ---- Sound -------------------------------------------------------------- */
+TOVRA_MEDIA_API int dxlib_sound_load(const char* path);  /* Decode a sound file into a handle of three voices; handle, or -1 (also before init) */
+TOVRA_MEDIA_API int dxlib_sound_load_from_memory(const void* data, int size);  /* Decode an in-memory sound file into a handle of one voice; handle or -1 */
+TOVRA_MEDIA_API int dxlib_sound_play(int handle, int type);  /* Start the next voice at the position unless it sounds; type 0 then waits, pumping events, until the sound stops or the window closes; 0, or -1 for a bad handle or type */
+TOVRA_MEDIA_API int dxlib_sound_busy(int handle);  /* 1 while any voice sounds, 0 otherwise, -1 for a bad handle */
+TOVRA_MEDIA_API int dxlib_sound_stop(int handle);  /* Stop every voice, keeping the position for the next play; 0 or -1 */
 TOVRA_MEDIA_API int dxlib_sound_free(int handle);  /* Shared release: 0, or -1 for an invalid or released handle */
+TOVRA_MEDIA_API int dxlib_sound_set_pan(int pan, int handle);  /* Pan -10000 (left) to 10000 (right), clamped; 0 or -1 */
+TOVRA_MEDIA_API int dxlib_sound_set_volume(int volume, int handle);  /* Volume 0 (silent) to 255 (full); 0 or -1 */
+TOVRA_MEDIA_API int dxlib_sound_set_frequency(int frequency, int handle);  /* Play at this many frames a second, 0 or -1 for the sound's own rate; 0, or -1 for a bad handle or below -1 */
+TOVRA_MEDIA_API int dxlib_sound_set_loop_start_pos(int milliseconds, int handle);  /* Where a repeating sound starts again, -1 for none; 0, or -1 for a bad handle or below -1 */
+TOVRA_MEDIA_API int dxlib_sound_set_loop_end_pos(int milliseconds, int handle);  /* Where a repeating sound goes back to its loop start, -1 for none; 0, or -1 for a bad handle or below -1 */
+TOVRA_MEDIA_API int dxlib_sound_set_pos(int milliseconds, int handle);  /* Move the position (to the last frame at the most), and the voice started last if it sounds; 0, or -1 for a bad handle or a negative position */
+TOVRA_MEDIA_API int dxlib_sound_get_pos(int handle);  /* The position in ms, or -1 */
+TOVRA_MEDIA_API int dxlib_sound_get_time_total(int handle);  /* Length of the sound in ms, or -1 */
 
 /* ---- Data constants ----------------------------------------------------- */
 /* Key codes: set-1 scan codes, 0xE0-prefixed keys at 0x80 plus their code. */

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/audio/audio.h"
 #include "platform/backends.h"
 #include "platform/compositor/back_buffer.h"
 #include "platform/handles/handle_table.h"
@@ -131,6 +132,7 @@ int update() {
     if (!platform.running) return -1;
     script::player().runUpdate(++platform.updates);
     pumpEvents();
+    audio::advanceFrame();
     return platform.closed ? -1 : 0;
 }
 
@@ -150,6 +152,8 @@ void pumpEvents() {
     }
     if (deviceLost) runDeviceRestore();
 }
+
+bool windowClosed() { return state().closed; }
 
 int render() {
     State& platform = state();

@@ -40,14 +40,17 @@ void setLogEnabled(bool enabled);
 // clock, the random seed, input and the script up. 0, or -1 with everything
 // taken down again. 0 at once when already running.
 int start();
-// Runs the script's commands for the next frame and pumps the events. 0,
-// or -1 from the moment the window was closed (and before start).
+// Runs the script's commands for the next frame, pumps the events and
+// passes the frame on to the sound device. 0, or -1 from the moment the
+// window was closed (and before start).
 int update();
 // The event pump: every pending event to its family, a close remembered for
 // update to report, a lost display device rebuilt. Once per update, and as
 // often as it likes from anything that waits within a frame, so that the
 // window stays alive meanwhile. Nothing before start.
 void pumpEvents();
+// True from the moment the window was closed, for a wait to end on.
+bool windowClosed();
 // Presents the back buffer and paces the frame. 0 or -1.
 int render();
 // Frees every handle and takes everything down; 0 (also when not running).

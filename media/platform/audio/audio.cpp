@@ -1,0 +1,86 @@
+#include "platform/audio/audio.h"
+
+#include <exception>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/files/file_reader.h"
+#include "platform/log/log.h"
+#include "platform/platform.h"
+
+namespace tovra::platform::audio {
+
+namespace {
+
+std::unique_ptr<AudioDevice>& currentDevice() {
+    static std::unique_ptr<AudioDevice> device;
+    return device;
+}
+
+int addSound(std::span<const unsigned char> file, int voices) {
+    if (!currentDevice()) return -1;
+    const std::optional<DecodedSound> decoded = decodeSound(file);
+    if (!decoded) return -1;
+    std::unique_ptr<Sound> sound = Sound::create(*decoded, voices);
+    if (!sound) return -1;
+    return handleTable().add(HandleKind::Sound, std::move(sound));
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> chooseDevice(bool headless, const std::string& capturePath) {
+    std::string error;
+    std::unique_ptr<AudioDevice> device;
+    if (headless) {
+        device = openLoopbackDevice(LoopbackPace::FrameCount, capturePath, error);
+    } else if (!(device = openOutputDevice(error))) {
+        // A machine without sound still runs the program as one with it:
+        // sounds load, and sound for as long as they would.
+        log::write("sound: " + error + ", falling back to the loopback device");
+        device = openLoopbackDevice(LoopbackPace::RealClock, capturePath, error);
+    }
+    log::write(device ? "sound: " + device->describe() : "no sound system: " + error);
+    return device;
+}
+
+void setDevice(std::unique_ptr<AudioDevice> device) { currentDevice() = std::move(device); }
+
+void advanceFrame() {
+    if (currentDevice()) currentDevice()->advanceFrame();
+}
+
+// Both loads catch what decoding throws (a sound too large for memory): the
+// exports report failures by their result alone.
+
+int loadFile(const char* cp932Path, int voices) try {
+    if (!currentDevice()) return -1;
+    const std::optional<std::vector<unsigned char>> bytes = files::readWholeFile(cp932Path);
+    return bytes ? addSound(*bytes, voices) : -1;
+} catch (const std::exception&) {
+    return -1;
+}
+
+int loadMemory(const void* data, int size, int voices) try {
+    if (!data || size <= 0) return -1;
+    return addSound({static_cast<const unsigned char*>(data), static_cast<std::size_t>(size)}, voices);
+} catch (const std::exception&) {
+    return -1;
+}
+
+Sound* findSound(int handle) {
+    if (!currentDevice()) return nullptr;
+    currentDevice()->catchUp();
+    return handleTable().get<Sound>(handle, HandleKind::Sound);
+}
+
+void waitWhileSounding(int handle) {
+    // The handle is looked up again each time: an event may run the
+    // program's device-lost callback, which may release it.
+    for (Sound* sound = findSound(handle); sound && sound->sounding(); sound = findSound(handle)) {
+        if (pumpEvents() != 0) return;
+        currentDevice()->waitMillisecond();
+    }
+}
+
+}  // namespace tovra::platform::audio

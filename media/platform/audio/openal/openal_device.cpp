@@ -1,0 +1,40 @@
+// The system's default output device, mixed by OpenAL Soft's own thread.
+#include <AL/alc.h>
+
+#include "platform/audio/audio_device.h"
+
+#include <SDL.h>
+
+namespace tovra::platform::audio {
+
+namespace {
+
+class OutputDevice final : public AudioDevice {
+public:
+    bool open(std::string& error) {
+        ALCdevice* device = alcOpenDevice(nullptr);
+        if (!device) {
+            error = "no output device opens";
+            return false;
+        }
+        return adopt(device, nullptr, error);
+    }
+
+    void advanceFrame() override {}
+    void waitMillisecond() override { SDL_Delay(1); }
+    void catchUp() override {}
+    std::string describe() const override {
+        return std::string("output device ") + alcGetString(device_, ALC_DEVICE_SPECIFIER) + ", " +
+               std::to_string(outputRate()) + " Hz";
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> openOutputDevice(std::string& error) {
+    auto device = std::make_unique<OutputDevice>();
+    if (!device->open(error)) return nullptr;
+    return device;
+}
+
+}  // namespace tovra::platform::audio

@@ -1,0 +1,99 @@
+#include "platform/audio/sound_decoder.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace tovra::platform::audio {
+
+namespace {
+
+// libsndfile's virtual I/O over the bytes of a file, so that a file read by
+// the platform's file layer and an image in memory take the same path.
+struct Source {
+    std::span<const unsigned char> bytes;
+    sf_count_t at = 0;
+};
+
+sf_count_t sourceLength(void* user) { return static_cast<sf_count_t>(static_cast<Source*>(user)->bytes.size()); }
+
+sf_count_t sourceSeek(sf_count_t offset, int whence, void* user) {
+    auto* source = static_cast<Source*>(user);
+    const sf_count_t length = static_cast<sf_count_t>(source->bytes.size());
+    const sf_count_t base = whence == SEEK_CUR ? source->at : whence == SEEK_END ? length : 0;
+    if (offset < -base || offset > length - base) return -1;
+    source->at = base + offset;
+    return source->at;
+}
+
+sf_count_t sourceRead(void* out, sf_count_t count, void* user) {
+    auto* source = static_cast<Source*>(user);
+    const sf_count_t length = static_cast<sf_count_t>(source->bytes.size());
+    const sf_count_t got = std::clamp<sf_count_t>(count, 0, length - source->at);
+    std::memcpy(out, source->bytes.data() + source->at, static_cast<std::size_t>(got));
+    source->at += got;
+    return got;
+}
+
+sf_count_t sourceTell(void* user) { return static_cast<Source*>(user)->at; }
+
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+
+// libsndfile shortens a chunk whose length runs past the end of the file
+// and reads what is there; a RIFF or IFF file whose chunks, at the lengths
+// their headers give, do not fit in it has been cut short.
+bool chunksFitInFile(SNDFILE* file, const SF_INFO& info, sf_count_t fileSize) {
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    if (container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX && container != SF_FORMAT_AIFF) return true;
+    // The first chunk listed is the whole file's (RIFF or FORM): its
+    // 12 bytes of header come before the others, each 8 bytes of header and
+    // its data. Padding bytes are left out, which errs towards a fit.
+    sf_count_t claimed = 12;
+    bool outer = true;
+    for (SF_CHUNK_ITERATOR* chunk = sf_get_chunk_iterator(file, nullptr); chunk; chunk = sf_next_chunk_iterator(chunk)) {
+        SF_CHUNK_INFO chunkInfo{};
+        if (sf_get_chunk_size(chunk, &chunkInfo) != SF_ERR_NO_ERROR) continue;
+        if (!outer) claimed += 8 + static_cast<sf_count_t>(chunkInfo.datalen);
+        outer = false;
+    }
+    return claimed <= fileSize;
+}
+
+}  // namespace
+
+std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file) {
+    SF_VIRTUAL_IO io{sourceLength, sourceSeek, sourceRead, nullptr, sourceTell};
+    Source source{file};
+    SF_INFO info{};
+    const std::unique_ptr<SNDFILE, SndfileCloser> sndfile(sf_open_virtual(&io, SFM_READ, &info, &source));
+    if (!sndfile || info.samplerate <= 0 || (info.channels != 1 && info.channels != 2)) return std::nullopt;
+    if (!chunksFitInFile(sndfile.get(), info, static_cast<sf_count_t>(file.size()))) return std::nullopt;
+    // Floating-point files hold samples from -1 to 1; read as 16-bit they
+    // are scaled to its full range rather than rounded to -1, 0 or 1.
+    sf_command(sndfile.get(), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+
+    DecodedSound sound;
+    sound.rate = info.samplerate;
+    sound.channels = info.channels;
+    // The header's frame count is not trusted for the allocation: memory
+    // grows with what actually decodes.
+    constexpr sf_count_t kChunkFrames = 16384;
+    for (;;) {
+        const std::size_t at = sound.samples.size();
+        sound.samples.resize(at + kChunkFrames * info.channels);
+        const sf_count_t got = sf_readf_short(sndfile.get(), sound.samples.data() + at, kChunkFrames);
+        sound.samples.resize(at + static_cast<std::size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
+        if (sound.frames() > kMaxFrames) return std::nullopt;
+        if (got < kChunkFrames) break;
+    }
+    if (sf_error(sndfile.get()) != SF_ERR_NO_ERROR || sound.frames() == 0) return std::nullopt;
+    // A stream that ends before the frames its header announced is cut short.
+    if (info.frames > 0 && info.frames < SF_COUNT_MAX && sound.frames() < info.frames) return std::nullopt;
+    return sound;
+}
+
+}  // namespace tovra::platform::audio

@@ -1,0 +1,33 @@
+// Decoding of sound files held in memory, through libsndfile.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/images/image_decoder.h"
+
+namespace tovra::platform::audio {
+
+// 16-bit samples, mono or stereo, interleaved.
+struct DecodedSound {
+    int rate = 0;
+    int channels = 0;
+    std::vector<std::int16_t, images::UninitialisedAllocator<std::int16_t>> samples;
+
+    std::int64_t frames() const { return static_cast<std::int64_t>(samples.size()) / channels; }
+};
+
+// The most frames a sound may have: each of its output channels becomes a
+// 16-bit stereo OpenAL buffer, whose size in bytes is an int.
+constexpr std::int64_t kMaxFrames = INT32_MAX / 4;
+
+// Whatever libsndfile reads (WAVE in its PCM, float, ADPCM and companded
+// forms, Ogg Vorbis and Opus, FLAC, MP3, AIFF, ...), mono or stereo. Nothing
+// for another channel count, a corrupt or truncated file, a file whose
+// header claims more than it holds, or one longer than kMaxFrames. Throws
+// std::bad_alloc when the samples do not fit in memory.
+std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file);
+
+}  // namespace tovra::platform::audio
