@@ -41,9 +41,7 @@ extern "C" {
 
 int dxlib_sound_load(const char* path) { return path ? audio::loadFile(path, kFileVoices) : -1; }
 
-int dxlib_sound_load_from_memory(const void* data, int size) {
-    return audio::loadMemory(data, size, kMemoryVoices);
-}
+int dxlib_sound_load_from_memory(const void* data, int size) { return audio::loadMemory(data, size, kMemoryVoices); }
 
 int dxlib_sound_play(int handle, int type) {
     audio::Sound* sound = audio::findSound(handle);

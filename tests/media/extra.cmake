@@ -34,3 +34,6 @@ configure_file(compile_time_constants.c ${CMAKE_CURRENT_BINARY_DIR}/compile_time
 tovra_header_check(c89 compile_time_constants.c C_STANDARD 90 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
 tovra_header_check(c99 compile_time_constants.c C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
 tovra_header_check(cxx98 ${CMAKE_CURRENT_BINARY_DIR}/compile_time_constants.cpp CXX_STANDARD 98 CXX_EXTENSIONS OFF)
+
+# The sound suite writes its fixtures and reads its captures with libsndfile.
+target_link_libraries(media_sound_test PRIVATE PkgConfig::SNDFILE PkgConfig::PNG)

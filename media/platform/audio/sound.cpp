@@ -94,7 +94,8 @@ bool Sound::play(bool repeat) {
 }
 
 bool Sound::sounding() const {
-    return std::any_of(voices_.begin(), voices_.end(), [this](const ChannelPair& voice) { return voiceSounding(voice); });
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [this](const ChannelPair& voice) { return voiceSounding(voice); });
 }
 
 void Sound::stop() {

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -54,7 +55,8 @@ bool chunksFitInFile(SNDFILE* file, const SF_INFO& info, sf_count_t fileSize) {
     // its data. Padding bytes are left out, which errs towards a fit.
     sf_count_t claimed = 12;
     bool outer = true;
-    for (SF_CHUNK_ITERATOR* chunk = sf_get_chunk_iterator(file, nullptr); chunk; chunk = sf_next_chunk_iterator(chunk)) {
+    for (SF_CHUNK_ITERATOR* chunk = sf_get_chunk_iterator(file, nullptr); chunk;
+         chunk = sf_next_chunk_iterator(chunk)) {
         SF_CHUNK_INFO chunkInfo{};
         if (sf_get_chunk_size(chunk, &chunkInfo) != SF_ERR_NO_ERROR) continue;
         if (!outer) claimed += 8 + static_cast<sf_count_t>(chunkInfo.datalen);
@@ -72,21 +74,24 @@ std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file) {
     const std::unique_ptr<SNDFILE, SndfileCloser> sndfile(sf_open_virtual(&io, SFM_READ, &info, &source));
     if (!sndfile || info.samplerate <= 0 || (info.channels != 1 && info.channels != 2)) return std::nullopt;
     if (!chunksFitInFile(sndfile.get(), info, static_cast<sf_count_t>(file.size()))) return std::nullopt;
-    // Floating-point files hold samples from -1 to 1; read as 16-bit they
-    // are scaled to its full range rather than rounded to -1, 0 or 1.
-    sf_command(sndfile.get(), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-
     DecodedSound sound;
     sound.rate = info.samplerate;
     sound.channels = info.channels;
+    // Read as floats, from -1 to 1 whatever the file's form (libsndfile
+    // would convert a floating-point file to 16 bits without scaling).
     // The header's frame count is not trusted for the allocation: memory
     // grows with what actually decodes.
     constexpr sf_count_t kChunkFrames = 16384;
+    std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * info.channels));
     for (;;) {
+        const sf_count_t got = sf_readf_float(sndfile.get(), chunk.data(), kChunkFrames);
+        if (got <= 0) break;
         const std::size_t at = sound.samples.size();
-        sound.samples.resize(at + kChunkFrames * info.channels);
-        const sf_count_t got = sf_readf_short(sndfile.get(), sound.samples.data() + at, kChunkFrames);
-        sound.samples.resize(at + static_cast<std::size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
+        sound.samples.resize(at + static_cast<std::size_t>(got * info.channels));
+        std::transform(
+            chunk.begin(), chunk.begin() + got * info.channels, sound.samples.begin() + at, [](float sample) {
+                return static_cast<std::int16_t>(std::lrint(std::clamp(sample * 32768.0f, -32768.0f, 32767.0f)));
+            });
         if (sound.frames() > kMaxFrames) return std::nullopt;
         if (got < kChunkFrames) break;
     }

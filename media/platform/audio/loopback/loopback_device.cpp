@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "platform/audio/audio_device.h"
@@ -48,8 +48,9 @@ public:
         }
         // The limiter delays what it renders by its look-ahead and bends
         // loud mixes: off, a rendered frame is the sum of the sounds then.
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                     ALC_FREQUENCY, kRate, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                     ALC_SHORT_SOFT,           ALC_FREQUENCY,   kRate,
+                                     ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
         if (!adopt(device, attributes, error)) return false;
         if (!capturePath.empty()) {
             SF_INFO format{};

@@ -1,9 +1,8 @@
 // The system's default output device, mixed by OpenAL Soft's own thread.
 #include <AL/alc.h>
+#include <SDL.h>
 
 #include "platform/audio/audio_device.h"
-
-#include <SDL.h>
 
 namespace tovra::platform::audio {
 

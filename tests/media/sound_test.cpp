@@ -1,0 +1,631 @@
+// The sound exports, run headless: fixtures are written with libsndfile at
+// run time, played on the loopback device, and what it rendered is read
+// back from the capture that TOVRA_MEDIA_AUDIO_CAPTURE writes.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "picture_writer.h"
+#include "scratch_dir.h"
+#include "tovra_media.h"
+
+namespace {
+
+constexpr int kOutputRate = 48000;
+constexpr int kFramesPerUpdate = kOutputRate / 60;
+constexpr int kFramesPerMillisecond = kOutputRate / 1000;
+constexpr double kAmplitude = 0.2;
+
+// Samples from -1 to 1, interleaved.
+struct Signal {
+    int rate = kOutputRate;
+    int channels = 1;
+    std::vector<float> samples;
+
+    std::size_t frames() const { return samples.size() / channels; }
+};
+
+// A sine of that frequency on each channel (amplitudes by channel).
+Signal sine(double hertz, int milliseconds, std::vector<double> amplitudes = {kAmplitude}, int rate = kOutputRate) {
+    Signal signal{rate, static_cast<int>(amplitudes.size()), {}};
+    const int frames = rate * milliseconds / 1000;
+    for (int frame = 0; frame < frames; ++frame) {
+        for (const double amplitude : amplitudes)
+            signal.samples.push_back(
+                static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hertz * frame / rate)));
+    }
+    return signal;
+}
+
+// A signal in which no stretch looks like another, to find a span by.
+Signal noise(int milliseconds) {
+    Signal signal{kOutputRate, 1, {}};
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<float> sample(-kAmplitude, kAmplitude);
+    for (int frame = 0; frame < kOutputRate * milliseconds / 1000; ++frame) signal.samples.push_back(sample(generator));
+    return signal;
+}
+
+std::vector<unsigned char> encode(const Signal& signal, int format) {
+    std::vector<unsigned char> bytes;
+    struct Sink {
+        std::vector<unsigned char>* bytes;
+        sf_count_t at = 0;
+    } sink{&bytes};
+    SF_VIRTUAL_IO io{[](void* user) { return static_cast<sf_count_t>(static_cast<Sink*>(user)->bytes->size()); },
+                     [](sf_count_t offset, int whence, void* user) {
+                         auto* s = static_cast<Sink*>(user);
+                         const sf_count_t size = static_cast<sf_count_t>(s->bytes->size());
+                         s->at = (whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s->at : size) + offset;
+                         return s->at;
+                     },
+                     [](void* out, sf_count_t count, void* user) {
+                         auto* s = static_cast<Sink*>(user);
+                         const sf_count_t got = std::max<sf_count_t>(
+                             0, std::min(count, static_cast<sf_count_t>(s->bytes->size()) - s->at));
+                         std::copy_n(s->bytes->begin() + s->at, got, static_cast<unsigned char*>(out));
+                         s->at += got;
+                         return got;
+                     },
+                     [](const void* data, sf_count_t count, void* user) {
+                         auto* s = static_cast<Sink*>(user);
+                         if (static_cast<std::size_t>(s->at + count) > s->bytes->size())
+                             s->bytes->resize(s->at + count);
+                         std::copy_n(static_cast<const unsigned char*>(data), count, s->bytes->begin() + s->at);
+                         s->at += count;
+                         return count;
+                     },
+                     [](void* user) { return static_cast<Sink*>(user)->at; }};
+    SF_INFO info{};
+    info.samplerate = signal.rate;
+    info.channels = signal.channels;
+    info.format = format;
+    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &sink);
+    EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+    if (!file) return {};
+    sf_writef_float(file, signal.samples.data(), static_cast<sf_count_t>(signal.frames()));
+    sf_close(file);
+    return bytes;
+}
+
+std::vector<unsigned char> wave(const Signal& signal) { return encode(signal, SF_FORMAT_WAV | SF_FORMAT_PCM_16); }
+
+// What the loopback device rendered: 16-bit stereo at the output rate.
+struct Capture {
+    std::vector<std::int16_t> samples;
+
+    std::size_t frames() const { return samples.size() / 2; }
+    // Root mean square of one channel (0 left, 1 right) over frames
+    // [from, to), in full scale.
+    double rms(int channel, std::size_t from, std::size_t to) const {
+        double sum = 0;
+        to = std::min(to, frames());
+        for (std::size_t frame = from; frame < to; ++frame) sum += std::pow(at(frame, channel), 2);
+        return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0;
+    }
+    double at(std::size_t frame, int channel) const { return samples[2 * frame + channel] / 32768.0; }
+    // Frames after from at which the channel goes from below zero to zero
+    // or above, over the next count frames.
+    int risingCrossings(int channel, std::size_t from, std::size_t count) const {
+        int crossings = 0;
+        for (std::size_t frame = from + 1; frame < std::min(from + count, frames()); ++frame)
+            crossings += at(frame - 1, channel) < 0 && at(frame, channel) >= 0;
+        return crossings;
+    }
+    // The last frame at which either channel is louder than the dither.
+    std::size_t soundingUntil() const {
+        std::size_t last = 0;
+        for (std::size_t frame = 0; frame < frames(); ++frame) {
+            if (std::abs(samples[2 * frame]) > 2 || std::abs(samples[2 * frame + 1]) > 2) last = frame + 1;
+        }
+        return last;
+    }
+};
+
+double rmsOf(const Signal& signal, int channel) {
+    double sum = 0;
+    for (std::size_t frame = 0; frame < signal.frames(); ++frame)
+        sum += std::pow(signal.samples[frame * signal.channels + channel], 2);
+    return std::sqrt(sum / static_cast<double>(signal.frames()));
+}
+
+double decibels(double ratio) { return 20 * std::log10(ratio); }
+
+// What the rendering adds to silence (OpenAL Soft dithers its 16-bit
+// output), well below anything played.
+constexpr double kSilence = 4.0 / 32768;
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("TOVRA_MEDIA_SCRIPT");
+        ASSERT_FALSE(scratch_.path().empty());
+        start();
+    }
+    void TearDown() override {
+        dxlib_window_exit();
+        unsetenv("TOVRA_MEDIA_AUDIO_CAPTURE");
+        unsetenv("TOVRA_MEDIA_SCRIPT");
+    }
+
+    // Brings the library up with a new capture (and that input script).
+    void start(const std::string& script = {}) {
+        capture_ = file("capture" + std::to_string(++captures_) + ".wav");
+        setenv("TOVRA_MEDIA_AUDIO_CAPTURE", capture_.c_str(), 1);
+        if (!script.empty()) setenv("TOVRA_MEDIA_SCRIPT", script.c_str(), 1);
+        ASSERT_EQ(dxlib_window_init(32, 24, "sound test", -1, 1, 0, 0, 0), 0);
+    }
+    // For each case of a table: a library of its own.
+    void restart() {
+        dxlib_window_exit();
+        start();
+    }
+
+    std::string file(const std::string& name) const { return scratch_.file(name); }
+    std::string write(const std::vector<unsigned char>& bytes) {
+        const std::string path = file("sound" + std::to_string(++files_));
+        EXPECT_TRUE(tovra::test::writeFile(path, bytes));
+        return path;
+    }
+    int load(const std::vector<unsigned char>& bytes) { return dxlib_sound_load(write(bytes).c_str()); }
+    int loadWave(const Signal& signal) { return load(wave(signal)); }
+
+    static void updates(int count) {
+        for (int update = 0; update < count; ++update) ASSERT_EQ(dxlib_window_update(), 0);
+    }
+    // Shuts the library down, which completes the capture, and reads it.
+    Capture finish() {
+        dxlib_window_exit();
+        Capture capture;
+        SF_INFO info{};
+        SNDFILE* sndfile = sf_open(capture_.c_str(), SFM_READ, &info);
+        EXPECT_NE(sndfile, nullptr);
+        if (!sndfile) return capture;
+        EXPECT_EQ(info.channels, 2);
+        EXPECT_EQ(info.samplerate, kOutputRate);
+        capture.samples.resize(static_cast<std::size_t>(info.frames) * 2);
+        sf_readf_short(sndfile, capture.samples.data(), info.frames);
+        sf_close(sndfile);
+        return capture;
+    }
+    // Plays the sound once in the background and captures it to its end
+    // at that speed.
+    Capture playThrough(int handle, const Signal& signal, double speed = 1) {
+        EXPECT_EQ(dxlib_sound_play(handle, dxlib_sound_type_background), 0);
+        const double outputFrames = static_cast<double>(signal.frames()) * kOutputRate / signal.rate / speed;
+        updates(static_cast<int>(outputFrames / kFramesPerUpdate) + 2);
+        return finish();
+    }
+
+private:
+    tovra::test::ScratchDir scratch_;
+    int files_ = 0, captures_ = 0;
+    std::string capture_;
+};
+
+// The level a volume gives: the 5000 log10(volume / 255) hundredths of a
+// decibel, truncated toward zero.
+double volumeDecibels(int volume) { return std::trunc(5000 * std::log10(volume / 255.0)) / 100; }
+
+TEST_F(SoundTest, VolumeSetsTheLevelInHundredthsOfADecibel) {
+    struct Case {
+        int volume;
+        std::optional<double> decibels;  // nothing: silent
+    };
+    for (const Case& c : {Case{255, 0.0}, Case{128, volumeDecibels(128)}, Case{32, volumeDecibels(32)}, Case{400, 0.0},
+                          Case{0, std::nullopt}, Case{-3, std::nullopt}}) {
+        SCOPED_TRACE(c.volume);
+        restart();
+        const Signal signal = sine(1000, 300);
+        const int handle = loadWave(signal);
+        ASSERT_GT(handle, 0);
+        ASSERT_EQ(dxlib_sound_set_volume(c.volume, handle), 0);
+        const Capture capture = playThrough(handle, signal);
+        const double level = capture.rms(0, 0, signal.frames());
+        if (c.decibels) {
+            EXPECT_NEAR(decibels(level / rmsOf(signal, 0)), *c.decibels, 0.1);
+        } else {
+            EXPECT_LT(level, kSilence);
+        }
+    }
+}
+
+// The attenuation of each output channel under a pan, in decibels
+// (nothing: silent), from the pan law: the far channel loses |pan| / 100 dB.
+std::optional<double> panDecibels(int pan, int channel) {
+    pan = std::clamp(pan, -10000, 10000);
+    const int away = channel == 0 ? std::max(pan, 0) : -std::min(pan, 0);
+    if (away == 10000) return std::nullopt;
+    return -away / 100.0;
+}
+
+TEST_F(SoundTest, PanAttenuatesTheFarChannelByItsHundredthsOfADecibel) {
+    // The stereo sound's channels differ in level, so that a channel that
+    // came out on the wrong side would show.
+    const std::vector<std::vector<double>> layouts{{kAmplitude}, {kAmplitude, kAmplitude / 2}};
+    for (const std::vector<double>& amplitudes : layouts) {
+        for (const int pan : {0, 1000, -1000, 10000, -10000, 20000, -20000}) {
+            SCOPED_TRACE(testing::Message() << amplitudes.size() << " channels, pan " << pan);
+            restart();
+            const Signal signal = sine(1000, 200, amplitudes);
+            const int handle = loadWave(signal);
+            ASSERT_GT(handle, 0);
+            ASSERT_EQ(dxlib_sound_set_pan(pan, handle), 0);
+            const Capture capture = playThrough(handle, signal);
+            for (int channel = 0; channel < 2; ++channel) {
+                const double source = rmsOf(signal, std::min(channel, signal.channels - 1));
+                const double level = capture.rms(channel, 0, signal.frames());
+                if (const std::optional<double> expected = panDecibels(pan, channel)) {
+                    EXPECT_NEAR(decibels(level / source), *expected, 0.1) << "channel " << channel;
+                } else {
+                    EXPECT_LT(level, kSilence) << "channel " << channel;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SoundTest, TwiceTheRateHalvesTheLengthAndDoublesThePitch) {
+    struct Case {
+        int frequency;
+        double speed;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-1, 1}, Case{2 * kOutputRate, 2}, Case{kOutputRate / 2, 0.5}}) {
+        SCOPED_TRACE(c.frequency);
+        restart();
+        const Signal signal = sine(1000, 400);
+        const int handle = loadWave(signal);
+        ASSERT_GT(handle, 0);
+        ASSERT_EQ(dxlib_sound_set_frequency(c.frequency, handle), 0);
+        const Capture capture = playThrough(handle, signal, c.speed);
+        const double length = static_cast<double>(signal.frames()) / c.speed;
+        EXPECT_NEAR(static_cast<double>(capture.soundingUntil()), length, kFramesPerMillisecond);
+        // Rising zero crossings over the first 100 ms: one a cycle.
+        EXPECT_NEAR(capture.risingCrossings(0, 0, kOutputRate / 10), 100 * c.speed, 1);
+    }
+}
+
+TEST_F(SoundTest, AFrequencyBelowMinusOneIsRefused) {
+    const int handle = loadWave(sine(1000, 100));
+    EXPECT_EQ(dxlib_sound_set_frequency(-2, handle), -1);
+}
+
+// Whether the captured frames [at, at + count) of the left channel are the
+// sound's frames from source on, to within the rendering's dither.
+::testing::AssertionResult capturedSpan(const Capture& capture, std::size_t at, const Signal& signal,
+                                        std::size_t source, std::size_t count) {
+    for (std::size_t frame = 0; frame < count; ++frame) {
+        const double expected = std::round(signal.samples[source + frame] * 32767) / 32768;
+        if (at + frame >= capture.frames() || std::abs(capture.at(at + frame, 0) - expected) > 2.0 / 32768)
+            return ::testing::AssertionFailure()
+                   << "capture frame " << at + frame << " is not sound frame " << source + frame;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SoundTest, ALoopRepeatsTheMarkedSpan) {
+    struct Case {
+        int startMs, endMs;    // as set; -1 not set
+        int spanFrom, spanTo;  // the span that repeats, in ms
+    };
+    for (const Case& c : {Case{100, 300, 100, 300}, Case{200, -1, 200, 400}, Case{-1, 150, 0, 150},
+                          Case{300, 100, 0, 400}, Case{-1, -1, 0, 400}}) {
+        SCOPED_TRACE(testing::Message() << "loop " << c.startMs << " to " << c.endMs);
+        restart();
+        const Signal signal = noise(400);
+        const int handle = loadWave(signal);
+        ASSERT_GT(handle, 0);
+        ASSERT_EQ(dxlib_sound_set_loop_start_pos(c.startMs, handle), 0);
+        ASSERT_EQ(dxlib_sound_set_loop_end_pos(c.endMs, handle), 0);
+        ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_loop), 0);
+        updates(60);
+        EXPECT_EQ(dxlib_sound_busy(handle), 1);
+        const Capture capture = finish();
+        const std::size_t from = c.spanFrom * kFramesPerMillisecond, to = c.spanTo * kFramesPerMillisecond;
+        EXPECT_TRUE(capturedSpan(capture, 0, signal, 0, to));
+        for (std::size_t at = to; at + (to - from) <= capture.frames(); at += to - from)
+            EXPECT_TRUE(capturedSpan(capture, at, signal, from, to - from));
+    }
+}
+
+TEST_F(SoundTest, LoopPointsSetWhileItSoundsWaitForTheNextPlay) {
+    const Signal signal = noise(400);
+    const int handle = loadWave(signal);
+    ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_loop), 0);
+    updates(6);
+    ASSERT_EQ(dxlib_sound_set_loop_start_pos(100, handle), 0);
+    ASSERT_EQ(dxlib_sound_set_loop_end_pos(200, handle), 0);
+    updates(24);  // 100 ms into the sound, then once to its end and 100 ms again
+    ASSERT_EQ(dxlib_sound_stop(handle), 0);
+    ASSERT_EQ(dxlib_sound_set_pos(0, handle), 0);
+    ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_loop), 0);
+    updates(30);
+    const Capture capture = finish();
+    const std::size_t restart = 30 * kFramesPerUpdate;
+    EXPECT_TRUE(capturedSpan(capture, 0, signal, 0, signal.frames()));
+    EXPECT_TRUE(capturedSpan(capture, signal.frames(), signal, 0, restart - signal.frames()));
+    EXPECT_TRUE(capturedSpan(capture, restart, signal, 0, 200 * kFramesPerMillisecond));
+    EXPECT_TRUE(capturedSpan(capture, restart + 200 * kFramesPerMillisecond, signal, 100 * kFramesPerMillisecond,
+                             100 * kFramesPerMillisecond));
+    EXPECT_EQ(dxlib_sound_set_loop_start_pos(-2, handle), -1);
+}
+
+TEST_F(SoundTest, ThePositionIsWhereTheNextPlayStarts) {
+    const Signal signal = noise(500);
+    const int handle = loadWave(signal);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), 0);
+    EXPECT_EQ(dxlib_sound_get_time_total(handle), 500);
+    ASSERT_EQ(dxlib_sound_set_pos(250, handle), 0);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), 250);
+    ASSERT_EQ(dxlib_sound_set_pos(0, handle), 0);
+
+    // 100 ms in, stopped, resumed: the second play goes on from there.
+    ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_background), 0);
+    updates(6);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), 100);
+    ASSERT_EQ(dxlib_sound_stop(handle), 0);
+    EXPECT_EQ(dxlib_sound_busy(handle), 0);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), 100);
+    updates(3);
+    ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_background), 0);
+    updates(3);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), 150);
+    // Moving it while it sounds moves the voice.
+    ASSERT_EQ(dxlib_sound_set_pos(400, handle), 0);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), 400);
+    updates(9);  // 100 ms to the end, and 50 ms past it
+    EXPECT_EQ(dxlib_sound_busy(handle), 0);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), 0);
+    // Beyond the end it stops at the last frame; before the start is no
+    // position.
+    ASSERT_EQ(dxlib_sound_set_pos(9000, handle), 0);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), (signal.frames() - 1) * 1000 / kOutputRate);
+    EXPECT_EQ(dxlib_sound_set_pos(-1, handle), -1);
+
+    // A play that starts inside the sound fades in over its first mix (one
+    // update here), as OpenAL Soft does against the click.
+    const Capture capture = finish();
+    const std::size_t first = 6 * kFramesPerUpdate, second = 9 * kFramesPerUpdate, moved = 12 * kFramesPerUpdate;
+    const std::size_t fade = kFramesPerUpdate;
+    EXPECT_TRUE(capturedSpan(capture, 0, signal, 0, first));
+    EXPECT_LT(capture.rms(0, first, second), kSilence);
+    EXPECT_TRUE(capturedSpan(capture, second + fade, signal, first + fade, moved - second - fade));
+    EXPECT_TRUE(capturedSpan(capture, moved + fade, signal, 400 * kFramesPerMillisecond + fade,
+                             100 * kFramesPerMillisecond - fade));
+}
+
+TEST_F(SoundTest, QuickPlaysSoundOnAsManyVoicesAsTheSoundHas) {
+    struct Case {
+        bool fromMemory;
+        int voices;
+    };
+    for (const Case& c : {Case{false, 3}, Case{true, 1}}) {
+        SCOPED_TRACE(c.fromMemory ? "memory" : "file");
+        restart();
+        const Signal signal = sine(1000, 200, {kAmplitude / 4});
+        const std::vector<unsigned char> bytes = wave(signal);
+        const int handle =
+            c.fromMemory ? dxlib_sound_load_from_memory(bytes.data(), static_cast<int>(bytes.size())) : load(bytes);
+        ASSERT_GT(handle, 0);
+        for (int play = 0; play < 4; ++play) ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_background), 0);
+        EXPECT_EQ(dxlib_sound_busy(handle), 1);
+        const Capture capture = playThrough(handle, signal);
+        EXPECT_NEAR(capture.rms(0, 0, signal.frames()) / rmsOf(signal, 0), c.voices, 0.02 * c.voices);
+    }
+}
+
+TEST_F(SoundTest, AVoiceStillSoundingIsNotRestarted) {
+    const Signal signal = noise(300);
+    const std::vector<unsigned char> bytes = wave(signal);
+    const int handle = dxlib_sound_load_from_memory(bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_background), 0);
+    updates(6);
+    ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_background), 0);
+    const Capture capture = playThrough(handle, signal);
+    EXPECT_TRUE(capturedSpan(capture, 0, signal, 0, signal.frames()));
+}
+
+TEST_F(SoundTest, TypeNormalReturnsAfterTheSoundsLength) {
+    // Lengths in frames that are and are not whole milliseconds.
+    for (const int frames : {14400, 14401, 14447}) {
+        SCOPED_TRACE(frames);
+        restart();
+        Signal signal = sine(1000, 300);
+        signal.samples.resize(frames, 0.1f);
+        const int handle = loadWave(signal);
+        ASSERT_GT(handle, 0);
+        ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_normal), 0);
+        EXPECT_EQ(dxlib_sound_busy(handle), 0);
+        // Each millisecond of the wait rendered 48 frames, until the one
+        // in which the sound ended.
+        const Capture capture = finish();
+        EXPECT_GE(capture.frames(), static_cast<std::size_t>(frames));
+        EXPECT_LT(capture.frames(), static_cast<std::size_t>(frames + kFramesPerMillisecond));
+        EXPECT_EQ(capture.frames() % kFramesPerMillisecond, 0u);
+    }
+}
+
+TEST_F(SoundTest, TypeNormalReturnsAtOnceOnceTheWindowIsClosed) {
+    const std::string script = file("quit.script");
+    std::ofstream(script) << "1 quit\n";
+    dxlib_window_exit();
+    start(script);
+    const int handle = loadWave(sine(1000, 1000));
+    ASSERT_EQ(dxlib_window_update(), -1);
+    ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_normal), 0);
+    EXPECT_EQ(dxlib_sound_busy(handle), 1);
+    EXPECT_EQ(finish().frames(), static_cast<std::size_t>(kFramesPerUpdate));
+}
+
+TEST_F(SoundTest, PlayTypesOtherThanTheThreeAreRefused) {
+    const int handle = loadWave(sine(1000, 100));
+    for (const int type : {2, 4, -1}) EXPECT_EQ(dxlib_sound_play(handle, type), -1) << type;
+    EXPECT_EQ(dxlib_sound_busy(handle), 0);
+}
+
+TEST_F(SoundTest, DecodesTheFormatsOfWaveOggAndFlac) {
+    struct Case {
+        const char* name;
+        int format;
+        double toleranceDb;  // lossy forms lose some level
+        int blockMs = 1;     // ADPCM pads the sound to whole blocks
+    };
+    const Case cases[] = {
+        {"WAVE 8-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 0.1},
+        {"WAVE 16-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.1},
+        {"WAVE 24-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 0.1},
+        {"WAVE 32-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 0.1},
+        {"WAVE float", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.1},
+        {"WAVE IMA ADPCM", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 0.3, 21},
+        {"WAVE MS ADPCM", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 0.3, 21},
+        {"WAVE u-law", SF_FORMAT_WAV | SF_FORMAT_ULAW, 0.1},
+        {"WAVE A-law", SF_FORMAT_WAV | SF_FORMAT_ALAW, 0.1},
+        {"Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.5},
+        {"Ogg Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 0.5},
+        {"FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        const Signal signal = sine(1000, 500, {kAmplitude, kAmplitude / 2});
+        const int handle = load(encode(signal, c.format));
+        ASSERT_GT(handle, 0);
+        EXPECT_GE(dxlib_sound_get_time_total(handle), 499);
+        EXPECT_LE(dxlib_sound_get_time_total(handle), 500 + c.blockMs);
+        const Capture capture = playThrough(handle, signal);
+        // Away from the edges, where codecs pad and fade.
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_NEAR(decibels(capture.rms(channel, 4800, 19200) / rmsOf(signal, channel)), 0, c.toleranceDb);
+    }
+}
+
+TEST_F(SoundTest, ASoundOfAnotherRateLastsItsOwnTime) {
+    const Signal signal = sine(1000, 300, {kAmplitude}, 22050);
+    const int handle = loadWave(signal);
+    EXPECT_EQ(dxlib_sound_get_time_total(handle), 300);
+    const Capture capture = playThrough(handle, signal);
+    EXPECT_NEAR(static_cast<double>(capture.soundingUntil()), 300 * kFramesPerMillisecond, kFramesPerMillisecond);
+    EXPECT_NEAR(capture.risingCrossings(0, 0, kOutputRate / 10), 100, 1);
+}
+
+// A 16-bit mono WAVE file whose data chunk claims that many bytes.
+std::vector<unsigned char> waveClaiming(std::uint32_t dataBytes) {
+    std::vector<unsigned char> bytes = wave(sine(1000, 100));
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte) bytes[at + byte] = static_cast<unsigned char>(value >> 8 * byte);
+    };
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t data = text.find("data");
+    put(4, static_cast<std::uint32_t>(dataBytes + data));
+    put(data + 4, dataBytes);
+    return bytes;
+}
+
+TEST_F(SoundTest, DamagedFilesFailQuicklyWithoutTakingMemory) {
+    std::vector<unsigned char> random(4096);
+    std::mt19937 generator(3);
+    std::generate(random.begin(), random.end(), [&] { return static_cast<unsigned char>(generator()); });
+    const std::vector<unsigned char> whole = wave(sine(1000, 300));
+    const std::vector<unsigned char> ogg = encode(sine(1000, 300), SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"random bytes", random},
+        {"WAVE cut in half", {whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)}},
+        {"WAVE cut by a frame", {whole.begin(), whole.end() - 2}},
+        {"WAVE header only", {whole.begin(), whole.begin() + 44}},
+        {"WAVE claiming 4 GB", waveClaiming(0xFFFFFFF0)},
+        {"Ogg cut in half", {ogg.begin(), ogg.begin() + static_cast<long>(ogg.size() / 2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        EXPECT_EQ(load(c.bytes), -1);
+        EXPECT_EQ(dxlib_sound_load_from_memory(c.bytes.data(), static_cast<int>(c.bytes.size())), -1);
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes";
+    }
+    EXPECT_GT(load(whole), 0);
+}
+
+TEST_F(SoundTest, MissingFilesAndBadArgumentsGiveMinusOne) {
+    EXPECT_EQ(dxlib_sound_load(file("none.wav").c_str()), -1);
+    EXPECT_EQ(dxlib_sound_load(nullptr), -1);
+    const std::vector<unsigned char> bytes = wave(sine(1000, 100));
+    EXPECT_EQ(dxlib_sound_load_from_memory(nullptr, 100), -1);
+    EXPECT_EQ(dxlib_sound_load_from_memory(bytes.data(), 0), -1);
+    EXPECT_EQ(dxlib_sound_load_from_memory(bytes.data(), -5), -1);
+}
+
+// Every sound export on a handle, with its result.
+const std::vector<std::pair<const char*, std::function<int(int)>>>& handleExports() {
+    static const std::vector<std::pair<const char*, std::function<int(int)>>> exports{
+        {"play", [](int h) { return dxlib_sound_play(h, dxlib_sound_type_background); }},
+        {"busy", [](int h) { return dxlib_sound_busy(h); }},
+        {"stop", [](int h) { return dxlib_sound_stop(h); }},
+        {"set_pan", [](int h) { return dxlib_sound_set_pan(0, h); }},
+        {"set_volume", [](int h) { return dxlib_sound_set_volume(255, h); }},
+        {"set_frequency", [](int h) { return dxlib_sound_set_frequency(0, h); }},
+        {"set_loop_start_pos", [](int h) { return dxlib_sound_set_loop_start_pos(0, h); }},
+        {"set_loop_end_pos", [](int h) { return dxlib_sound_set_loop_end_pos(-1, h); }},
+        {"set_pos", [](int h) { return dxlib_sound_set_pos(0, h); }},
+        {"get_pos", [](int h) { return dxlib_sound_get_pos(h); }},
+        {"get_time_total", [](int h) { return dxlib_sound_get_time_total(h); }},
+        {"free", [](int h) { return dxlib_sound_free(h); }},
+    };
+    return exports;
+}
+
+TEST_F(SoundTest, EveryExportRefusesWhatIsNoLiveSound) {
+    const std::vector<unsigned char> bytes = wave(sine(1000, 100));
+    const std::vector<unsigned char> png = tovra::test::encodePng(tovra::test::pngOf(1, 1, {{1, 2, 3}}));
+    const int picture = dxlib_image_load_from_memory(png.data(), static_cast<int>(png.size()), 0, 0, 0);
+    ASSERT_GT(picture, 0);
+    const int released = dxlib_sound_load_from_memory(bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_EQ(dxlib_sound_free(released), 0);
+    const int beforeExit = dxlib_sound_load_from_memory(bytes.data(), static_cast<int>(bytes.size()));
+    for (const auto& [name, call] : handleExports()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(call(-1), -1);
+        EXPECT_EQ(call(0), -1);
+        EXPECT_EQ(call(released), -1);
+        if (std::string(name) != "free") {
+            EXPECT_EQ(call(picture), -1);
+        }
+    }
+    // The shared release frees a picture all the same.
+    EXPECT_EQ(dxlib_sound_free(picture), 0);
+
+    dxlib_window_exit();
+    const std::string path = write(bytes);
+    EXPECT_EQ(dxlib_sound_load(path.c_str()), -1);
+    EXPECT_EQ(dxlib_sound_load_from_memory(bytes.data(), static_cast<int>(bytes.size())), -1);
+    for (const auto& [name, call] : handleExports()) EXPECT_EQ(call(beforeExit), -1) << name << " after exit";
+}
+
+TEST(SoundBeforeInit, EveryExportGivesMinusOne) {
+    const std::vector<unsigned char> bytes = wave(sine(1000, 100));
+    EXPECT_EQ(dxlib_sound_load_from_memory(bytes.data(), static_cast<int>(bytes.size())), -1);
+    EXPECT_EQ(dxlib_sound_load("anything.wav"), -1);
+    for (const auto& [name, call] : handleExports()) EXPECT_EQ(call(0x30000001), -1) << name;
+}
+
+}  // namespace
