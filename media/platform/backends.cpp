@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/audio/audio.h"
 #include "platform/log/log.h"
 #include "platform/video/presenter.h"
 
@@ -62,12 +63,28 @@ bool openVideo(bool headless, const WindowSettings& settings, std::string& error
     return true;
 }
 
-// Headless there is no audio device; elsewhere the game runs on without
-// one, silent.
+std::string audioCaptureVariable() {
+    const char* path = std::getenv("TOVRA_MEDIA_AUDIO_CAPTURE");
+    return path ? path : "";
+}
+
+// Headless, the loopback device counted in frames; otherwise the default
+// output device or, when none opens, the loopback device on the real clock,
+// so that a machine without sound runs a program as one with it would
+// (sounds load, and sound for as long as they would). Without either the
+// sound exports fail; the platform runs on.
 void openAudio(bool headless) {
-    if (!headless && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::write(std::string("no audio device: ") + SDL_GetError());
+    const std::string capturePath = audioCaptureVariable();
+    std::string error;
+    std::unique_ptr<audio::AudioDevice> device;
+    if (headless) {
+        device = audio::openLoopbackDevice(audio::LoopbackPace::FrameCount, capturePath, error);
+    } else if (!(device = audio::openOutputDevice(error))) {
+        log::write("sound: " + error + ", falling back to the loopback device");
+        device = audio::openLoopbackDevice(audio::LoopbackPace::RealClock, capturePath, error);
     }
+    log::write(device ? "sound: " + device->describe() : "no sound system: " + error);
+    audio::setDevice(std::move(device));
 }
 
 }  // namespace
@@ -88,6 +105,7 @@ bool open(const WindowSettings& settings, Choices& choices, std::string& error) 
 }
 
 void close() {
+    audio::setDevice(nullptr);
     presenter().reset();
     SDL_Quit();
 }

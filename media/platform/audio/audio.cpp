@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/files/file_reader.h"
-#include "platform/log/log.h"
 #include "platform/platform.h"
 
 namespace tovra::platform::audio {
@@ -28,21 +27,6 @@ int addSound(std::span<const unsigned char> file, int voices) {
 }
 
 }  // namespace
-
-std::unique_ptr<AudioDevice> chooseDevice(bool headless, const std::string& capturePath) {
-    std::string error;
-    std::unique_ptr<AudioDevice> device;
-    if (headless) {
-        device = openLoopbackDevice(LoopbackPace::FrameCount, capturePath, error);
-    } else if (!(device = openOutputDevice(error))) {
-        // A machine without sound still runs the program as one with it:
-        // sounds load, and sound for as long as they would.
-        log::write("sound: " + error + ", falling back to the loopback device");
-        device = openLoopbackDevice(LoopbackPace::RealClock, capturePath, error);
-    }
-    log::write(device ? "sound: " + device->describe() : "no sound system: " + error);
-    return device;
-}
 
 void setDevice(std::unique_ptr<AudioDevice> device) { currentDevice() = std::move(device); }
 
@@ -78,7 +62,8 @@ void waitWhileSounding(int handle) {
     // The handle is looked up again each time: an event may run the
     // program's device-lost callback, which may release it.
     for (Sound* sound = findSound(handle); sound && sound->sounding(); sound = findSound(handle)) {
-        if (pumpEvents() != 0) return;
+        pumpEvents();
+        if (windowClosed()) return;
         currentDevice()->waitMillisecond();
     }
 }

@@ -10,12 +10,6 @@
 
 namespace tovra::platform::audio {
 
-// Chooses the device: headless, the loopback device counted in frames;
-// otherwise the default output device, or, when none opens, the loopback
-// device on the real clock. The choice is logged; null when OpenAL gives
-// neither.
-std::unique_ptr<AudioDevice> chooseDevice(bool headless, const std::string& capturePath);
-
 // The device sounds play on from now on (null: no sound system). Sounds
 // must all be released before it is replaced.
 void setDevice(std::unique_ptr<AudioDevice> device);

@@ -3,14 +3,15 @@
 // at a pace counted in frames, and what it renders can be captured.
 #include <AL/alc.h>
 #include <AL/alext.h>
-#include <SDL.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "platform/audio/audio_device.h"
 #include "platform/time/clock.h"
@@ -82,7 +83,7 @@ public:
         if (pace_ == LoopbackPace::FrameCount) {
             renderFrames(kFramesPerMillisecond);
         } else {
-            SDL_Delay(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             catchUp();
         }
     }

@@ -1,6 +1,8 @@
 // The system's default output device, mixed by OpenAL Soft's own thread.
 #include <AL/alc.h>
-#include <SDL.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/audio/audio_device.h"
 
@@ -20,7 +22,7 @@ public:
     }
 
     void advanceFrame() override {}
-    void waitMillisecond() override { SDL_Delay(1); }
+    void waitMillisecond() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
     void catchUp() override {}
     std::string describe() const override {
         return std::string("output device ") + alcGetString(device_, ALC_DEVICE_SPECIFIER) + ", " +
