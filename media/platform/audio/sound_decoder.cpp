@@ -33,7 +33,8 @@ sf_count_t sourceRead(void* out, sf_count_t count, void* user) {
     auto* source = static_cast<Source*>(user);
     const sf_count_t length = static_cast<sf_count_t>(source->bytes.size());
     const sf_count_t got = std::clamp<sf_count_t>(count, 0, length - source->at);
-    std::memcpy(out, source->bytes.data() + source->at, static_cast<std::size_t>(got));
+    // An empty file has no bytes to copy from.
+    if (got > 0) std::memcpy(out, source->bytes.data() + source->at, static_cast<std::size_t>(got));
     source->at += got;
     return got;
 }
@@ -77,21 +78,32 @@ std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file) {
     DecodedSound sound;
     sound.rate = info.samplerate;
     sound.channels = info.channels;
-    // Read as floats, from -1 to 1 whatever the file's form (libsndfile
-    // would convert a floating-point file to 16 bits without scaling).
-    // The header's frame count is not trusted for the allocation: memory
-    // grows with what actually decodes.
+    // No form that libsndfile reads packs more than 64 frames into a byte:
+    // a header that claims more than that is not trusted with the
+    // allocation, and memory grows with what actually decodes.
+    if (info.frames <= 64 * static_cast<sf_count_t>(file.size()))
+        sound.samples.reserve(
+            static_cast<std::size_t>(std::min<sf_count_t>(info.frames, kMaxFrames + 1) * info.channels));
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    const bool floatingPoint = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
     constexpr sf_count_t kChunkFrames = 16384;
-    std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * info.channels));
+    std::vector<float> floats(floatingPoint ? static_cast<std::size_t>(kChunkFrames * info.channels) : 0);
     for (;;) {
-        const sf_count_t got = sf_readf_float(sndfile.get(), chunk.data(), kChunkFrames);
-        if (got <= 0) break;
         const std::size_t at = sound.samples.size();
-        sound.samples.resize(at + static_cast<std::size_t>(got * info.channels));
-        std::transform(
-            chunk.begin(), chunk.begin() + got * info.channels, sound.samples.begin() + at, [](float sample) {
-                return static_cast<std::int16_t>(std::lrint(std::clamp(sample * 32768.0f, -32768.0f, 32767.0f)));
-            });
+        sound.samples.resize(at + static_cast<std::size_t>(kChunkFrames * info.channels));
+        std::int16_t* const out = sound.samples.data() + at;
+        // libsndfile reads a floating-point file as 16 bits without scaling
+        // it: those files are read as floats, from -1 to 1, and scaled here.
+        const sf_count_t got = floatingPoint ? sf_readf_float(sndfile.get(), floats.data(), kChunkFrames)
+                                             : sf_readf_short(sndfile.get(), out, kChunkFrames);
+        const std::size_t samples = static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * info.channels);
+        if (floatingPoint) {
+            std::transform(
+                floats.begin(), floats.begin() + static_cast<std::ptrdiff_t>(samples), out, [](float sample) {
+                    return static_cast<std::int16_t>(std::lrint(std::clamp(sample * 32768.0f, -32768.0f, 32767.0f)));
+                });
+        }
+        sound.samples.resize(at + samples);
         if (sound.frames() > kMaxFrames) return std::nullopt;
         if (got < kChunkFrames) break;
     }

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# sound_window under Xvfb, which has no audio device: its short play must
+# last the sound, and its long play end when the window manager's close
+# request arrives.
+#   xvfb_sound_test.sh SOUND_WINDOW WM_CLOSE
+set -uo pipefail
+program=$1 wm_close=$2
+
+if [[ -z ${TOVRA_XVFB_DISPLAY_UP:-} ]]; then
+  TOVRA_XVFB_DISPLAY_UP=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(readlink -f "$0")" "$@"
+fi
+
+folder=$(mktemp -d)
+log=$folder/output
+cleanup() {
+  [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output:"
+  cat "$log"
+  exit 1
+}
+
+"$program" "$folder" >"$log" 2>&1 &
+pid=$!
+
+# Bounded by the clock: on a loaded machine each try may itself take long.
+deadline=$((SECONDS + 60))
+until grep -q '^waiting for the close' "$log"; do
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its long play"
+  ((SECONDS < deadline)) || fail "no long play within 60 seconds"
+  sleep 0.1
+done
+window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+[[ -n $window ]] || fail "no window is shown"
+"$wm_close" "$window" || fail "the close request could not be sent"
+
+deadline=$((SECONDS + 20))
+while kill -0 "$pid" 2>/dev/null; do
+  ((SECONDS < deadline)) || fail "the program did not end within 20 seconds of the close request"
+  sleep 0.1
+done
+wait "$pid"
+status=$?
+pid=""
+[[ $status -eq 0 ]] || fail "the program returned $status"
+cat "$log"
