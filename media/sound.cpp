@@ -27,12 +27,12 @@ int hundredthsOfVolume(int volume) {
     return std::max(hundredths, -10000);
 }
 
-// A position in milliseconds, or -1 for none; other negatives are no
-// position.
-bool readLoopPosition(int milliseconds, std::optional<int>& position) {
-    if (milliseconds < -1) return false;
-    position = milliseconds == -1 ? std::nullopt : std::optional(milliseconds);
-    return true;
+// Loop points are positions in milliseconds; -1 removes the setting.
+int setLoopPoint(int milliseconds, int handle, void (audio::Sound::*set)(std::optional<int>)) {
+    audio::Sound* sound = audio::findSound(handle);
+    if (!sound || milliseconds < -1) return -1;
+    (sound->*set)(milliseconds == -1 ? std::nullopt : std::optional(milliseconds));
+    return 0;
 }
 
 }  // namespace
@@ -91,19 +91,11 @@ int dxlib_sound_set_frequency(int frequency, int handle) {
 }
 
 int dxlib_sound_set_loop_start_pos(int milliseconds, int handle) {
-    audio::Sound* sound = audio::findSound(handle);
-    std::optional<int> position;
-    if (!sound || !readLoopPosition(milliseconds, position)) return -1;
-    sound->setLoopStart(position);
-    return 0;
+    return setLoopPoint(milliseconds, handle, &audio::Sound::setLoopStart);
 }
 
 int dxlib_sound_set_loop_end_pos(int milliseconds, int handle) {
-    audio::Sound* sound = audio::findSound(handle);
-    std::optional<int> position;
-    if (!sound || !readLoopPosition(milliseconds, position)) return -1;
-    sound->setLoopEnd(position);
-    return 0;
+    return setLoopPoint(milliseconds, handle, &audio::Sound::setLoopEnd);
 }
 
 int dxlib_sound_set_pos(int milliseconds, int handle) {

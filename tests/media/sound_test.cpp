@@ -210,6 +210,16 @@ protected:
         return finish();
     }
 
+    // A library of its own plays the signal's file through once, after
+    // adjust has set its handle up.
+    Capture playedThrough(const Signal& signal, const std::function<void(int)>& adjust, double speed = 1) {
+        restart();
+        const int handle = loadWave(signal);
+        EXPECT_GT(handle, 0);
+        adjust(handle);
+        return playThrough(handle, signal, speed);
+    }
+
 private:
     tovra::test::ScratchDir scratch_;
     int files_ = 0, captures_ = 0;
@@ -228,12 +238,9 @@ TEST_F(SoundTest, VolumeSetsTheLevelInHundredthsOfADecibel) {
     for (const Case& c : {Case{255, 0.0}, Case{128, volumeDecibels(128)}, Case{32, volumeDecibels(32)}, Case{400, 0.0},
                           Case{0, std::nullopt}, Case{-3, std::nullopt}}) {
         SCOPED_TRACE(c.volume);
-        restart();
         const Signal signal = sine(1000, 300);
-        const int handle = loadWave(signal);
-        ASSERT_GT(handle, 0);
-        ASSERT_EQ(dxlib_sound_set_volume(c.volume, handle), 0);
-        const Capture capture = playThrough(handle, signal);
+        const Capture capture =
+            playedThrough(signal, [&](int handle) { EXPECT_EQ(dxlib_sound_set_volume(c.volume, handle), 0); });
         const double level = capture.rms(0, 0, signal.frames());
         if (c.decibels) {
             EXPECT_NEAR(decibels(level / rmsOf(signal, 0)), *c.decibels, 0.1);
@@ -259,12 +266,9 @@ TEST_F(SoundTest, PanAttenuatesTheFarChannelByItsHundredthsOfADecibel) {
     for (const std::vector<double>& amplitudes : layouts) {
         for (const int pan : {0, 1000, -1000, 10000, -10000, 20000, -20000}) {
             SCOPED_TRACE(testing::Message() << amplitudes.size() << " channels, pan " << pan);
-            restart();
             const Signal signal = sine(1000, 200, amplitudes);
-            const int handle = loadWave(signal);
-            ASSERT_GT(handle, 0);
-            ASSERT_EQ(dxlib_sound_set_pan(pan, handle), 0);
-            const Capture capture = playThrough(handle, signal);
+            const Capture capture =
+                playedThrough(signal, [&](int handle) { EXPECT_EQ(dxlib_sound_set_pan(pan, handle), 0); });
             for (int channel = 0; channel < 2; ++channel) {
                 const double source = rmsOf(signal, std::min(channel, signal.channels - 1));
                 const double level = capture.rms(channel, 0, signal.frames());
@@ -285,12 +289,9 @@ TEST_F(SoundTest, TwiceTheRateHalvesTheLengthAndDoublesThePitch) {
     };
     for (const Case& c : {Case{0, 1}, Case{-1, 1}, Case{2 * kOutputRate, 2}, Case{kOutputRate / 2, 0.5}}) {
         SCOPED_TRACE(c.frequency);
-        restart();
         const Signal signal = sine(1000, 400);
-        const int handle = loadWave(signal);
-        ASSERT_GT(handle, 0);
-        ASSERT_EQ(dxlib_sound_set_frequency(c.frequency, handle), 0);
-        const Capture capture = playThrough(handle, signal, c.speed);
+        const Capture capture = playedThrough(
+            signal, [&](int handle) { EXPECT_EQ(dxlib_sound_set_frequency(c.frequency, handle), 0); }, c.speed);
         const double length = static_cast<double>(signal.frames()) / c.speed;
         EXPECT_NEAR(static_cast<double>(capture.soundingUntil()), length, kFramesPerMillisecond);
         // Rising zero crossings over the first 100 ms: one a cycle.

@@ -17,9 +17,7 @@ std::unique_ptr<AudioDevice>& currentDevice() {
     return device;
 }
 
-int addSound(std::span<const unsigned char> file, int voices) {
-    if (!currentDevice()) return -1;
-    const std::optional<DecodedSound> decoded = decodeSound(file);
+int addSound(const std::optional<DecodedSound>& decoded, int voices) {
     if (!decoded) return -1;
     std::unique_ptr<Sound> sound = Sound::create(*decoded, voices);
     if (!sound) return -1;
@@ -39,15 +37,19 @@ void advanceFrame() {
 
 int loadFile(const char* cp932Path, int voices) try {
     if (!currentDevice()) return -1;
-    const std::optional<std::vector<unsigned char>> bytes = files::readWholeFile(cp932Path);
-    return bytes ? addSound(*bytes, voices) : -1;
+    std::optional<DecodedSound> decoded;
+    // The file's bytes go before OpenAL takes its copies of the sound.
+    if (const std::optional<std::vector<unsigned char>> bytes = files::readWholeFile(cp932Path)) {
+        decoded = decodeSound(*bytes);
+    }
+    return addSound(decoded, voices);
 } catch (const std::exception&) {
     return -1;
 }
 
 int loadMemory(const void* data, int size, int voices) try {
-    if (!data || size <= 0) return -1;
-    return addSound({static_cast<const unsigned char*>(data), static_cast<std::size_t>(size)}, voices);
+    if (!currentDevice() || !data || size <= 0) return -1;
+    return addSound(decodeSound({static_cast<const unsigned char*>(data), static_cast<std::size_t>(size)}), voices);
 } catch (const std::exception&) {
     return -1;
 }
