@@ -66,8 +66,8 @@
  * sound; the sound exports fail with -1 only when OpenAL itself cannot
  * start.
  *
- * Test driver (read by dxlib_window_init, in the manner of SDL's own
- * driver variables):
+ * Driver variables (read by dxlib_window_init, in the manner of SDL's own
+ * hint variables):
  *   TOVRA_MEDIA_HEADLESS=1   no window and no audio device; drawing works
  *                            as always, frames are neither presented nor
  *                            paced. Sound plays on the loopback device at
@@ -111,9 +111,16 @@
  *                            A script that cannot be read or parsed makes
  *                            dxlib_window_init fail with a message on stderr
  *                            that names the file, the line and the fault.
+ *   TOVRA_MEDIA_LOG=FILE     the log goes to FILE, or with "stderr" to the
+ *                            standard error stream (each line starting
+ *                            "tovra_media"), whatever the log argument of
+ *                            dxlib_window_init says.
  *
  * Log: with its log argument set, dxlib_window_init starts "Log.txt" in the
- * working directory; with it cleared no file is written.
+ * working directory; with it cleared no file is written (unless
+ * TOVRA_MEDIA_LOG asks for one). Every failed load of a picture or a font
+ * writes one line naming the path (or the face) and why: not found, not a
+ * picture, damaged, too large for memory.
  *
  * Program icons: the icon id of dxlib_window_init names an icon that the
  * program carries inside itself, as the table tovra_program_resources

@@ -89,6 +89,11 @@ void openAudio(bool headless) {
 
 }  // namespace
 
+std::string logDestination() {
+    const char* destination = std::getenv("TOVRA_MEDIA_LOG");
+    return destination ? destination : "";
+}
+
 bool open(const WindowSettings& settings, Choices& choices, std::string& error) {
     const bool headless = environmentFlag("TOVRA_MEDIA_HEADLESS");
     if (!readSeedVariable(choices.seed)) {

@@ -20,6 +20,11 @@ struct Choices {
     std::string scriptPath;             // TOVRA_MEDIA_SCRIPT; empty: no script
 };
 
+// Where TOVRA_MEDIA_LOG sends the log ("stderr" or a file path) whatever
+// dxlib_window_init asked; empty when it is not set. Read first, so that
+// everything later at start can be logged.
+std::string logDestination();
+
 // Brings SDL up and the devices (the presenter among them) with it. False,
 // with the reason in error, when the platform cannot run; what was opened
 // stays for close() to take down.

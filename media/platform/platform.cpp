@@ -104,7 +104,7 @@ int start() {
     WindowSettings& settings = platform.settings;
     if (settings.title.empty()) settings.title = program_invocation_short_name;
 
-    log::open();
+    log::open(backends::logDestination());
     if (!backBuffer().create(settings.width, settings.height)) return failStart("no back buffer");
     backends::Choices choices;
     if (std::string error; !backends::open(settings, choices, error)) return failStart(error);

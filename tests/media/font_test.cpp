@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bmp_reader.h"
+#include "log_capture.h"
 #include "scratch_dir.h"
 #include "tovra_media.h"
 
@@ -113,7 +114,6 @@ protected:
         return inkOf(capture());
     }
 
-private:
     tovra::test::ScratchDir scratch_;
 };
 
@@ -413,6 +413,21 @@ TEST_F(FontTest, InvalidFontsAndHandles) {
         EXPECT_EQ(dxlib_font_get_width("A", 1, handle), -1);
     }
     EXPECT_TRUE(inkOf(capture()).empty());
+}
+
+TEST_F(FontTest, AFailedLoadLogsTheFaceAndWhy) {
+    for (int size : {0, -16}) {
+        SCOPED_TRACE(size);
+        int handle = 0;
+        const std::string log = tovra::test::logOfRun(
+            scratch_.file("log.txt"), [&] { handle = dxlib_font_load(kProportional.c_str(), size, -1, 0); });
+        EXPECT_EQ(handle, -1);
+        EXPECT_NE(log.find("font \"MS Pゴシック\" at size " + std::to_string(size) +
+                           " not loaded: the size is not a positive number of pixels"),
+                  std::string::npos)
+            << log;
+    }
+    ASSERT_EQ(dxlib_window_init(kScreenWidth, kScreenHeight, "font test", -1, 1, 0, 0, 0), 0);
 }
 
 TEST_F(FontTest, NothingLoadsOrDrawsWhileThePlatformIsDown) {

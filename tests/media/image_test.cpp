@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bmp_reader.h"
+#include "log_capture.h"
 #include "picture_writer.h"
 #include "scratch_dir.h"
 #include "tovra_media.h"
@@ -313,6 +315,77 @@ TEST_F(ImageTest, MissingFilesAndDirectoriesGiveMinusOne) {
     std::filesystem::create_directory(file("folder.png"));
     EXPECT_EQ(dxlib_image_load(file("folder.png").c_str(), 0, 0, 0), -1);
     EXPECT_EQ(dxlib_image_load(nullptr, 0, 0, 0), -1);
+}
+
+// Holds the test's address space to what it uses now and a little more, so
+// that a picture's memory is refused whatever the machine would lend.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(std::size_t headroom) {
+        getrlimit(RLIMIT_AS, &previous_);
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        statm >> pages;
+        rlimit limited = previous_;
+        limited.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + headroom;
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &previous_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit previous_{};
+};
+
+TEST_F(ImageTest, EachFailedLoadLogsThePictureAndWhy) {
+    const std::vector<unsigned char> png = encodePng(pngOf(4, 4, gridPixels()));
+    const std::vector<unsigned char> text = {'h', 'e', 'l', 'l', 'o', '\n'};
+    const std::vector<unsigned char> half(png.begin(), png.begin() + png.size() / 2);
+    const std::string textFile = write("text.png", text);
+    const std::string halfFile = write("half.png", half);
+    // 20000 by 20000 pixels claimed: 1.6 GB to decode into.
+    const std::string hugeFile = write("huge.png", withClaimedSize(png, 20000, 20000));
+    const std::string missing = file("none.png");
+    struct Failure {
+        const char* name;
+        std::function<int()> load;
+        std::string line;
+    };
+    const Failure failures[] = {
+        {"missing file", [&] { return dxlib_image_load(missing.c_str(), 0, 0, 0); },
+         "picture \"" + missing + "\" not loaded: not found"},
+        // 絵.png, named in code page 932 as the game names its files.
+        {"code page 932 name", [&] { return dxlib_image_load(file("\x8a\x47.png").c_str(), 0, 0, 0); },
+         "picture \"" + file("絵.png") + "\" not loaded: not found"},
+        {"text file", [&] { return dxlib_image_load(textFile.c_str(), 0, 0, 0); },
+         "picture \"" + textFile + "\" not loaded: not a picture"},
+        {"damaged file", [&] { return dxlib_image_load(halfFile.c_str(), 0, 0, 0); },
+         "picture \"" + halfFile + "\" not loaded: damaged"},
+#ifndef __SANITIZE_ADDRESS__
+        // AddressSanitizer's operator new ends the program when memory cannot
+        // be had, where the library would see std::bad_alloc.
+        {"too large",
+         [&] {
+             const AddressSpaceLimit limit(512 << 20);
+             return dxlib_image_load(hugeFile.c_str(), 0, 0, 0);
+         },
+         "picture \"" + hugeFile + "\" not loaded: too large for memory"},
+#endif
+        {"text in memory", [&] { return dxlib_image_load_from_memory(text.data(), int(text.size()), 0, 0, 0); },
+         "picture from memory (6 bytes) not loaded: not a picture"},
+        {"damaged memory", [&] { return dxlib_image_load_from_memory(half.data(), int(half.size()), 0, 0, 0); },
+         "picture from memory (" + std::to_string(half.size()) + " bytes) not loaded: damaged"},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        int handle = 0;
+        const std::string log = tovra::test::logOfRun(file("log.txt"), [&] { handle = failure.load(); });
+        EXPECT_EQ(handle, -1);
+        EXPECT_NE(log.find(failure.line), std::string::npos) << log;
+        EXPECT_EQ(log.find("not loaded", log.find("not loaded") + 1), std::string::npos) << "one line only:\n" << log;
+    }
+    start();
 }
 
 TEST_F(ImageTest, LoadsFromMemory) {

@@ -103,6 +103,45 @@ TEST_F(WindowTest, LogTxtIsWrittenOnlyWithTheLogFlag) {
     EXPECT_GT(std::filesystem::file_size("Log.txt"), 0u);
 }
 
+TEST_F(WindowTest, LogVariableSendsTheLogThereWhateverInitAsks) {
+    struct Destination {
+        const char* name;
+        const char* variable;  // TOVRA_MEDIA_LOG; "%file" the test's own file
+        int logFlag;
+    };
+    const Destination destinations[] = {
+        {"file, log flag cleared", "%file", 0},
+        {"file, log flag set", "%file", 1},
+        {"standard error, log flag cleared", "stderr", 0},
+        {"standard error, log flag set", "stderr", 1},
+    };
+    const std::string logFile = file("chosen.log");
+    for (const Destination& destination : destinations) {
+        SCOPED_TRACE(destination.name);
+        std::filesystem::remove(logFile);
+        std::filesystem::remove("Log.txt");
+        const bool toFile = std::string(destination.variable) == "%file";
+        setenv("TOVRA_MEDIA_LOG", toFile ? logFile.c_str() : destination.variable, 1);
+        testing::internal::CaptureStderr();
+        const int initialised = init(800, 600, destination.logFlag);
+        dxlib_window_exit();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        unsetenv("TOVRA_MEDIA_LOG");
+        ASSERT_EQ(initialised, 0);
+
+        EXPECT_FALSE(std::filesystem::exists("Log.txt"));
+        std::ifstream written(logFile);
+        std::stringstream fileText;
+        fileText << written.rdbuf();
+        const std::string& logged = toFile ? fileText.str() : errors;
+        EXPECT_NE(logged.find("shut down"), std::string::npos) << logged;
+        if (!toFile) {
+            EXPECT_FALSE(std::filesystem::exists(logFile));
+            EXPECT_EQ(errors.rfind("tovra_media ", 0), 0u) << "lines on the shared stream say whose they are";
+        }
+    }
+}
+
 // ---- Screen: fill, captures, BMP writer ------------------------------------
 
 TEST_F(WindowTest, CaptureSavesTheFrameOfThatRenderInRgb565) {

@@ -7,8 +7,11 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <new>
+#include <string>
 
 #include "platform/compositor/glyph_draw.h"
+#include "platform/log/log.h"
 #include "text/cp932.h"
 
 namespace tovra::platform::fonts {
@@ -203,14 +206,25 @@ bool Font::draw(BackBuffer& target, int x, int y, const char* text, std::uint16_
     return false;
 }
 
-int loadFont(const char* cp932Face, int size, int thickness, int type) try {
-    const std::optional<FontFile> file = matchFace(text::toUtf8(cp932Face, std::strlen(cp932Face)));
-    if (!file) return -1;
-    std::unique_ptr<Font> font = Font::open(*file, size, thickness, type);
-    if (!font) return -1;
-    return handleTable().add(HandleKind::Font, std::move(font));
-} catch (const std::exception&) {
-    return -1;
+int loadFont(const char* cp932Face, int size, int thickness, int type) {
+    // Every way out but success names the face and says why in the log.
+    const auto failed = [&](const std::string& reason) {
+        log::writeLoadFailure("font " + log::quoted(cp932Face) + " at size " + std::to_string(size), reason);
+        return -1;
+    };
+    if (size <= 0) return failed("the size is not a positive number of pixels");
+    try {
+        const std::optional<FontFile> file = matchFace(text::toUtf8(cp932Face, std::strlen(cp932Face)));
+        if (!file) return failed("no font with Japanese characters is installed");
+        std::unique_ptr<Font> font = Font::open(*file, size, thickness, type);
+        if (!font) return failed("\"" + file->path + "\" does not open as a font of that size");
+        const int handle = handleTable().add(HandleKind::Font, std::move(font));
+        return handle == -1 ? failed("no handle left") : handle;
+    } catch (const std::bad_alloc&) {
+        return failed("too large for memory");
+    } catch (const std::exception& fault) {
+        return failed(fault.what());
+    }
 }
 
 Font* findFont(int handle) { return handleTable().get<Font>(handle, HandleKind::Font); }

@@ -35,6 +35,10 @@ struct DecodedImage {
     std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> rgba;
 };
 
+enum class ImageFormat { Png, Jpeg, Unknown };
+// The format a file's signature names.
+ImageFormat formatOf(std::span<const unsigned char> file);
+
 // PNG or JPEG, told apart by their signatures; nothing for any other format
 // and for a corrupt or truncated file. Throws std::bad_alloc when a picture
 // does not fit in memory.

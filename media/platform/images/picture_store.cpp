@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/handles/handle_table.h"
 #include "platform/images/image_decoder.h"
 #include "platform/images/image_rebuild.h"
+#include "platform/log/log.h"
 
 namespace tovra::platform::images {
 
@@ -28,52 +30,91 @@ struct Picture : HandleObject {
     std::uint32_t key = 0;
 };
 
-std::optional<compositor::Bitmap565> decode(std::span<const unsigned char> bytes, std::uint32_t key) {
+// Each step that fails says why in failure, in the words of the log.
+std::optional<compositor::Bitmap565> decode(std::span<const unsigned char> bytes, std::uint32_t key,
+                                            std::string& failure) {
+    if (formatOf(bytes) == ImageFormat::Unknown) {
+        failure = "not a picture (neither PNG nor JPEG)";
+        return std::nullopt;
+    }
     const std::optional<DecodedImage> image = decodeImage(bytes);
-    if (!image) return std::nullopt;
+    if (!image) {
+        failure = "damaged";
+        return std::nullopt;
+    }
     return compositor::Bitmap565::fromRgba(image->rgba.data(), image->width, image->height, image->hasAlpha, key);
 }
 
-std::optional<compositor::Bitmap565> decodeFile(const std::string& path, std::uint32_t key) {
+std::optional<compositor::Bitmap565> decodeFile(const std::string& path, std::uint32_t key, std::string& failure) {
     const std::optional<std::vector<unsigned char>> bytes = files::readWholeFile(path.c_str());
-    if (!bytes) return std::nullopt;
-    return decode(*bytes, key);
+    if (!bytes) {
+        failure = "not found, or not readable";
+        return std::nullopt;
+    }
+    return decode(*bytes, key, failure);
 }
 
 std::span<const unsigned char> bytesOf(const void* data, int size) {
     return {static_cast<const unsigned char*>(data), static_cast<std::size_t>(size)};
 }
 
-int addPicture(std::optional<compositor::Bitmap565> bitmap, std::string file) {
+// A new handle for a decoded picture, or -1 with the reason in failure.
+int addPicture(std::optional<compositor::Bitmap565> bitmap, std::string file, std::string& failure) {
     if (!bitmap) return -1;
     auto picture = std::make_unique<Picture>();
     picture->bitmap = std::move(*bitmap);
     picture->file = std::move(file);
     picture->key = colourKey();
-    return handleTable().add(HandleKind::Graphics, std::move(picture));
+    const int handle = handleTable().add(HandleKind::Graphics, std::move(picture));
+    if (handle == -1) failure = "no handle left";
+    return handle;
+}
+
+// Runs a step of decoding, turning what it throws (a picture too large for
+// memory) into its failed result with the reason: the exports report
+// failures by their result alone.
+template <class Result, class Step>
+Result withoutThrowing(Result failed, std::string& failure, Step step) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        failure = "too large for memory";
+    } catch (const std::exception& fault) {
+        failure = fault.what();
+    }
+    return failed;
+}
+
+// A load whose failure the log reports, what naming the picture.
+template <class Load>
+int loadLogged(const std::string& what, Load load) {
+    std::string failure;
+    const int handle = withoutThrowing(-1, failure, [&] { return load(failure); });
+    if (handle == -1) log::writeLoadFailure(what, failure);
+    return handle;
 }
 
 }  // namespace
-
-// Each entry point catches what decoding throws (a picture too large for
-// memory): the exports above report failures by their result alone.
 
 void setColourKey(int red, int green, int blue) {
     colourKey() = static_cast<std::uint32_t>((red & 0xFF) << 16 | (green & 0xFF) << 8 | (blue & 0xFF));
 }
 
-int loadFile(const char* cp932Path) try {
-    std::string path(cp932Path);
-    return addPicture(decodeFile(path, colourKey()), path);
-} catch (const std::exception&) {
-    return -1;
+int loadFile(const char* cp932Path) {
+    return loadLogged("picture " + log::quoted(cp932Path), [&](std::string& failure) {
+        std::string path(cp932Path);
+        return addPicture(decodeFile(path, colourKey(), failure), path, failure);
+    });
 }
 
-int loadMemory(const void* data, int size) try {
-    if (!data || size <= 0) return -1;
-    return addPicture(decode(bytesOf(data, size), colourKey()), {});
-} catch (const std::exception&) {
-    return -1;
+int loadMemory(const void* data, int size) {
+    return loadLogged("picture from memory (" + std::to_string(size) + " bytes)", [&](std::string& failure) {
+        if (!data || size <= 0) {
+            failure = "no data";
+            return -1;
+        }
+        return addPicture(decode(bytesOf(data, size), colourKey(), failure), {}, failure);
+    });
 }
 
 const compositor::Bitmap565* findBitmap(int handle) {
@@ -87,11 +128,14 @@ void rebuildFromFiles() {
         if (picture.file.empty()) return;
         // A file that has gone or no longer decodes leaves the picture as it
         // was.
-        try {
-            if (std::optional<compositor::Bitmap565> bitmap = decodeFile(picture.file, picture.key)) {
-                picture.bitmap = std::move(*bitmap);
-            }
-        } catch (const std::exception&) {
+        std::string failure;
+        std::optional<compositor::Bitmap565> bitmap =
+            withoutThrowing(std::optional<compositor::Bitmap565>{}, failure,
+                            [&] { return decodeFile(picture.file, picture.key, failure); });
+        if (bitmap) {
+            picture.bitmap = std::move(*bitmap);
+        } else {
+            log::write("picture " + log::quoted(picture.file.c_str()) + " not rebuilt: " + failure);
         }
     });
 }
@@ -100,7 +144,8 @@ int restoreFromMemory(int handle, const void* data, int size, int red, int green
     setColourKey(red, green, blue);
     auto* picture = handleTable().get<Picture>(handle, HandleKind::Graphics);
     if (!picture || !data || size <= 0) return -1;
-    std::optional<compositor::Bitmap565> bitmap = decode(bytesOf(data, size), colourKey());
+    std::string failure;
+    std::optional<compositor::Bitmap565> bitmap = decode(bytesOf(data, size), colourKey(), failure);
     if (!bitmap) return -1;
     picture->bitmap = std::move(*bitmap);
     picture->key = colourKey();

@@ -1,18 +1,26 @@
-// The platform's own log, "Log.txt" in the working directory, kept only
-// when dxlib_window_init asks for it.
+// The platform's own log: "Log.txt" in the working directory when
+// dxlib_window_init asks for it, or wherever TOVRA_MEDIA_LOG sends it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tovra::platform::log {
 
-// Whether open() creates the file.
+// Whether open() creates "Log.txt" when no destination is given.
 void setEnabled(bool enabled);
-// Starts a new log when enabled. A log that cannot be created is left out:
-// it never stops the platform from coming up.
-void open();
+// Starts a new log: at destination ("stderr", or a file path) whatever
+// setEnabled said, or with an empty destination as setEnabled said. A log
+// that cannot be created is left out: it never stops the platform from
+// coming up.
+void open(const std::string& destination);
 void close();
 // One line with the milliseconds since open(); nothing when no log is open.
 void write(std::string_view line);
+
+// The line for a load that failed: "<what> not loaded: <reason>".
+void writeLoadFailure(std::string_view what, std::string_view reason);
+// A code page 932 name (a path, a face) quoted, as UTF-8 for the log.
+std::string quoted(const char* cp932Name);
 
 }  // namespace tovra::platform::log

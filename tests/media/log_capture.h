@@ -1,0 +1,32 @@
+// What the library logs during a run of its own, through TOVRA_MEDIA_LOG.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "tovra_media.h"
+
+namespace tovra::test {
+
+// The log of an init, run, and exit, written to logPath whatever init's log
+// flag says. The platform is brought down before, and is down after.
+inline std::string logOfRun(const std::string& logPath, const std::function<void()>& run) {
+    dxlib_window_exit();
+    setenv("TOVRA_MEDIA_LOG", logPath.c_str(), 1);
+    const bool up = dxlib_window_init(64, 48, "log test", -1, 1, 0, 0, 0) == 0;
+    unsetenv("TOVRA_MEDIA_LOG");
+    EXPECT_TRUE(up);
+    if (up) run();
+    dxlib_window_exit();
+    std::ifstream file(logPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace tovra::test
