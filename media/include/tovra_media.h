@@ -4,9 +4,9 @@
  * A flat C interface over our own platform layer (SDL2, pixman, FreeType,
  * fontconfig, libpng, libjpeg, OpenAL Soft, libsndfile). Every object the
  * library makes (picture, font, sound, file, socket) is an int handle: never
- * negative and never 0, and -1 reports failure. One release operation frees a handle of any kind,
- * so dxlib_image_free, dxlib_font_free and dxlib_sound_free are
- * interchangeable.
+ * negative and never 0, and -1 reports failure. One release operation frees
+ * a handle of any kind, so dxlib_image_free, dxlib_font_free,
+ * dxlib_sound_free and dxlib_udp_close are interchangeable.
  *
  * Texts cross as zero-terminated code page 932 (Shift-JIS) strings that the
  * library reads during the call. Colours for text are the screen's pixel
@@ -121,6 +121,27 @@
  * TOVRA_MEDIA_LOG asks for one). Every failed load of a picture or a font
  * writes one line naming the path (or the face) and why: not found, not a
  * picture, damaged, too large for memory.
+ *
+ * Network: TCP connections, as clients and as one server, and UDP sockets
+ * over IPv4. The network starts on first use, before dxlib_window_init
+ * too, and dxlib_window_exit stops it, closing every connection and socket.
+ * Nothing waits: every network export, every dxlib_window_update and each
+ * millisecond of a dxlib_sound_play of type 0 poll all sockets once without
+ * waiting, which accepts connections, completes connects, sends queued
+ * bytes, receives into each connection's buffer and notes closes and
+ * failures; a program that calls none of them makes no progress. Each connection holds at most 16 MiB (16,777,216 bytes)
+ * waiting to be read, beyond which its socket is left unread so that TCP
+ * holds the peer back (nothing is dropped), and at most 64 MiB queued for
+ * sending; at most 1,024 connections are open at once, beyond which new
+ * ones are closed at once and the log says so. Reports come once each:
+ * dxlib_tcp_server_listen_accept names every accepted connection,
+ * dxlib_tcp_lost every connection that was closed by its peer, reset or
+ * failed to connect (never the listening socket); a connection lost before
+ * its accept was reported comes by accept first, then by lost. Bytes
+ * received before a loss stay readable until dxlib_tcp_kill. Addresses
+ * cross as four bytes, first number of the dotted form first; ports as
+ * plain numbers 0 to 65535. Writing to a connection that has gone fails
+ * and never raises SIGPIPE.
  *
  * Program icons: the icon id of dxlib_window_init names an icon that the
  * program carries inside itself, as the table tovra_program_resources
@@ -245,6 +266,30 @@ TOVRA_MEDIA_API int dxlib_sound_set_loop_end_pos(int milliseconds, int handle); 
 TOVRA_MEDIA_API int dxlib_sound_set_pos(int milliseconds, int handle);  /* Move the position (to the last frame at the most), and the voice started last if it sounds; 0, or -1 for a bad handle or a negative position */
 TOVRA_MEDIA_API int dxlib_sound_get_pos(int handle);  /* The position in ms, or -1 */
 TOVRA_MEDIA_API int dxlib_sound_get_time_total(int handle);  /* Length of the sound in ms, or -1 */
+
+/* ---- Network ------------------------------------------------------------ */
+TOVRA_MEDIA_API int dxlib_tcp_client_open(int port, int ip1, int ip2, int ip3, int ip4);  /* Start connecting to ip1.ip2.ip3.ip4:port; the connection handle at once, or -1 when the attempt fails at once (the log names the address) */
+TOVRA_MEDIA_API int dxlib_tcp_server_listen_open(int port);  /* Accept connections on the port, on every interface; 0, or -1 when it cannot be bound or a listening socket is open already */
+TOVRA_MEDIA_API int dxlib_tcp_server_listen_accept(void);    /* A connection accepted and not reported before, or -1 when there is none (also when the network is not running) */
+TOVRA_MEDIA_API int dxlib_tcp_server_listen_close(void);     /* Stop accepting and free the listening socket (accepted connections stay); 0, or -1 when the network is not running */
+TOVRA_MEDIA_API int dxlib_tcp_is_connect(int handle);        /* 1 once connected, 0 while the connection is being made, -1 for a handle that is no connection or one that failed or was lost */
+TOVRA_MEDIA_API int dxlib_tcp_write(int handle, const void* data, int length);  /* Queue the bytes for sending, also while connecting; 0, or -1 queuing nothing for a lost connection or when more than 64 MiB would be queued */
+TOVRA_MEDIA_API int dxlib_tcp_write_incomplete_size(int handle);  /* Bytes queued and not yet handed to the system, or -1 */
+TOVRA_MEDIA_API int dxlib_tcp_read_incomplete_size(int handle);   /* Bytes received and waiting to be read (at most 16 MiB), or -1 */
+TOVRA_MEDIA_API int dxlib_tcp_read(int handle, void* buffer, int length);  /* When at least length bytes wait, move exactly that many into the buffer and return 0; else -1, taking nothing */
+TOVRA_MEDIA_API int dxlib_tcp_kill(int handle);  /* Close the connection and release its handle (what is still queued is offered to the system once, then dropped); 0, or -1 for a handle that is no connection */
+TOVRA_MEDIA_API int dxlib_tcp_lost(void);        /* A connection closed by its peer, reset or failed and not reported before, or -1 when there is none */
+TOVRA_MEDIA_API int dxlib_tcp_get_ip_self(unsigned char* ip1, unsigned char* ip2, unsigned char* ip3,
+                                          unsigned char* ip4);  /* Address of the first interface that is up and not loopback, else 127.0.0.1, through the pointers (null skipped); 0, or -1 when the interfaces cannot be listed */
+TOVRA_MEDIA_API int dxlib_tcp_get_ip_friends(int handle, unsigned char* ip1, unsigned char* ip2, unsigned char* ip3,
+                                             unsigned char* ip4);  /* The connection's peer address, also after a loss, through the pointers (null skipped); 0, or -1 for a handle that is no connection */
+TOVRA_MEDIA_API int dxlib_udp_open(int port);  /* UDP socket bound to the port on every interface (0 or -1: a free port the system picks, for sending); handle, or -1 when the port cannot be bound */
+TOVRA_MEDIA_API int dxlib_udp_write(int handle, int ip1, int ip2, int ip3, int ip4, int port, const void* data,
+                                    int length);  /* Send one datagram; bytes sent, -2 when over 65,507 bytes, -3 when the socket cannot take it now, -1 otherwise */
+TOVRA_MEDIA_API int dxlib_udp_read(int handle, unsigned char* ip1, unsigned char* ip2, unsigned char* ip3,
+                                   unsigned char* ip4, int* port, void* buffer, int length);  /* Take the next datagram and its sender (null pointers skipped); its size, -3 when none waits, -2 when larger than the buffer (it stays waiting for a larger one), -1 otherwise */
+TOVRA_MEDIA_API int dxlib_udp_read_check(int handle);  /* 1 when a datagram waits, 0 when none does, taking nothing; -1 for a bad handle or when the network is not running */
+TOVRA_MEDIA_API int dxlib_udp_close(int handle);       /* Shared release: 0, or -1 for an invalid or released handle */
 
 /* ---- Data constants ----------------------------------------------------- */
 /* Key codes: set-1 scan codes, 0xE0-prefixed keys at 0x80 plus their code. */

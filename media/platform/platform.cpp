@@ -14,6 +14,7 @@
 #include "platform/input/input_device.h"
 #include "platform/input/sdl/events.h"
 #include "platform/log/log.h"
+#include "platform/net/network.h"
 #include "platform/script/script.h"
 #include "platform/time/clock.h"
 #include "platform/time/random.h"
@@ -129,7 +130,11 @@ int start() {
 
 int update() {
     State& platform = state();
-    if (!platform.running) return -1;
+    if (!platform.running) {
+        // The network may run before the window.
+        pumpEvents();
+        return -1;
+    }
     script::player().runUpdate(++platform.updates);
     pumpEvents();
     audio::advanceFrame();
@@ -137,6 +142,8 @@ int update() {
 }
 
 void pumpEvents() {
+    // First, and also before start: the network runs without the window.
+    net::pump();
     State& platform = state();
     if (!platform.running) return;
     bool deviceLost = false;
@@ -163,6 +170,8 @@ int render() {
 }
 
 int shutdown() {
+    // Before the check: the network may run without the window.
+    net::stop();
     State& platform = state();
     if (!platform.running) return 0;
     takeDown();

@@ -42,18 +42,20 @@ void setLogEnabled(bool enabled);
 int start();
 // Runs the script's commands for the next frame, pumps the events and
 // passes the frame on to the sound device. 0, or -1 from the moment the
-// window was closed (and before start).
+// window was closed (and before start, when it pumps the network alone).
 int update();
-// The event pump: every pending event to its family, a close remembered for
-// update to report, a lost display device rebuilt. Once per update, and as
-// often as it likes from anything that waits within a frame, so that the
-// window stays alive meanwhile. Nothing before start.
+// The event pump: the network's sockets polled, every pending event to its
+// family, a close remembered for update to report, a lost display device
+// rebuilt. Once per update, and as often as it likes from anything that
+// waits within a frame, so that the window and the network stay alive
+// meanwhile. Before start only the network is pumped.
 void pumpEvents();
 // True from the moment the window was closed, for a wait to end on.
 bool windowClosed();
 // Presents the back buffer and paces the frame. 0 or -1.
 int render();
-// Frees every handle and takes everything down; 0 (also when not running).
+// Stops the network, frees every handle and takes everything down; 0 (also
+// when not running).
 int shutdown();
 
 // The function that runs after the default rebuild of a lost display device

@@ -19,8 +19,8 @@ struct Counted : HandleObject {
     int& destroyed;
 };
 
-constexpr HandleKind kKinds[] = {HandleKind::Graphics, HandleKind::Font, HandleKind::Sound, HandleKind::File,
-                                 HandleKind::Network};
+constexpr HandleKind kKinds[] = {HandleKind::Graphics, HandleKind::Font,          HandleKind::Sound,
+                                 HandleKind::File,     HandleKind::TcpConnection, HandleKind::UdpSocket};
 
 class HandleTableTest : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // One table for every object the library hands out as an int handle.
 //
 // A handle packs its kind, a generation and a slot index:
-//   bits 28..30 kind (1..5), bits 16..27 generation, bits 0..15 slot.
+//   bits 28..30 kind (1..6), bits 16..27 generation, bits 0..15 slot.
 // The kind keeps every handle positive and non-zero; the generation keeps a
 // released handle invalid after its slot has been reused, and survives
 // clear(), so handles from before a shut-down stay invalid after the next
@@ -16,7 +16,7 @@
 
 namespace tovra::platform {
 
-enum class HandleKind : std::uint8_t { Graphics = 1, Font = 2, Sound = 3, File = 4, Network = 5 };
+enum class HandleKind : std::uint8_t { Graphics = 1, Font = 2, Sound = 3, File = 4, TcpConnection = 5, UdpSocket = 6 };
 
 // Anything stored in the table; the table owns it and destroys it on release.
 class HandleObject {

@@ -1,0 +1,134 @@
+#include "platform/net/tcp_connection.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "platform/log/log.h"
+
+namespace tovra::platform::net {
+
+namespace {
+
+// Blocks handed to the system in one call: a megabyte at a time.
+constexpr std::size_t kPiecesPerSend = 16;
+
+}  // namespace
+
+TcpConnection::TcpConnection(Socket socket, const Endpoint& peer, State state)
+    : socket_(std::move(socket)), peer_(peer), state_(state) {}
+
+TcpConnection::~TcpConnection() {
+    if (state_ == State::Connected && !outgoing_.empty()) send();
+}
+
+short TcpConnection::wantedEvents() const {
+    switch (state_) {
+        case State::Connecting:
+            return POLLOUT;
+        case State::Connected:
+            return static_cast<short>((incoming_.size() < kReceiveBound ? POLLIN : 0) |
+                                      (outgoing_.empty() ? 0 : POLLOUT));
+        case State::Lost:
+            break;
+    }
+    return 0;
+}
+
+bool TcpConnection::progress(short events) {
+    if (state_ == State::Lost || events == 0) return false;
+    if (state_ == State::Connecting) finishConnecting();
+    if (state_ == State::Connected && (events & (POLLIN | POLLERR | POLLHUP))) receive();
+    if (state_ == State::Connected && !outgoing_.empty()) send();
+    // At the receive bound an error is not read by receive(): ask for it.
+    if (state_ == State::Connected && (events & POLLERR)) {
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (getsockopt(socket_.descriptor(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+        if (error != 0) lose(errorText(error));
+    }
+    return state_ == State::Lost;
+}
+
+void TcpConnection::finishConnecting() {
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (getsockopt(socket_.descriptor(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+    if (error == EINPROGRESS || error == EALREADY) return;
+    if (error != 0) {
+        log::write("connect to " + describe(peer_) + " failed: " + errorText(error));
+        lose(errorText(error));
+        return;
+    }
+    state_ = State::Connected;
+}
+
+void TcpConnection::receive() {
+    while (state_ == State::Connected) {
+        const std::size_t room = kReceiveBound - incoming_.size();
+        if (room == 0) return;
+        const std::span<unsigned char> space = incoming_.space();
+        const std::size_t wanted = std::min(space.size(), room);
+        const ssize_t received = recv(socket_.descriptor(), space.data(), wanted, MSG_DONTWAIT);
+        const int error = errno;
+        incoming_.commit(received > 0 ? static_cast<std::size_t>(received) : 0);
+        if (received == 0) {
+            lose("closed by the peer");
+        } else if (received < 0 && error != EINTR) {
+            if (error != EAGAIN && error != EWOULDBLOCK) lose(errorText(error));
+            return;
+        } else if (received > 0 && static_cast<std::size_t>(received) < wanted) {
+            return;  // drained for now
+        }
+    }
+}
+
+void TcpConnection::send() {
+    while (state_ == State::Connected && !outgoing_.empty()) {
+        std::span<const unsigned char> pieces[kPiecesPerSend];
+        iovec vectors[kPiecesPerSend];
+        const std::size_t count = outgoing_.front(pieces, kPiecesPerSend);
+        std::size_t offered = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            vectors[i] = {const_cast<unsigned char*>(pieces[i].data()), pieces[i].size()};
+            offered += pieces[i].size();
+        }
+        msghdr message{};
+        message.msg_iov = vectors;
+        message.msg_iovlen = count;
+        // MSG_NOSIGNAL: a peer that has gone makes this fail instead of
+        // raising SIGPIPE.
+        const ssize_t sent = sendmsg(socket_.descriptor(), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0) {
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) lose(errorText());
+            return;
+        }
+        outgoing_.consume(static_cast<std::size_t>(sent));
+        if (static_cast<std::size_t>(sent) < offered) return;  // the system is full for now
+    }
+}
+
+void TcpConnection::lose(std::string_view why) {
+    if (state_ == State::Connected) log::write("connection " + describe(peer_) + " lost: " + std::string(why));
+    state_ = State::Lost;
+    outgoing_.clear();
+    socket_.close();
+}
+
+bool TcpConnection::queueForSending(const void* data, std::size_t length) {
+    if (state_ == State::Lost || length > kSendBound - outgoing_.size()) return false;
+    outgoing_.append(data, length);
+    return true;
+}
+
+bool TcpConnection::take(void* buffer, std::size_t length) {
+    if (length > incoming_.size()) return false;
+    incoming_.take(buffer, length);
+    return true;
+}
+
+}  // namespace tovra::platform::net
