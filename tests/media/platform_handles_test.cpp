@@ -1,6 +1,7 @@
 // The one handle table behind every kind of object.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -96,7 +97,7 @@ TEST_F(HandleTableTest, ClearFreesEverythingAndOldHandlesStayInvalid) {
     std::vector<int> handles;
     for (const HandleKind kind : kKinds) handles.push_back(add(kind));
     table.clear();
-    EXPECT_EQ(destroyed, 5);
+    EXPECT_EQ(destroyed, static_cast<int>(std::size(kKinds)));
     for (const int handle : handles) EXPECT_EQ(table.release(handle), -1);
     // New handles after a clear never repeat the old ones.
     for (const HandleKind kind : kKinds) {

@@ -8,7 +8,7 @@ namespace tovra::platform::net {
 void ByteQueue::append(const void* data, std::size_t length) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (length > 0) {
-        const std::span<unsigned char> room = space();
+        const std::span<unsigned char> room = space(length);
         const std::size_t piece = std::min(room.size(), length);
         std::memcpy(room.data(), bytes, piece);
         commit(piece);
@@ -17,10 +17,12 @@ void ByteQueue::append(const void* data, std::size_t length) {
     }
 }
 
-std::span<unsigned char> ByteQueue::space() {
-    if (blocks_.empty() || blocks_.back().end == kBlockSize) blocks_.emplace_back();
+std::span<unsigned char> ByteQueue::space(std::size_t wanted) {
+    if (blocks_.empty() || blocks_.back().end == blocks_.back().capacity) {
+        blocks_.emplace_back(std::clamp(wanted, kSmallestBlock, kLargestBlock));
+    }
     Block& last = blocks_.back();
-    return {last.bytes.get() + last.end, kBlockSize - last.end};
+    return {last.bytes.get() + last.end, last.capacity - last.end};
 }
 
 void ByteQueue::commit(std::size_t written) {

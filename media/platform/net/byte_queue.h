@@ -12,15 +12,20 @@ namespace tovra::platform::net {
 
 class ByteQueue {
 public:
-    static constexpr std::size_t kBlockSize = 64 * 1024;
+    // A block holds what one call to the system brings, within these sizes:
+    // large enough that a fast stream takes few calls, small enough that a
+    // few bytes waiting on many connections hold little memory.
+    static constexpr std::size_t kSmallestBlock = 4 * 1024;
+    static constexpr std::size_t kLargestBlock = 256 * 1024;
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 
     void append(const void* data, std::size_t length);
-    // Room at the back (at most one block) for the socket to fill; the bytes
-    // count once commit() says how many were written.
-    std::span<unsigned char> space();
+    // Room at the back for the socket to fill: what is left in the last
+    // block, or a new block for about `wanted` bytes. The bytes count once
+    // commit() says how many were written.
+    std::span<unsigned char> space(std::size_t wanted);
     // Keeps the first `written` bytes of the last space(); 0 gives the room
     // back, so an idle connection holds no block.
     void commit(std::size_t written);
@@ -35,8 +40,10 @@ public:
 
 private:
     struct Block {
-        std::unique_ptr<unsigned char[]> bytes = std::make_unique_for_overwrite<unsigned char[]>(kBlockSize);
-        std::size_t begin = 0, end = 0;
+        explicit Block(std::size_t capacity)
+            : bytes(std::make_unique_for_overwrite<unsigned char[]>(capacity)), capacity(capacity) {}
+        std::unique_ptr<unsigned char[]> bytes;
+        std::size_t capacity, begin = 0, end = 0;
     };
     std::deque<Block> blocks_;
     std::size_t size_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/net/tcp_connection.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace tovra::platform::net {
 
 namespace {
 
-// Blocks handed to the system in one call: a megabyte at a time.
+// Blocks handed to the system in one call: up to four megabytes.
 constexpr std::size_t kPiecesPerSend = 16;
 
 }  // namespace
@@ -70,7 +71,9 @@ void TcpConnection::receive() {
     while (state_ == State::Connected) {
         const std::size_t room = kReceiveBound - incoming_.size();
         if (room == 0) return;
-        const std::span<unsigned char> space = incoming_.space();
+        int available = 0;
+        if (ioctl(socket_.descriptor(), FIONREAD, &available) != 0) available = 0;
+        const std::span<unsigned char> space = incoming_.space(static_cast<std::size_t>(std::max(available, 1)));
         const std::size_t wanted = std::min(space.size(), room);
         const ssize_t received = recv(socket_.descriptor(), space.data(), wanted, MSG_DONTWAIT);
         const int error = errno;
@@ -121,7 +124,20 @@ void TcpConnection::lose(std::string_view why) {
 
 bool TcpConnection::queueForSending(const void* data, std::size_t length) {
     if (state_ == State::Lost || length > kSendBound - outgoing_.size()) return false;
-    outgoing_.append(data, length);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    // With nothing queued before them the bytes go to the system straight
+    // from the caller's buffer; only what it cannot take now is copied.
+    if (state_ == State::Connected && outgoing_.empty() && length > 0) {
+        const ssize_t sent = ::send(socket_.descriptor(), bytes, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            bytes += sent;
+            length -= static_cast<std::size_t>(sent);
+        } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            lose(errorText());
+            return false;
+        }
+    }
+    outgoing_.append(bytes, length);
     return true;
 }
 

@@ -1,0 +1,254 @@
+// Network benchmark, both parts in the same run:
+//   - throughput: 256 MB over loopback from the library's client to the
+//     library's server, pumped as a game would (each frame writes what it
+//     has and reads what has come, unpaced), against a plain blocking
+//     socket pair copying the same bytes with a writer and a reader thread;
+//   - round trip: a 64-byte message between two programs (this one and a
+//     copy of it started as the echo), each pumping once per frame of its
+//     own 60 Hz loop (dxlib_window_update, then the messages, then
+//     dxlib_window_render, which paces).
+// The round trip needs paced frames: run it with a window, or with
+// SDL_VIDEODRIVER=dummy where there is no display; TOVRA_MEDIA_HEADLESS is
+// cleared for it, since the headless driver does not pace.
+//
+//   tovra_bench_network [MEGABYTES] [ROUND_TRIPS]
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tovra_media.h"
+
+namespace {
+
+constexpr std::size_t kChunk = 4 << 20;  // one frame's write
+constexpr std::size_t kMessage = 64;     // the round trip's message
+constexpr double kFrameMs = 1000.0 / 60;
+// Runs of each transfer; the best of them speaks for a machine that is
+// busy with other work too.
+constexpr int kRuns = 7;
+
+double nowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+// A port on 127.0.0.1 that was free a moment ago.
+int freePort() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+int libraryServer() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int port = freePort();
+        if (dxlib_tcp_server_listen_open(port) == 0) return port;
+    }
+    return -1;
+}
+
+// ---- Throughput ------------------------------------------------------------
+
+// Milliseconds for the library to carry `total` bytes, or a negative number.
+double libraryTransfer(std::size_t total, const std::vector<unsigned char>& chunk) {
+    const int port = libraryServer();
+    if (port < 0) return -1;
+    const int client = dxlib_tcp_client_open(port, 127, 0, 0, 1);
+    int server = -1;
+    while ((server = dxlib_tcp_server_listen_accept()) == -1) {
+    }
+    while (dxlib_tcp_is_connect(client) == 0) {
+    }
+    std::vector<unsigned char> buffer(16 << 20);
+    std::size_t written = 0, received = 0;
+    const double start = nowMs();
+    while (received < total) {
+        // One frame: write while little is queued, then read all that came.
+        if (written < total && dxlib_tcp_write_incomplete_size(client) < static_cast<int>(kChunk)) {
+            const std::size_t piece = std::min(kChunk, total - written);
+            if (dxlib_tcp_write(client, chunk.data(), static_cast<int>(piece)) != 0) return -1;
+            written += piece;
+        }
+        const int waiting = dxlib_tcp_read_incomplete_size(server);
+        if (waiting < 0) return -1;
+        if (waiting > 0 && dxlib_tcp_read(server, buffer.data(), waiting) == 0) {
+            received += static_cast<std::size_t>(waiting);
+        }
+    }
+    const double elapsed = nowMs() - start;
+    dxlib_tcp_kill(client);
+    dxlib_tcp_kill(server);
+    dxlib_tcp_server_listen_close();
+    return elapsed;
+}
+
+double blockingTransfer(std::size_t total, const std::vector<unsigned char>& chunk) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(listener, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    listen(listener, 1);
+    const int writer = socket(AF_INET, SOCK_STREAM, 0);
+    if (connect(writer, reinterpret_cast<sockaddr*>(&address), size) != 0) return -1;
+    const int reader = accept(listener, nullptr, nullptr);
+    close(listener);
+
+    std::vector<unsigned char> buffer(16 << 20);
+    const double start = nowMs();
+    std::thread sending([&] {
+        for (std::size_t written = 0; written < total;) {
+            const ssize_t sent = send(writer, chunk.data(), std::min(kChunk, total - written), 0);
+            if (sent <= 0) return;
+            written += static_cast<std::size_t>(sent);
+        }
+    });
+    std::size_t received = 0;
+    while (received < total) {
+        const ssize_t got = recv(reader, buffer.data(), buffer.size(), 0);
+        if (got <= 0) break;
+        received += static_cast<std::size_t>(got);
+    }
+    const double elapsed = nowMs() - start;
+    sending.join();
+    close(writer);
+    close(reader);
+    return received == total ? elapsed : -1;
+}
+
+void benchThroughput(std::size_t megabytes) {
+    const std::size_t total = megabytes << 20;
+    std::vector<unsigned char> chunk(kChunk);
+    for (std::size_t i = 0; i < kChunk; ++i) chunk[i] = static_cast<unsigned char>(i * 31 + (i >> 12));
+    std::printf("throughput: %zu MB over 127.0.0.1, best of %d runs each, taken in turn\n", megabytes, kRuns);
+    double library = 1e300, blocking = 1e300;
+    for (int run = 0; run < kRuns; ++run) {
+        const double ours = libraryTransfer(total, chunk), plain = blockingTransfer(total, chunk);
+        if (ours < 0 || plain < 0) {
+            std::printf("  failed: the transfer did not complete\n");
+            return;
+        }
+        library = std::min(library, ours);
+        blocking = std::min(blocking, plain);
+    }
+    const auto rate = [&](double ms) { return static_cast<double>(total) / (1 << 20) / (ms / 1e3); };
+    std::printf("  library  %8.1f ms  %8.1f MB/s  (one thread: dxlib_tcp_write / dxlib_tcp_read per frame)\n", library,
+                rate(library));
+    std::printf("  blocking %8.1f ms  %8.1f MB/s  (send in one thread, recv in another)\n", blocking, rate(blocking));
+    std::printf("  library at %.0f%% of the blocking pair (goal: at least 80%%)\n", 100 * blocking / library);
+}
+
+// ---- Round trip --------------------------------------------------------------
+
+bool initPacedWindow() {
+    unsetenv("TOVRA_MEDIA_HEADLESS");
+    return dxlib_window_init(320, 240, "bench", -1, 1, 0, 0, 0) == 0;
+}
+
+// The echo: connects to the port and sends every message back in the frame
+// it came, until the connection goes.
+int runEcho(int port) {
+    if (!initPacedWindow()) return 1;
+    const int connection = dxlib_tcp_client_open(port, 127, 0, 0, 1);
+    unsigned char message[kMessage];
+    while (connection >= 0 && dxlib_window_update() == 0 && dxlib_tcp_is_connect(connection) >= 0) {
+        while (dxlib_tcp_read(connection, message, kMessage) == 0) dxlib_tcp_write(connection, message, kMessage);
+        dxlib_window_render();
+    }
+    dxlib_window_exit();
+    return 0;
+}
+
+void benchRoundTrip(int roundTrips) {
+    std::printf("round trip: %d messages of %zu bytes to an echo program, both pumping once per 60 Hz frame\n",
+                roundTrips, kMessage);
+    const int port = libraryServer();
+    if (port < 0 || !initPacedWindow()) {
+        std::printf("  skipped: no server port or no paced window (try SDL_VIDEODRIVER=dummy)\n");
+        return;
+    }
+    const pid_t echo = fork();
+    if (echo == 0) {
+        const std::string portText = std::to_string(port);
+        execl("/proc/self/exe", "tovra_bench_network", "--echo", portText.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int connection = -1;
+    const double giveUp = nowMs() + 10000;
+    while ((connection = dxlib_tcp_server_listen_accept()) == -1 && nowMs() < giveUp) {
+        dxlib_window_update();
+        dxlib_window_render();
+    }
+    std::vector<double> milliseconds, frames;
+    unsigned char message[kMessage] = {};
+    int frame = 0, sentFrame = 0;
+    double sentAt = 0;
+    bool inFlight = false;
+    while (connection >= 0 && static_cast<int>(milliseconds.size()) < roundTrips && nowMs() < giveUp + 60000) {
+        dxlib_window_update();
+        ++frame;
+        if (inFlight && dxlib_tcp_read(connection, message, kMessage) == 0) {
+            milliseconds.push_back(nowMs() - sentAt);
+            frames.push_back(frame - sentFrame);
+            inFlight = false;
+        }
+        if (!inFlight) {
+            std::memcpy(message, &frame, sizeof frame);
+            sentAt = nowMs();
+            sentFrame = frame;
+            inFlight = dxlib_tcp_write(connection, message, kMessage) == 0;
+        }
+        dxlib_window_render();
+    }
+    dxlib_tcp_kill(connection);
+    dxlib_window_exit();
+    int status = 0;
+    waitpid(echo, &status, 0);
+    if (milliseconds.empty()) {
+        std::printf("  failed: no message came back\n");
+        return;
+    }
+    const auto within = std::count_if(frames.begin(), frames.end(), [](double count) { return count <= 1; });
+    std::printf("  frames   %zu of %zu replies read in the frame after the send (goal: within one frame); most %.0f\n",
+                static_cast<std::size_t>(within), frames.size(), percentile(frames, 1.0));
+    std::printf("  time     median %.2f ms, 95%% %.2f, max %.2f from the write to the read (a frame is %.2f ms)\n",
+                percentile(milliseconds, 0.5), percentile(milliseconds, 0.95), percentile(milliseconds, 1.0), kFrameMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--echo") == 0) return runEcho(std::atoi(argv[2]));
+    const std::size_t megabytes = argc > 1 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[1]))) : 256;
+    const int roundTrips = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
+    benchThroughput(megabytes);
+    dxlib_window_exit();
+    benchRoundTrip(roundTrips);
+    return 0;
+}

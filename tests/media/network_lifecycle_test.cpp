@@ -1,0 +1,205 @@
+// The network's lifetime: it starts on first use, before dxlib_window_init
+// too, is pumped by dxlib_window_update, and dxlib_window_exit closes
+// everything it has.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "loopback.h"
+#include "scratch_dir.h"
+#include "tovra_media.h"
+
+namespace {
+
+using tovra::test::Descriptor;
+using tovra::test::pattern;
+using tovra::test::waitFor;
+
+int initHeadless(int log = 0) { return dxlib_window_init(800, 600, "test", -1, 1, 0, 0, log); }
+
+class NetworkLifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { unsetenv("TOVRA_MEDIA_SCRIPT"); }
+    void TearDown() override { dxlib_window_exit(); }
+
+    static int openServer() {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int port = tovra::test::freePort();
+            if (port > 0 && dxlib_tcp_server_listen_open(port) == 0) return port;
+        }
+        return -1;
+    }
+    static int acceptOne() {
+        int handle = -1;
+        waitFor([&] { return (handle = dxlib_tcp_server_listen_accept()) != -1; });
+        return handle;
+    }
+    // The results of every export that needs something of the network.
+    static void expectNothingToWorkOn(const std::vector<int>& handles) {
+        EXPECT_EQ(dxlib_tcp_server_listen_accept(), -1);
+        EXPECT_EQ(dxlib_tcp_lost(), -1);
+        EXPECT_EQ(dxlib_tcp_server_listen_close(), -1);
+        char byte = 0;
+        for (const int handle : handles) {
+            SCOPED_TRACE(handle);
+            EXPECT_EQ(dxlib_tcp_is_connect(handle), -1);
+            EXPECT_EQ(dxlib_tcp_write(handle, &byte, 1), -1);
+            EXPECT_EQ(dxlib_tcp_read(handle, &byte, 0), -1);
+            EXPECT_EQ(dxlib_tcp_write_incomplete_size(handle), -1);
+            EXPECT_EQ(dxlib_tcp_read_incomplete_size(handle), -1);
+            EXPECT_EQ(dxlib_tcp_get_ip_friends(handle, nullptr, nullptr, nullptr, nullptr), -1);
+            EXPECT_EQ(dxlib_tcp_kill(handle), -1);
+            EXPECT_EQ(dxlib_udp_read_check(handle), -1);
+            EXPECT_EQ(dxlib_udp_write(handle, 127, 0, 0, 1, 9, &byte, 1), -1);
+            EXPECT_EQ(dxlib_udp_read(handle, nullptr, nullptr, nullptr, nullptr, nullptr, &byte, 1), -1);
+            EXPECT_EQ(dxlib_udp_close(handle), -1);
+        }
+    }
+};
+
+TEST_F(NetworkLifecycleTest, BeforeFirstUseNothingIsThereToWorkOn) { expectNothingToWorkOn({-1, 0, 0x50000000}); }
+
+// A server and its client, a peer of the test's own and two UDP sockets,
+// all made before the window; init does not disturb them.
+TEST_F(NetworkLifecycleTest, EveryExportWorksBeforeInitAndGoesOnAfterIt) {
+    unsigned char self[4] = {};
+    EXPECT_EQ(dxlib_tcp_get_ip_self(&self[0], &self[1], &self[2], &self[3]), 0);
+    const int port = openServer();
+    ASSERT_GT(port, 0);
+    const int client = dxlib_tcp_client_open(port, 127, 0, 0, 1);
+    ASSERT_GE(client, 0);
+    const int server = acceptOne();
+    ASSERT_GE(server, 0);
+    EXPECT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(client) == 1; }));
+    unsigned char peer[4] = {};
+    EXPECT_EQ(dxlib_tcp_get_ip_friends(server, &peer[0], &peer[1], &peer[2], &peer[3]), 0);
+    EXPECT_EQ(std::vector<int>(peer, peer + 4), (std::vector<int>{127, 0, 0, 1}));
+
+    const int udpPort = tovra::test::freePort(SOCK_DGRAM);
+    const int receiver = dxlib_udp_open(udpPort), sender = dxlib_udp_open(-1);
+    ASSERT_GE(receiver, 0);
+    ASSERT_GE(sender, 0);
+
+    for (const bool initialised : {false, true}) {
+        SCOPED_TRACE(initialised ? "after init" : "before init");
+        if (initialised) {
+            ASSERT_EQ(initHeadless(), 0);
+        }
+        const std::vector<unsigned char> bytes = pattern(5000, initialised);
+        EXPECT_EQ(dxlib_tcp_write(client, bytes.data(), 5000), 0);
+        EXPECT_TRUE(waitFor([&] { return dxlib_tcp_read_incomplete_size(server) == 5000; }));
+        std::vector<unsigned char> received(5000);
+        EXPECT_EQ(dxlib_tcp_read(server, received.data(), 5000), 0);
+        EXPECT_EQ(received, bytes);
+        EXPECT_EQ(dxlib_tcp_write_incomplete_size(client), 0);
+
+        EXPECT_EQ(dxlib_udp_write(sender, 127, 0, 0, 1, udpPort, bytes.data(), 500), 500);
+        EXPECT_TRUE(waitFor([&] { return dxlib_udp_read_check(receiver) == 1; }));
+        EXPECT_EQ(dxlib_udp_read(receiver, nullptr, nullptr, nullptr, nullptr, nullptr, received.data(), 5000), 500);
+        EXPECT_EQ(dxlib_tcp_lost(), -1);
+    }
+    EXPECT_EQ(dxlib_tcp_kill(client), 0);
+    int lost = -1;
+    EXPECT_TRUE(waitFor([&] { return (lost = dxlib_tcp_lost()) != -1; }));
+    EXPECT_EQ(lost, server);
+    EXPECT_EQ(dxlib_tcp_server_listen_close(), 0);
+    EXPECT_EQ(dxlib_udp_close(receiver), 0);
+}
+
+// Exit closes the connections (their peers see it), the listening socket
+// (its port refuses) and the UDP sockets (their ports are free again), with
+// the window up or never made; the next use starts the network again.
+TEST_F(NetworkLifecycleTest, ExitClosesEverythingAndTheNextUseStartsAgain) {
+    for (const bool initialised : {false, true}) {
+        SCOPED_TRACE(initialised ? "window up" : "no window");
+        if (initialised) {
+            ASSERT_EQ(initHeadless(), 0);
+        }
+        const int port = openServer();
+        ASSERT_GT(port, 0);
+        const tovra::test::Listener listener;
+        const int client = dxlib_tcp_client_open(listener.port, 127, 0, 0, 1);
+        ASSERT_GE(client, 0);
+        const Descriptor peer = listener.accept();
+        ASSERT_TRUE(peer.valid());
+        const Descriptor toServer = tovra::test::connectTo(port);
+        const int server = acceptOne();
+        ASSERT_GE(server, 0);
+        const int udpPort = tovra::test::freePort(SOCK_DGRAM);
+        const int udp = dxlib_udp_open(udpPort);
+        ASSERT_GE(udp, 0);
+
+        EXPECT_EQ(dxlib_window_exit(), 0);
+
+        expectNothingToWorkOn({client, server, udp});
+        std::vector<unsigned char> ignored;
+        EXPECT_TRUE(waitFor([&] { return tovra::test::receiveSome(peer.get(), ignored) == 0; }));
+        EXPECT_TRUE(waitFor([&] { return tovra::test::receiveSome(toServer.get(), ignored) != 1; }));
+        EXPECT_FALSE(tovra::test::connectTo(port).valid());
+        const Descriptor rebound(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+        const sockaddr_in address = tovra::test::loopbackAddress(udpPort);
+        EXPECT_EQ(bind(rebound.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+        const int again = dxlib_tcp_client_open(listener.port, 127, 0, 0, 1);
+        EXPECT_GE(again, 0);
+        const Descriptor againPeer = listener.accept();
+        EXPECT_TRUE(againPeer.valid());
+        EXPECT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(again) == 1; }));
+        EXPECT_EQ(dxlib_window_exit(), 0);
+    }
+}
+
+// Only dxlib_window_update is called while the peer reads, so only it can
+// move the 10 MB the system did not take at once.
+TEST_F(NetworkLifecycleTest, WindowUpdatePumpsTheNetworkBeforeAndAfterInit) {
+    constexpr std::size_t kSize = 10 << 20;
+    for (const bool initialised : {false, true}) {
+        SCOPED_TRACE(initialised ? "after init" : "before init");
+        if (initialised) {
+            ASSERT_EQ(initHeadless(), 0);
+        }
+        const tovra::test::Listener listener;
+        const int handle = dxlib_tcp_client_open(listener.port, 127, 0, 0, 1);
+        const Descriptor peer = listener.accept();
+        ASSERT_TRUE(peer.valid());
+        ASSERT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(handle) == 1; }));
+        const std::vector<unsigned char> sent = pattern(kSize);
+        ASSERT_EQ(dxlib_tcp_write(handle, sent.data(), static_cast<int>(kSize)), 0);
+        ASSERT_GT(dxlib_tcp_write_incomplete_size(handle), 0);
+
+        std::vector<unsigned char> received;
+        EXPECT_TRUE(waitFor([&] {
+            EXPECT_EQ(dxlib_window_update(), initialised ? 0 : -1);
+            return tovra::test::receiveSome(peer.get(), received) != 1 || received.size() >= kSize;
+        }));
+        EXPECT_TRUE(received == sent);
+        EXPECT_EQ(dxlib_tcp_write_incomplete_size(handle), 0);
+        EXPECT_EQ(dxlib_window_exit(), 0);
+    }
+}
+
+TEST_F(NetworkLifecycleTest, TheLogNamesTheAddressOfAFailedConnect) {
+    tovra::test::ScratchDir scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path());
+    ASSERT_EQ(initHeadless(1), 0);
+    const int port = tovra::test::freePort();
+    const int handle = dxlib_tcp_client_open(port, 127, 0, 0, 1);
+    ASSERT_GE(handle, 0);
+    int lost = -1;
+    EXPECT_TRUE(waitFor([&] { return (lost = dxlib_tcp_lost()) != -1; }));
+    EXPECT_EQ(lost, handle);
+    EXPECT_EQ(dxlib_window_exit(), 0);
+    std::stringstream log;
+    log << std::ifstream(scratch.file("Log.txt")).rdbuf();
+    std::filesystem::current_path(previous);
+    EXPECT_NE(log.str().find("127.0.0.1:" + std::to_string(port)), std::string::npos) << log.str();
+}
+
+}  // namespace
