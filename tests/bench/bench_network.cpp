@@ -50,16 +50,23 @@ double percentile(std::vector<double> values, double fraction) {
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-// A port on 127.0.0.1 that was free a moment ago.
-int freePort() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+// A TCP socket bound to 127.0.0.1 on a port the system picked, and its
+// address.
+int boundLoopbackSocket(sockaddr_in& address) {
+    const int bound = socket(AF_INET, SOCK_STREAM, 0);
+    address = {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    bind(probe, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-    close(probe);
+    bind(bound, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(bound, reinterpret_cast<sockaddr*>(&address), &size);
+    return bound;
+}
+
+// A port on 127.0.0.1 that was free a moment ago.
+int freePort() {
+    sockaddr_in address;
+    close(boundLoopbackSocket(address));
     return ntohs(address.sin_port);
 }
 
@@ -107,16 +114,11 @@ double libraryTransfer(std::size_t total, const std::vector<unsigned char>& chun
 }
 
 double blockingTransfer(std::size_t total, const std::vector<unsigned char>& chunk) {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(listener, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    sockaddr_in address;
+    const int listener = boundLoopbackSocket(address);
     listen(listener, 1);
     const int writer = socket(AF_INET, SOCK_STREAM, 0);
-    if (connect(writer, reinterpret_cast<sockaddr*>(&address), size) != 0) return -1;
+    if (connect(writer, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
     const int reader = accept(listener, nullptr, nullptr);
     close(listener);
 

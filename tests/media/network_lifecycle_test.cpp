@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "loopback.h"
+#include "network_support.h"
 #include "scratch_dir.h"
-#include "tovra_media.h"
 
 namespace {
 
+using tovra::test::awaitReport;
 using tovra::test::Descriptor;
+using tovra::test::openLibraryServer;
 using tovra::test::pattern;
 using tovra::test::waitFor;
 
@@ -27,18 +28,6 @@ protected:
     void SetUp() override { unsetenv("TOVRA_MEDIA_SCRIPT"); }
     void TearDown() override { dxlib_window_exit(); }
 
-    static int openServer() {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const int port = tovra::test::freePort();
-            if (port > 0 && dxlib_tcp_server_listen_open(port) == 0) return port;
-        }
-        return -1;
-    }
-    static int acceptOne() {
-        int handle = -1;
-        waitFor([&] { return (handle = dxlib_tcp_server_listen_accept()) != -1; });
-        return handle;
-    }
     // The results of every export that needs something of the network.
     static void expectNothingToWorkOn(const std::vector<int>& handles) {
         EXPECT_EQ(dxlib_tcp_server_listen_accept(), -1);
@@ -69,16 +58,11 @@ TEST_F(NetworkLifecycleTest, BeforeFirstUseNothingIsThereToWorkOn) { expectNothi
 TEST_F(NetworkLifecycleTest, EveryExportWorksBeforeInitAndGoesOnAfterIt) {
     unsigned char self[4] = {};
     EXPECT_EQ(dxlib_tcp_get_ip_self(&self[0], &self[1], &self[2], &self[3]), 0);
-    const int port = openServer();
-    ASSERT_GT(port, 0);
-    const int client = dxlib_tcp_client_open(port, 127, 0, 0, 1);
+    const auto [client, server] = tovra::test::connectToLibraryServer();
     ASSERT_GE(client, 0);
-    const int server = acceptOne();
     ASSERT_GE(server, 0);
-    EXPECT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(client) == 1; }));
-    unsigned char peer[4] = {};
-    EXPECT_EQ(dxlib_tcp_get_ip_friends(server, &peer[0], &peer[1], &peer[2], &peer[3]), 0);
-    EXPECT_EQ(std::vector<int>(peer, peer + 4), (std::vector<int>{127, 0, 0, 1}));
+    EXPECT_EQ(dxlib_tcp_is_connect(client), 1);
+    EXPECT_EQ(tovra::test::peerAddress(server), (std::vector<int>{127, 0, 0, 1}));
 
     const int udpPort = tovra::test::freePort(SOCK_DGRAM);
     const int receiver = dxlib_udp_open(udpPort), sender = dxlib_udp_open(-1);
@@ -104,9 +88,7 @@ TEST_F(NetworkLifecycleTest, EveryExportWorksBeforeInitAndGoesOnAfterIt) {
         EXPECT_EQ(dxlib_tcp_lost(), -1);
     }
     EXPECT_EQ(dxlib_tcp_kill(client), 0);
-    int lost = -1;
-    EXPECT_TRUE(waitFor([&] { return (lost = dxlib_tcp_lost()) != -1; }));
-    EXPECT_EQ(lost, server);
+    EXPECT_EQ(awaitReport(dxlib_tcp_lost), server);
     EXPECT_EQ(dxlib_tcp_server_listen_close(), 0);
     EXPECT_EQ(dxlib_udp_close(receiver), 0);
 }
@@ -120,7 +102,7 @@ TEST_F(NetworkLifecycleTest, ExitClosesEverythingAndTheNextUseStartsAgain) {
         if (initialised) {
             ASSERT_EQ(initHeadless(), 0);
         }
-        const int port = openServer();
+        const int port = openLibraryServer();
         ASSERT_GT(port, 0);
         const tovra::test::Listener listener;
         const int client = dxlib_tcp_client_open(listener.port, 127, 0, 0, 1);
@@ -128,7 +110,7 @@ TEST_F(NetworkLifecycleTest, ExitClosesEverythingAndTheNextUseStartsAgain) {
         const Descriptor peer = listener.accept();
         ASSERT_TRUE(peer.valid());
         const Descriptor toServer = tovra::test::connectTo(port);
-        const int server = acceptOne();
+        const int server = awaitReport(dxlib_tcp_server_listen_accept);
         ASSERT_GE(server, 0);
         const int udpPort = tovra::test::freePort(SOCK_DGRAM);
         const int udp = dxlib_udp_open(udpPort);
@@ -192,9 +174,7 @@ TEST_F(NetworkLifecycleTest, TheLogNamesTheAddressOfAFailedConnect) {
     const int port = tovra::test::freePort();
     const int handle = dxlib_tcp_client_open(port, 127, 0, 0, 1);
     ASSERT_GE(handle, 0);
-    int lost = -1;
-    EXPECT_TRUE(waitFor([&] { return (lost = dxlib_tcp_lost()) != -1; }));
-    EXPECT_EQ(lost, handle);
+    EXPECT_EQ(awaitReport(dxlib_tcp_lost), handle);
     EXPECT_EQ(dxlib_window_exit(), 0);
     std::stringstream log;
     log << std::ifstream(scratch.file("Log.txt")).rdbuf();

@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "loopback.h"
-#include "tovra_media.h"
+#include "network_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using tovra::test::awaitReport;
 using tovra::test::Descriptor;
 using tovra::test::Listener;
+using tovra::test::openLibraryServer;
 using tovra::test::pattern;
 using tovra::test::waitFor;
 
@@ -30,24 +31,6 @@ class TcpTest : public ::testing::Test {
 protected:
     void TearDown() override { dxlib_window_exit(); }
 
-    // The library's server on a port that was free; the port, or -1.
-    static int openServer() {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const int port = tovra::test::freePort();
-            if (port > 0 && dxlib_tcp_server_listen_open(port) == 0) return port;
-        }
-        return -1;
-    }
-    static int acceptOne() {
-        int handle = -1;
-        waitFor([&] { return (handle = dxlib_tcp_server_listen_accept()) != -1; });
-        return handle;
-    }
-    static int lostOne() {
-        int handle = -1;
-        waitFor([&] { return (handle = dxlib_tcp_lost()) != -1; });
-        return handle;
-    }
     // No more reports come while the library is pumped for a while.
     static void expectNoMoreLosses() {
         for (int i = 0; i < 50; ++i) {
@@ -94,9 +77,7 @@ TEST_F(TcpTest, ClientOpenMasksEachAddressArgumentToItsLowByte) {
         const Descriptor peer = listener.accept();
         EXPECT_TRUE(peer.valid());
         EXPECT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(handle) == 1; }));
-        unsigned char address[4] = {0, 0, 0, 0};
-        EXPECT_EQ(dxlib_tcp_get_ip_friends(handle, &address[0], &address[1], &address[2], &address[3]), 0);
-        EXPECT_EQ(std::vector<int>(address, address + 4), (std::vector<int>{127, 0, 0, 1}));
+        EXPECT_EQ(tovra::test::peerAddress(handle), (std::vector<int>{127, 0, 0, 1}));
         EXPECT_EQ(dxlib_tcp_kill(handle), 0);
     }
 }
@@ -139,7 +120,7 @@ TEST_F(TcpTest, RefusedConnectIsMinusOneForIsConnectAndReportedOnceByLost) {
     ASSERT_GT(port, 0);
     const int handle = dxlib_tcp_client_open(port, 127, 0, 0, 1);
     ASSERT_GE(handle, 0);
-    EXPECT_EQ(lostOne(), handle);
+    EXPECT_EQ(awaitReport(dxlib_tcp_lost), handle);
     EXPECT_EQ(dxlib_tcp_is_connect(handle), -1);
     const char byte = 'x';
     EXPECT_EQ(dxlib_tcp_write(handle, &byte, 1), -1);
@@ -158,14 +139,11 @@ TEST_F(TcpTest, PortsOutsideZeroTo65535AreRefusedAtOnce) {
 // ---- The library's server ----------------------------------------------------
 
 TEST_F(TcpTest, ClientOfTheLibrarysOwnServerTalksBothWays) {
-    const int port = openServer();
-    ASSERT_GT(port, 0);
-    const int client = dxlib_tcp_client_open(port, 127, 0, 0, 1);
+    const auto [client, server] = tovra::test::connectToLibraryServer();
     ASSERT_GE(client, 0);
-    const int server = acceptOne();
     ASSERT_GE(server, 0);
     EXPECT_NE(server, client);
-    EXPECT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(client) == 1; }));
+    EXPECT_EQ(dxlib_tcp_is_connect(client), 1);
     EXPECT_EQ(dxlib_tcp_is_connect(server), 1);
     EXPECT_EQ(dxlib_tcp_server_listen_accept(), -1);
 
@@ -175,18 +153,16 @@ TEST_F(TcpTest, ClientOfTheLibrarysOwnServerTalksBothWays) {
     EXPECT_EQ(dxlib_tcp_write(server, answer.data(), 3000), 0);
     EXPECT_EQ(readWhenWaiting(client, 3000), answer);
 
-    unsigned char address[4] = {};
-    EXPECT_EQ(dxlib_tcp_get_ip_friends(server, &address[0], &address[1], &address[2], &address[3]), 0);
-    EXPECT_EQ(std::vector<int>(address, address + 4), (std::vector<int>{127, 0, 0, 1}));
+    EXPECT_EQ(tovra::test::peerAddress(server), (std::vector<int>{127, 0, 0, 1}));
 
     // Killing one side is a loss for the other, not for itself.
     EXPECT_EQ(dxlib_tcp_kill(client), 0);
-    EXPECT_EQ(lostOne(), server);
+    EXPECT_EQ(awaitReport(dxlib_tcp_lost), server);
     expectNoMoreLosses();
 }
 
 TEST_F(TcpTest, OnlyOneListeningSocketAndARestartedServerBindsAgainAtOnce) {
-    const int port = openServer();
+    const int port = openLibraryServer();
     ASSERT_GT(port, 0);
     EXPECT_EQ(dxlib_tcp_server_listen_open(port), -1);
     EXPECT_EQ(dxlib_tcp_server_listen_open(tovra::test::freePort()), -1);
@@ -195,7 +171,7 @@ TEST_F(TcpTest, OnlyOneListeningSocketAndARestartedServerBindsAgainAtOnce) {
     // TIME_WAIT on the listening port.
     const Descriptor peer = tovra::test::connectTo(port);
     ASSERT_TRUE(peer.valid());
-    const int server = acceptOne();
+    const int server = awaitReport(dxlib_tcp_server_listen_accept);
     ASSERT_GE(server, 0);
     EXPECT_EQ(dxlib_tcp_kill(server), 0);
     std::vector<unsigned char> ignored;
@@ -205,7 +181,7 @@ TEST_F(TcpTest, OnlyOneListeningSocketAndARestartedServerBindsAgainAtOnce) {
     EXPECT_EQ(dxlib_tcp_server_listen_open(port), 0);
     const Descriptor again = tovra::test::connectTo(port);
     EXPECT_TRUE(again.valid());
-    EXPECT_GE(acceptOne(), 0);
+    EXPECT_GE(awaitReport(dxlib_tcp_server_listen_accept), 0);
     // Closing the listening socket is never a loss.
     EXPECT_EQ(dxlib_tcp_server_listen_close(), 0);
     expectNoMoreLosses();
@@ -213,7 +189,7 @@ TEST_F(TcpTest, OnlyOneListeningSocketAndARestartedServerBindsAgainAtOnce) {
 
 TEST_F(TcpTest, FiveHundredConnectionsAreEachAcceptedOnceAndEachLossReportedOnce) {
     constexpr int kConnections = 500;
-    const int port = openServer();
+    const int port = openLibraryServer();
     ASSERT_GT(port, 0);
     std::vector<Descriptor> peers;
     std::set<int> accepted;
@@ -248,7 +224,7 @@ TEST_F(TcpTest, FiveHundredConnectionsAreEachAcceptedOnceAndEachLossReportedOnce
 }
 
 TEST_F(TcpTest, AConnectionLostBeforeItsAcceptWasReportedComesByAcceptFirstThenByLost) {
-    const int port = openServer();
+    const int port = openLibraryServer();
     ASSERT_GT(port, 0);
     {
         const Descriptor peer = tovra::test::connectTo(port);
@@ -281,7 +257,7 @@ TEST_F(TcpTest, BeyondTheConnectionBoundNewConnectionsAreClosedAtOnce) {
         setrlimit(RLIMIT_NOFILE, &files);
         if (files.rlim_cur < 2 * kBound + 64) GTEST_SKIP() << "too few file descriptors for " << kBound;
     }
-    const int port = openServer();
+    const int port = openLibraryServer();
     ASSERT_GT(port, 0);
     // One connection is the library's own client.
     const int client = dxlib_tcp_client_open(port, 127, 0, 0, 1);
@@ -484,7 +460,7 @@ TEST_F(TcpTest, APeerThatClosesIsReportedOnceAndWhatItSentStaysReadable) {
     ToPeer pair = connectToPeer();
     ASSERT_EQ(send(pair.peer.get(), "bye", 3, 0), 3);
     pair.peer.reset();
-    EXPECT_EQ(lostOne(), pair.handle);
+    EXPECT_EQ(awaitReport(dxlib_tcp_lost), pair.handle);
     EXPECT_EQ(dxlib_tcp_is_connect(pair.handle), -1);
     char bytes[3] = {};
     EXPECT_EQ(dxlib_tcp_read(pair.handle, bytes, 3), 0);
@@ -496,7 +472,7 @@ TEST_F(TcpTest, APeerResetIsReportedOnceByLost) {
     ToPeer pair = connectToPeer();
     tovra::test::resetOnClose(pair.peer.get());
     pair.peer.reset();
-    EXPECT_EQ(lostOne(), pair.handle);
+    EXPECT_EQ(awaitReport(dxlib_tcp_lost), pair.handle);
     EXPECT_EQ(dxlib_tcp_is_connect(pair.handle), -1);
     expectNoMoreLosses();
     EXPECT_EQ(dxlib_tcp_kill(pair.handle), 0);
@@ -520,7 +496,7 @@ TEST_F(TcpTest, WritingToAClosedPeerFailsWithoutASignalAndIsReportedOnce) {
         const std::vector<unsigned char> bytes(4096, 1);
         EXPECT_TRUE(waitFor([&] { return dxlib_tcp_write(pair.handle, bytes.data(), 4096) == -1; }));
         EXPECT_EQ(dxlib_tcp_write_incomplete_size(pair.handle), 0);
-        EXPECT_EQ(lostOne(), pair.handle);
+        EXPECT_EQ(awaitReport(dxlib_tcp_lost), pair.handle);
         expectNoMoreLosses();
         const int waiting = dxlib_tcp_read_incomplete_size(pair.handle);
         EXPECT_EQ(waiting, fullBeforeTheClose ? kReceiveBound : 0);
