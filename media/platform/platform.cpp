@@ -49,11 +49,12 @@ void runDeviceRestore() {
     if (platform.deviceLostCallback) platform.deviceLostCallback();
 }
 
-// Takes down whatever start() brought up, in reverse order.
+// Takes down whatever start() brought up, in reverse order. Handles are
+// left to shutdown(): a start that fails has made none, and those made
+// before it (the network's) outlive it.
 void takeDown() {
     State& platform = state();
     input::stop();
-    handleTable().clear();
     script::player().clear();
     backBuffer().destroy();
     backends::close();
@@ -174,6 +175,7 @@ int shutdown() {
     net::stop();
     State& platform = state();
     if (!platform.running) return 0;
+    handleTable().clear();
     takeDown();
     // The next start begins from the defaults again.
     platform.settings = WindowSettings{};

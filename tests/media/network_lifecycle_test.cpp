@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -163,6 +164,73 @@ TEST_F(NetworkLifecycleTest, WindowUpdatePumpsTheNetworkBeforeAndAfterInit) {
         EXPECT_EQ(dxlib_tcp_write_incomplete_size(handle), 0);
         EXPECT_EQ(dxlib_window_exit(), 0);
     }
+}
+
+TEST_F(NetworkLifecycleTest, AFailedInitLeavesTheNetworkAlone) {
+    const auto [client, server] = tovra::test::connectToLibraryServer();
+    ASSERT_GE(client, 0);
+    ASSERT_GE(server, 0);
+    setenv("TOVRA_MEDIA_SEED", "not a number", 1);
+    const int initialised = initHeadless();
+    unsetenv("TOVRA_MEDIA_SEED");
+    ASSERT_EQ(initialised, -1);
+
+    EXPECT_EQ(dxlib_tcp_is_connect(client), 1);
+    EXPECT_EQ(dxlib_tcp_is_connect(server), 1);
+    const std::vector<unsigned char> bytes = pattern(3000);
+    EXPECT_EQ(dxlib_tcp_write(client, bytes.data(), 3000), 0);
+    EXPECT_TRUE(waitFor([&] { return dxlib_tcp_read_incomplete_size(server) == 3000; }));
+    std::vector<unsigned char> received(3000);
+    EXPECT_EQ(dxlib_tcp_read(server, received.data(), 3000), 0);
+    EXPECT_EQ(received, bytes);
+    EXPECT_EQ(dxlib_tcp_lost(), -1);
+}
+
+// A 16-bit mono WAVE file of that many silent frames at 48 kHz.
+std::vector<unsigned char> silentWave(std::uint32_t frames) {
+    std::vector<unsigned char> file;
+    const auto text = [&](const char* four) { file.insert(file.end(), four, four + 4); };
+    const auto number = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) file.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    text("RIFF");
+    number(36 + frames * 2, 4);
+    text("WAVE");
+    text("fmt ");
+    number(16, 4);
+    number(1, 2);  // PCM
+    number(1, 2);  // channels
+    number(48000, 4);
+    number(48000 * 2, 4);
+    number(2, 2);
+    number(16, 2);
+    text("data");
+    number(frames * 2, 4);
+    file.resize(file.size() + frames * 2, 0);
+    return file;
+}
+
+// The peer half-closes just before a play of type 0; only the wait's own
+// pumping can see that and close the library's end, which the peer then
+// sees without another call to the library.
+TEST_F(NetworkLifecycleTest, AWaitingSoundPlayPumpsTheNetwork) {
+    ASSERT_EQ(initHeadless(), 0);
+    const std::vector<unsigned char> wave = silentWave(4800);
+    const int sound = dxlib_sound_load_from_memory(wave.data(), static_cast<int>(wave.size()));
+    ASSERT_GE(sound, 0);
+    const tovra::test::Listener listener;
+    const int handle = dxlib_tcp_client_open(listener.port, 127, 0, 0, 1);
+    const Descriptor peer = listener.accept();
+    ASSERT_TRUE(peer.valid());
+    ASSERT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(handle) == 1; }));
+
+    ASSERT_EQ(shutdown(peer.get(), SHUT_WR), 0);
+    ASSERT_EQ(dxlib_sound_play(sound, dxlib_sound_type_normal), 0);
+    pollfd closed{peer.get(), POLLIN, 0};
+    ASSERT_EQ(::poll(&closed, 1, 2000), 1);
+    std::vector<unsigned char> ignored;
+    EXPECT_EQ(tovra::test::receiveSome(peer.get(), ignored), 0);
+    EXPECT_EQ(dxlib_tcp_lost(), handle);
 }
 
 TEST_F(NetworkLifecycleTest, TheLogNamesTheAddressOfAFailedConnect) {
