@@ -80,13 +80,15 @@ std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file) {
     sound.channels = info.channels;
     // No form that libsndfile reads packs more than 64 frames into a byte:
     // a header that claims more than that is not trusted with the
-    // allocation, and memory grows with what actually decodes.
-    if (info.frames <= 64 * static_cast<sf_count_t>(file.size()))
-        sound.samples.reserve(
-            static_cast<std::size_t>(std::min<sf_count_t>(info.frames, kMaxFrames + 1) * info.channels));
+    // allocation, and memory grows with what actually decodes. The room
+    // includes the chunk that the last read asks for beyond the end.
+    constexpr sf_count_t kChunkFrames = 16384;
+    if (info.frames <= 64 * static_cast<sf_count_t>(file.size())) {
+        const sf_count_t frames = std::min<sf_count_t>(info.frames, kMaxFrames + 1) + kChunkFrames;
+        sound.samples.reserve(static_cast<std::size_t>(frames * info.channels));
+    }
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     const bool floatingPoint = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
-    constexpr sf_count_t kChunkFrames = 16384;
     std::vector<float> floats(floatingPoint ? static_cast<std::size_t>(kChunkFrames * info.channels) : 0);
     for (;;) {
         const std::size_t at = sound.samples.size();
