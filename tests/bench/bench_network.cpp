@@ -3,6 +3,9 @@
 //     library's server, pumped as a game would (each frame writes what it
 //     has and reads what has come, unpaced), against a plain blocking
 //     socket pair copying the same bytes with a writer and a reader thread;
+//   - a server's frame: 1,000 connections to the library's server, each
+//     with a 64-byte message waiting, which the frame reads and answers on
+//     every connection (the time of that frame, not of the peers' side);
 //   - round trip: a 64-byte message between two programs (this one and a
 //     copy of it started as the echo), each pumping once per frame of its
 //     own 60 Hz loop (dxlib_window_update, then the messages, then
@@ -11,15 +14,17 @@
 // SDL_VIDEODRIVER=dummy where there is no display; TOVRA_MEDIA_HEADLESS is
 // cleared for it, since the headless driver does not pace.
 //
-//   tovra_bench_network [MEGABYTES] [ROUND_TRIPS]
+//   tovra_bench_network [MEGABYTES] [ROUND_TRIPS] [CONNECTIONS]
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,6 +171,60 @@ void benchThroughput(std::size_t megabytes) {
     std::printf("  library at %.0f%% of the blocking pair (goal: at least 80%%)\n", 100 * blocking / library);
 }
 
+// ---- A server's frame ----------------------------------------------------------
+
+void benchServerFrame(int connections) {
+    constexpr int kFrames = 100;
+    std::printf("server frame: %d connections, each with a %zu-byte message to read and answer, %d frames\n",
+                connections, kMessage, kFrames);
+    // Both ends of every connection are in this process.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 2 * connections + 64));
+    setrlimit(RLIMIT_NOFILE, &files);
+    const int port = libraryServer();
+    std::vector<int> peers, handles;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < connections && port > 0; ++i) {
+        const int peer = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(peer);
+            break;
+        }
+        peers.push_back(peer);
+    }
+    const double giveUp = nowMs() + 10000;
+    while (handles.size() < peers.size() && nowMs() < giveUp) {
+        for (int handle; (handle = dxlib_tcp_server_listen_accept()) != -1;) handles.push_back(handle);
+    }
+    if (peers.empty() || handles.size() < peers.size()) {
+        std::printf("  skipped: %zu of %d connections made, %zu accepted\n", peers.size(), connections, handles.size());
+    } else {
+        std::vector<double> frames;
+        unsigned char message[kMessage] = {};
+        for (int frame = 0; frame < kFrames; ++frame) {
+            for (const int peer : peers) send(peer, message, kMessage, 0);
+            // Until the messages have come, so that each frame has the same work.
+            while (dxlib_tcp_read_incomplete_size(handles.back()) < static_cast<int>(kMessage)) {
+            }
+            const double start = nowMs();
+            for (const int handle : handles) {
+                if (dxlib_tcp_read(handle, message, kMessage) == 0) dxlib_tcp_write(handle, message, kMessage);
+            }
+            frames.push_back(nowMs() - start);
+            for (const int peer : peers) recv(peer, message, kMessage, MSG_WAITALL);
+        }
+        std::printf("  frame    median %.3f ms, 95%% %.3f, max %.3f for %zu connections (a frame is %.2f ms)\n",
+                    percentile(frames, 0.5), percentile(frames, 0.95), percentile(frames, 1.0), handles.size(),
+                    kFrameMs);
+    }
+    for (const int peer : peers) close(peer);
+    dxlib_window_exit();
+}
+
 // ---- Round trip --------------------------------------------------------------
 
 bool initPacedWindow() {
@@ -249,8 +308,10 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--echo") == 0) return runEcho(std::atoi(argv[2]));
     const std::size_t megabytes = argc > 1 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[1]))) : 256;
     const int roundTrips = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
+    const int connections = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 1024) : 1000;
     benchThroughput(megabytes);
     dxlib_window_exit();
+    benchServerFrame(connections);
     benchRoundTrip(roundTrips);
     return 0;
 }

@@ -2,10 +2,11 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -22,19 +23,18 @@ namespace tovra::platform::net {
 
 namespace {
 
-struct PolledConnection {
-    int handle;
-    TcpConnection* connection;
-};
+// The listening socket's mark among the events; connections are marked
+// with their handles, which are positive ints.
+constexpr std::uint64_t kListenerMark = ~std::uint64_t{0};
 
 struct Network {
+    Socket poller;  // the epoll instance every open socket is registered with
     Socket listener;
     // Handles to report, in the order their events came. A killed
     // connection's entry is passed over when its turn comes.
     std::deque<int> acceptsToReport, lossesToReport;
-    // Kept between pumps so that a pump allocates nothing.
-    std::vector<pollfd> pollSet;
-    std::vector<PolledConnection> polled;
+    // Room for every connection and the listener to be ready at once.
+    std::vector<epoll_event> ready = std::vector<epoll_event>(kMaxConnections + 1);
     // An accept that keeps failing (no descriptors left) is logged once.
     bool acceptFailing = false;
 };
@@ -44,13 +44,20 @@ std::optional<Network>& networkState() {
     return network;
 }
 
-Network& started() {
+// The running network, started if need be; null when it cannot start.
+Network* started() {
     std::optional<Network>& network = networkState();
     if (!network) {
+        Socket poller(epoll_create1(EPOLL_CLOEXEC));
+        if (!poller.valid()) {
+            log::write("network cannot start: " + errorText());
+            return nullptr;
+        }
         network.emplace();
+        network->poller = std::move(poller);
         log::write("network started");
     }
-    return *network;
+    return &*network;
 }
 
 TcpConnection* findConnection(int handle) {
@@ -101,6 +108,7 @@ void acceptWaiting(Network& network) {
             log::write("connection from " + describe(peer) + " closed: no handle left");
             continue;
         }
+        made.watch(network.poller.descriptor(), handle);
         made.acceptToReport = true;
         network.acceptsToReport.push_back(handle);
         ++open;
@@ -130,22 +138,20 @@ void pump() {
     std::optional<Network>& state = networkState();
     if (!state) return;
     Network& network = *state;
-    network.pollSet.clear();
-    network.polled.clear();
-    handleTable().forEach(HandleKind::TcpConnection, [&network](int handle, HandleObject& object) {
-        auto& connection = static_cast<TcpConnection&>(object);
-        if (connection.descriptor() < 0) return;
-        network.pollSet.push_back({connection.descriptor(), connection.wantedEvents(), 0});
-        network.polled.push_back({handle, &connection});
-    });
-    if (network.listener.valid()) network.pollSet.push_back({network.listener.descriptor(), POLLIN, 0});
-    if (network.pollSet.empty() || ::poll(network.pollSet.data(), network.pollSet.size(), 0) <= 0) return;
-
-    for (std::size_t i = 0; i < network.polled.size(); ++i) {
-        const auto [handle, connection] = network.polled[i];
-        if (connection->progress(network.pollSet[i].revents)) noteLoss(network, handle, *connection);
+    const int count =
+        epoll_wait(network.poller.descriptor(), network.ready.data(), static_cast<int>(network.ready.size()), 0);
+    bool listenerReady = false;
+    for (int i = 0; i < count; ++i) {
+        const epoll_event& event = network.ready[i];
+        if (event.data.u64 == kListenerMark) {
+            listenerReady = true;
+            continue;
+        }
+        const int handle = static_cast<int>(event.data.u64);
+        TcpConnection* connection = findConnection(handle);
+        if (connection && connection->progress(event.events)) noteLoss(network, handle, *connection);
     }
-    if (network.listener.valid() && (network.pollSet.back().revents & POLLIN)) acceptWaiting(network);
+    if (listenerReady && network.listener.valid()) acceptWaiting(network);
 }
 
 void stop() {
@@ -160,7 +166,8 @@ void stop() {
 }
 
 int connect(const Endpoint& peer) {
-    started();
+    Network* network = started();
+    if (!network) return -1;
     const std::string failed = "connect to " + describe(peer) + " failed: ";
     if (connectionCount() >= kMaxConnections) {
         log::write(failed + std::to_string(kMaxConnections) + " connections are open");
@@ -181,17 +188,23 @@ int connect(const Endpoint& peer) {
         }
         state = TcpConnection::State::Connecting;
     }
-    const int handle =
-        handleTable().add(HandleKind::TcpConnection, std::make_unique<TcpConnection>(std::move(socket), peer, state));
-    if (handle < 0) log::write(failed + "no handle left");
+    auto connection = std::make_unique<TcpConnection>(std::move(socket), peer, state);
+    TcpConnection& made = *connection;
+    const int handle = handleTable().add(HandleKind::TcpConnection, std::move(connection));
+    if (handle < 0) {
+        log::write(failed + "no handle left");
+        return -1;
+    }
+    made.watch(network->poller.descriptor(), handle);
     pump();
     return handle;
 }
 
 int listenOpen(int port) {
-    Network& network = started();
+    Network* network = started();
+    if (!network) return -1;
     pump();
-    if (network.listener.valid()) {
+    if (network->listener.valid()) {
         log::write("listening on port " + std::to_string(port) + " refused: a listening socket is open");
         return -1;
     }
@@ -199,12 +212,16 @@ int listenOpen(int port) {
     // SO_REUSEADDR: a restarted server binds again at once, while
     // connections of its last run are still timing out.
     const int reuse = 1;
+    epoll_event interest{};
+    interest.events = EPOLLIN;
+    interest.data.u64 = kListenerMark;
     if (!socket.valid() || setsockopt(socket.descriptor(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0 ||
-        !socket.bindAll(port) || ::listen(socket.descriptor(), SOMAXCONN) != 0) {
+        !socket.bindAll(port) || ::listen(socket.descriptor(), SOMAXCONN) != 0 ||
+        epoll_ctl(network->poller.descriptor(), EPOLL_CTL_ADD, socket.descriptor(), &interest) != 0) {
         log::write("listening on port " + std::to_string(port) + " failed: " + errorText());
         return -1;
     }
-    network.listener = std::move(socket);
+    network->listener = std::move(socket);
     return 0;
 }
 
@@ -222,7 +239,11 @@ int listenAccept() {
 int listenClose() {
     if (!running()) return -1;
     pump();
-    networkState()->listener.close();
+    Network& network = *networkState();
+    if (network.listener.valid()) {
+        epoll_ctl(network.poller.descriptor(), EPOLL_CTL_DEL, network.listener.descriptor(), nullptr);
+        network.listener.close();
+    }
     return 0;
 }
 
@@ -280,7 +301,7 @@ int lost() {
 }
 
 int selfAddress(Ipv4Address& address) {
-    started();
+    if (!started()) return -1;
     pump();
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) {
@@ -308,7 +329,7 @@ int peerAddress(int handle, Ipv4Address& address) {
 }
 
 int udpOpen(int port) {
-    started();
+    if (!started()) return -1;
     pump();
     Socket socket = Socket::open(SOCK_DGRAM);
     if (!socket.valid() || !socket.bindAll(port)) {

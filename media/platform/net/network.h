@@ -3,10 +3,13 @@
 //
 // It starts on first use (before the window too) and stops in the
 // platform's shut-down, closing everything. Progress is made by pump():
-// one poll of every socket with no waiting, which accepts, completes
+// one look at every socket with no waiting, which accepts, completes
 // connects, sends what is queued, receives into the connections' buffers
 // and notes what was lost. Every function here pumps once (after queuing,
-// before looking), and so does every frame of the platform.
+// before looking), and so does every frame of the platform. The look is an
+// epoll wait rather than a poll of the whole set, so that a server calling
+// an export per connection each frame does not pay for every connection on
+// every call.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
-// One socket descriptor, closed with its owner. Every socket the network
-// makes is non-blocking and closed on exec.
+// One descriptor (a socket, or the network's epoll instance), closed with
+// its owner. Every socket the network makes is non-blocking and closed on
+// exec.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/net/tcp_connection.h"
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -24,33 +24,54 @@ TcpConnection::TcpConnection(Socket socket, const Endpoint& peer, State state)
 
 TcpConnection::~TcpConnection() {
     if (state_ == State::Connected && !outgoing_.empty()) send();
+    // Explicitly: a copy of the descriptor in a child process between fork
+    // and exec would otherwise keep it registered after the close.
+    if (socket_.valid() && poller_ >= 0) epoll_ctl(poller_, EPOLL_CTL_DEL, socket_.descriptor(), nullptr);
 }
 
-short TcpConnection::wantedEvents() const {
+void TcpConnection::watch(int poller, int handle) {
+    poller_ = poller;
+    handle_ = handle;
+    if (socket_.valid()) tellPoller(EPOLL_CTL_ADD);
+}
+
+void TcpConnection::tellPoller(int operation) {
+    watched_ = wantedEvents();
+    epoll_event interest{};
+    interest.events = watched_;
+    interest.data.u64 = static_cast<std::uint32_t>(handle_);
+    epoll_ctl(poller_, operation, socket_.descriptor(), &interest);
+}
+
+std::uint32_t TcpConnection::wantedEvents() const {
     switch (state_) {
         case State::Connecting:
-            return POLLOUT;
+            return EPOLLOUT;
         case State::Connected:
-            return static_cast<short>((incoming_.size() < kReceiveBound ? POLLIN : 0) |
-                                      (outgoing_.empty() ? 0 : POLLOUT));
+            return (incoming_.size() < kReceiveBound ? EPOLLIN : 0u) | (outgoing_.empty() ? 0u : EPOLLOUT);
         case State::Lost:
             break;
     }
     return 0;
 }
 
-bool TcpConnection::progress(short events) {
+void TcpConnection::rewatch() {
+    if (poller_ >= 0 && socket_.valid() && wantedEvents() != watched_) tellPoller(EPOLL_CTL_MOD);
+}
+
+bool TcpConnection::progress(std::uint32_t events) {
     if (state_ == State::Lost || events == 0) return false;
     if (state_ == State::Connecting) finishConnecting();
-    if (state_ == State::Connected && (events & (POLLIN | POLLERR | POLLHUP))) receive();
+    if (state_ == State::Connected && (events & (EPOLLIN | EPOLLERR | EPOLLHUP))) receive();
     if (state_ == State::Connected && !outgoing_.empty()) send();
     // At the receive bound an error is not read by receive(): ask for it.
-    if (state_ == State::Connected && (events & POLLERR)) {
+    if (state_ == State::Connected && (events & EPOLLERR)) {
         int error = 0;
         socklen_t size = sizeof error;
         if (getsockopt(socket_.descriptor(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
         if (error != 0) lose(errorText(error));
     }
+    rewatch();
     return state_ == State::Lost;
 }
 
@@ -119,6 +140,7 @@ void TcpConnection::lose(std::string_view why) {
     if (state_ == State::Connected) log::write("connection " + describe(peer_) + " lost: " + std::string(why));
     state_ = State::Lost;
     outgoing_.clear();
+    if (poller_ >= 0) epoll_ctl(poller_, EPOLL_CTL_DEL, socket_.descriptor(), nullptr);
     socket_.close();
 }
 
@@ -138,12 +160,14 @@ bool TcpConnection::queueForSending(const void* data, std::size_t length) {
         }
     }
     outgoing_.append(bytes, length);
+    rewatch();
     return true;
 }
 
 bool TcpConnection::take(void* buffer, std::size_t length) {
     if (length > incoming_.size()) return false;
     incoming_.take(buffer, length);
+    rewatch();
     return true;
 }
 

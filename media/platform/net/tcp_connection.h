@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/handles/handle_table.h"
@@ -32,12 +33,13 @@ public:
     State state() const { return state_; }
     const Endpoint& peer() const { return peer_; }
 
-    // The pump's side: the socket (-1 once lost), the poll events it waits
-    // for, and what to do with those that came. progress() is true when the
-    // connection was lost by it.
-    int descriptor() const { return socket_.descriptor(); }
-    short wantedEvents() const;
-    bool progress(short events);
+    // The pump's side. watch() registers the socket with the network's
+    // epoll instance under the handle; from then on the connection keeps
+    // the events it waits for up to date itself, so that a pump costs what
+    // is ready, not what is open. progress() acts on the events that came
+    // and is true when the connection was lost by them.
+    void watch(int poller, int handle);
+    bool progress(std::uint32_t events);
 
     // False, queuing nothing, once lost or when the bytes would pass the
     // send bound.
@@ -52,6 +54,10 @@ public:
     bool lossToReport = false;
 
 private:
+    std::uint32_t wantedEvents() const;
+    // After anything that may change wantedEvents().
+    void rewatch();
+    void tellPoller(int operation);
     void finishConnecting();
     void receive();
     void send();
@@ -61,6 +67,8 @@ private:
     Endpoint peer_;
     State state_;
     ByteQueue incoming_, outgoing_;
+    int poller_ = -1, handle_ = -1;
+    std::uint32_t watched_ = 0;
 };
 
 }  // namespace tovra::platform::net
