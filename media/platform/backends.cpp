@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/audio/audio.h"
 #include "platform/log/log.h"
+#include "platform/time/random.h"
 #include "platform/video/presenter.h"
 
 namespace tovra::platform::backends {
@@ -25,19 +25,17 @@ bool environmentFlag(const char* name) {
 bool readSeedVariable(std::optional<std::uint32_t>& seed) {
     const char* value = std::getenv("TOVRA_MEDIA_SEED");
     if (!value || !*value) return true;
-    const std::string_view text(value);
-    long long number = 0;
-    const auto [stop, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (fault != std::errc{} || stop != text.data() + text.size() || number < INT32_MIN || number > UINT32_MAX) {
+    std::uint32_t number = 0;
+    if (!parseSeed(value, number)) {
         std::fprintf(stderr, "tovra_media: TOVRA_MEDIA_SEED=%s is not a 32-bit number\n", value);
         return false;
     }
-    seed = static_cast<std::uint32_t>(number);
+    seed = number;
     return true;
 }
 
-std::string scriptVariable() {
-    const char* path = std::getenv("TOVRA_MEDIA_SCRIPT");
+std::string pathVariable(const char* name) {
+    const char* path = std::getenv(name);
     return path ? path : "";
 }
 
@@ -100,7 +98,8 @@ bool open(const WindowSettings& settings, Choices& choices, std::string& error) 
         error = "bad TOVRA_MEDIA_SEED";
         return false;
     }
-    choices.scriptPath = scriptVariable();
+    choices.scriptPath = pathVariable("TOVRA_MEDIA_SCRIPT");
+    choices.recordPath = pathVariable("TOVRA_MEDIA_RECORD");
 
     if (!openVideo(headless, settings, error)) return false;
     openAudio(headless);

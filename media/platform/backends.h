@@ -18,6 +18,7 @@ namespace tovra::platform::backends {
 struct Choices {
     std::optional<std::uint32_t> seed;  // TOVRA_MEDIA_SEED; none: seed from the tick
     std::string scriptPath;             // TOVRA_MEDIA_SCRIPT; empty: no script
+    std::string recordPath;             // TOVRA_MEDIA_RECORD; empty: no recording
 };
 
 // Where TOVRA_MEDIA_LOG sends the log ("stderr" or a file path) whatever

@@ -15,7 +15,9 @@
 #include "platform/input/sdl/events.h"
 #include "platform/log/log.h"
 #include "platform/net/network.h"
+#include "platform/script/recorder.h"
 #include "platform/script/script.h"
+#include "platform/script/sdl/recording.h"
 #include "platform/time/clock.h"
 #include "platform/time/random.h"
 #include "platform/video/presenter.h"
@@ -32,6 +34,7 @@ struct State {
 
     bool running = false;
     bool closed = false;  // a quit or close arrived; every later update reports it
+    bool updating = false;
     long updates = 0;
     long renders = 0;
 };
@@ -56,6 +59,7 @@ void takeDown() {
     State& platform = state();
     input::stop();
     script::player().clear();
+    script::recorder().close();
     backBuffer().destroy();
     backends::close();
     log::write("shut down");
@@ -111,8 +115,6 @@ int start() {
     backends::Choices choices;
     if (std::string error; !backends::open(settings, choices, error)) return failStart(error);
 
-    randomGenerator().seed(choices.seed.value_or(static_cast<std::uint32_t>(clock::milliseconds())));
-
     if (input::start() != 0) return failStart("no input devices");
     if (!choices.scriptPath.empty()) {
         std::string error;
@@ -121,6 +123,14 @@ int start() {
             return failStart("bad script: " + error);
         }
         log::write("script " + choices.scriptPath);
+    }
+
+    // The variable's seed wins over a replayed recording's own.
+    const std::uint32_t seed =
+        choices.seed.value_or(script::player().seed().value_or(static_cast<std::uint32_t>(clock::milliseconds())));
+    randomGenerator().seed(seed);
+    if (!choices.recordPath.empty()) {
+        script::recorder().open(choices.recordPath, seed, settings.width, settings.height);
     }
 
     platform.closed = false;
@@ -136,8 +146,11 @@ int update() {
         pumpEvents();
         return -1;
     }
-    script::player().runUpdate(++platform.updates);
+    script::recorder().setFrame(++platform.updates);
+    script::player().runUpdate(platform.updates);
+    platform.updating = true;
     pumpEvents();
+    platform.updating = false;
     audio::advanceFrame();
     return platform.closed ? -1 : 0;
 }
@@ -147,10 +160,13 @@ void pumpEvents() {
     net::pump();
     State& platform = state();
     if (!platform.running) return;
+    // What a wait between two updates takes in, a replay gives the next one.
+    if (!platform.updating) script::recorder().setFrame(platform.updates + 1);
     bool deviceLost = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         input::handleEvent(event);
+        script::recordEvent(event);
         if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             if (!platform.closed) log::write("window closed");
             platform.closed = true;

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -291,5 +292,14 @@ constexpr script::Verb kInputVerbs[] = {
 namespace tovra::platform::script {
 
 std::span<const Verb> inputVerbs() { return input::kInputVerbs; }
+
+std::string keyWord(int code) {
+    for (const input::KeyName& key : input::kKeyNames) {
+        if (key.code == code) return std::string(key.name);
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(code));
+    return hex;
+}
 
 }  // namespace tovra::platform::script

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/time/random.h"
+
 namespace tovra::platform::script {
 
 namespace {
@@ -80,6 +82,16 @@ bool Player::parse(std::istream& in, const std::string& name, std::string& error
             clear();
             return false;
         };
+        if (command[0] == "seed") {
+            // A seed applies at init, so it cannot follow what happens in frames.
+            if (!atUpdate_.empty() || !atRender_.empty()) return fail("seed must come before the first frame command");
+            std::uint32_t seed = 0;
+            if (command.size() != 2 || !parseSeed(command[1], seed)) {
+                return fail("expected: seed N (a 32-bit number, signed or not)");
+            }
+            seed_ = seed;
+            continue;
+        }
         long frame = 0;
         if (!parseFrame(command[0], frame)) return fail("'" + command[0] + "' is not a frame number (1 or more)");
         if (command.size() < 2) return fail("a verb is missing after the frame number");
@@ -103,6 +115,7 @@ bool Player::parse(std::istream& in, const std::string& name, std::string& error
 void Player::clear() {
     atUpdate_.clear();
     atRender_.clear();
+    seed_.reset();
 }
 
 void Player::runUpdate(long update) { runAt(atUpdate_, update); }

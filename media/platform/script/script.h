@@ -4,12 +4,16 @@
 // Frame N is the N-th dxlib_window_update since init, counted from 1 (for
 // capture the N-th dxlib_window_render); its commands run inside that call,
 // in the order of the file. Blank lines are skipped, and a word starting
-// with '#' comments out the rest of its line.
+// with '#' comments out the rest of its line. A line "seed N" before the
+// first frame command seeds the random generator at init, as a recording
+// starts, unless TOVRA_MEDIA_SEED names a seed of its own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +50,10 @@ std::span<const Verb> windowVerbs();
 // Adds a verb beside the tables' (or replaces one of the same name).
 void registerVerb(const std::string& verb, VerbParser parser, Counts counts = Counts::updates);
 
+// The word the key verb takes for that key code: the key's name as in
+// dxlib_key_NAME, or the code in hex where no key is named.
+std::string keyWord(int code);
+
 // Parses a whole number within low..high, as verbs take their arguments.
 bool parseInt(const std::string& word, int low, int high, int& number);
 
@@ -60,9 +68,12 @@ public:
     // Runs the commands of that update, or of that render.
     void runUpdate(long update);
     void runRender(long render);
+    // The seed of the script's seed line, if it has one.
+    std::optional<std::uint32_t> seed() const { return seed_; }
 
 private:
     std::multimap<long, Action> atUpdate_, atRender_;
+    std::optional<std::uint32_t> seed_;
 };
 
 Player& player();

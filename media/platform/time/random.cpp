@@ -1,5 +1,7 @@
 #include "platform/time/random.h"
 
+#include <charconv>
+
 namespace tovra::platform {
 
 void MersenneTwister::seed(std::uint32_t seed) {
@@ -41,6 +43,16 @@ int MersenneTwister::value(int maximum) {
 MersenneTwister& randomGenerator() {
     static MersenneTwister generator;
     return generator;
+}
+
+bool parseSeed(std::string_view text, std::uint32_t& seed) {
+    long long number = 0;
+    const auto [stop, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (fault != std::errc{} || stop != text.data() + text.size() || number < INT32_MIN || number > UINT32_MAX) {
+        return false;
+    }
+    seed = static_cast<std::uint32_t>(number);
+    return true;
 }
 
 }  // namespace tovra::platform

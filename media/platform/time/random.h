@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace tovra::platform {
 
@@ -27,5 +28,9 @@ private:
 };
 
 MersenneTwister& randomGenerator();
+
+// A seed as TOVRA_MEDIA_SEED and the script's seed line write it: a 32-bit
+// number, signed or not. False for anything else.
+bool parseSeed(std::string_view text, std::uint32_t& seed);
 
 }  // namespace tovra::platform

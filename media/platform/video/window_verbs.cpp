@@ -6,6 +6,7 @@
 
 #include "platform/compositor/back_buffer.h"
 #include "platform/compositor/bmp_writer.h"
+#include "platform/script/recorder.h"
 #include "platform/script/script.h"
 #include "platform/script/sdl/events.h"
 #include "platform/video/viewport.h"
@@ -20,7 +21,11 @@ Action parseWindowSize(const Args& args, std::string& error) {
         error = "expected: window-size WIDTH HEIGHT (1 to 16384 pixels)";
         return {};
     }
-    return [width, height] { resizeWindow(width, height); };
+    return [width, height] {
+        resizeWindow(width, height);
+        // Now, not when the window system reports it: that may be frames later.
+        recorder().windowSize(width, height);
+    };
 }
 
 // A verb without arguments whose command pushes the event that makeEvent

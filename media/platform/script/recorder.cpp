@@ -1,0 +1,164 @@
+#include "platform/script/recorder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "platform/log/log.h"
+#include "platform/script/script.h"
+
+namespace tovra::platform::script {
+
+namespace {
+
+constexpr int kKeyCodes = 256;
+
+}  // namespace
+
+bool Recorder::open(const std::string& path, std::uint32_t seed, int windowWidth, int windowHeight) {
+    close();
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        log::write("recording to " + path + " not started: " + std::strerror(errno));
+        return false;
+    }
+    frame_ = 1;
+    keysDown_.assign(kKeyCodes, false);
+    pointerX_ = pointerY_ = pendingX_ = pendingY_ = 0;
+    pointerMoved_ = false;
+    pads_.clear();
+    windowWidth_ = windowWidth;
+    windowHeight_ = windowHeight;
+    quit_ = false;
+    writeLine("seed " + std::to_string(seed));
+    if (recording()) log::write("recording to " + path);
+    return recording();
+}
+
+void Recorder::close() {
+    if (!file_) return;
+    flushPointer();
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+void Recorder::setFrame(long update) {
+    if (update != frame_) flushPointer();
+    frame_ = update;
+}
+
+void Recorder::key(int code, bool down) {
+    if (!recording() || code <= 0 || code >= kKeyCodes || keysDown_[code] == down) return;
+    keysDown_[code] = down;
+    write("key " + keyWord(code) + (down ? " down" : " up"));
+}
+
+void Recorder::pointer(int x, int y) {
+    // Against the place last written: a pointer that moves away and back
+    // within a frame has not moved.
+    pointerMoved_ = recording() && (x != pointerX_ || y != pointerY_);
+    pendingX_ = x;
+    pendingY_ = y;
+}
+
+void Recorder::mouseButton(const char* name, bool down) {
+    write(std::string("mouse-button ") + name + (down ? " down" : " up"));
+}
+
+void Recorder::wheel(float notches) {
+    // The shortest text that reads back as the same float.
+    char text[32];
+    const auto [end, fault] = std::to_chars(text, text + sizeof text, notches);
+    if (fault == std::errc{}) write("wheel " + std::string(text, end));
+}
+
+void Recorder::padsConnected(const std::vector<int>& ids, const std::function<bool(int id)>& isController) {
+    if (!recording()) return;
+    for (std::size_t index = pads_.size(); index-- > 0;) {
+        if (std::find(ids.begin(), ids.end(), pads_[index].id) != ids.end()) continue;
+        write("joypad-disconnect " + std::to_string(index + 1));
+        pads_.erase(pads_.begin() + static_cast<long>(index));
+    }
+    for (const int id : ids) {
+        if (padNumber(id)) continue;
+        pads_.push_back({id});
+        write(isController(id) ? "joypad-connect controller" : "joypad-connect");
+    }
+}
+
+void Recorder::padButton(int id, int button, bool down) {
+    if (const int pad = padNumber(id)) {
+        write("joypad-button " + std::to_string(pad) + " " + std::to_string(button) + (down ? " down" : " up"));
+    }
+}
+
+void Recorder::padDirections(int id, bool up, bool down, bool left, bool right) {
+    const int pad = padNumber(id);
+    // A pad the script pushes two opposite ways at once cannot be replayed;
+    // its state is written when it makes sense again.
+    if (!pad || (up && down) || (left && right)) return;
+    std::string directions;
+    for (const auto& [pushed, word] : {std::pair{up, "up"}, {down, "down"}, {left, "left"}, {right, "right"}}) {
+        if (pushed) directions += (directions.empty() ? "" : ",") + std::string(word);
+    }
+    if (directions.empty()) directions = "none";
+    if (directions == pads_[pad - 1].directions) return;
+    pads_[pad - 1].directions = directions;
+    write("joypad-direction " + std::to_string(pad) + " " + directions);
+}
+
+void Recorder::windowSize(int width, int height) {
+    if (width == windowWidth_ && height == windowHeight_) return;
+    windowWidth_ = width;
+    windowHeight_ = height;
+    write("window-size " + std::to_string(width) + " " + std::to_string(height));
+}
+
+void Recorder::focusLost() {
+    // The platform lets go of every key when the focus goes; so does the replay.
+    std::fill(keysDown_.begin(), keysDown_.end(), false);
+    write("focus-lost");
+}
+
+void Recorder::quit() {
+    if (quit_) return;
+    quit_ = true;
+    write("quit");
+}
+
+int Recorder::padNumber(int id) const {
+    const auto found = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& pad) { return pad.id == id; });
+    return found == pads_.end() ? 0 : static_cast<int>(found - pads_.begin()) + 1;
+}
+
+void Recorder::write(const std::string& command) {
+    if (!recording()) return;
+    flushPointer();
+    writeLine(std::to_string(frame_) + " " + command);
+}
+
+void Recorder::flushPointer() {
+    if (!pointerMoved_) return;
+    pointerMoved_ = false;
+    pointerX_ = pendingX_;
+    pointerY_ = pendingY_;
+    writeLine(std::to_string(frame_) + " mouse " + std::to_string(pointerX_) + " " + std::to_string(pointerY_));
+}
+
+void Recorder::writeLine(const std::string& line) {
+    if (!file_) return;
+    const bool written = std::fputs((line + "\n").c_str(), file_) >= 0 && std::fflush(file_) == 0;
+    if (written) return;
+    // A full disk must not stop the game: the recording ends, the game goes on.
+    log::write(std::string("recording stopped: ") + std::strerror(errno));
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+Recorder& recorder() {
+    static Recorder instance;
+    return instance;
+}
+
+}  // namespace tovra::platform::script
