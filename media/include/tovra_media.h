@@ -108,9 +108,25 @@
  *                              N joypad-disconnect PAD
  *                              N joypad-button PAD BUTTON down|up   BUTTON 1 to 20
  *                              N joypad-direction PAD none|up|down|left|right[,..]
- *                            A script that cannot be read or parsed makes
- *                            dxlib_window_init fail with a message on stderr
- *                            that names the file, the line and the fault.
+ *                            A line "seed N" before the first frame
+ *                            command seeds the generator at init as
+ *                            TOVRA_MEDIA_SEED does (which, when set, still
+ *                            wins). A script that cannot be read or parsed
+ *                            makes dxlib_window_init fail with a message on
+ *                            stderr that names the file, the line and the
+ *                            fault.
+ *   TOVRA_MEDIA_RECORD=FILE  writes the session's input, headless or in a
+ *                            window, as a script that replays it frame for
+ *                            frame: "seed N" with the seed init used, then
+ *                            for each update the keys, mouse, wheel, pads,
+ *                            window size, focus loss and quit it brought,
+ *                            only what changed (the pointer where it came
+ *                            to rest in the frame). Each line is flushed as
+ *                            it is written, so a crash leaves a script that
+ *                            replays up to its last frame; the file holds
+ *                            nothing but that input. A file that cannot be
+ *                            written stops the recording with a line in
+ *                            the log; the program runs on.
  *   TOVRA_MEDIA_LOG=FILE     the log goes to FILE, or with "stderr" to the
  *                            standard error stream (each line starting
  *                            "tovra_media"), whatever the log argument of

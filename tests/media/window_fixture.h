@@ -1,6 +1,6 @@
 // The fixture of the suites that run the real library headless through its
-// window exports: a scratch folder as the working directory, no script and
-// no seed from the environment, and the platform taken down after each case.
+// window exports: a scratch folder as the working directory, no script, no
+// seed and no recording from the environment, and the platform taken down after each case.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,8 +34,7 @@ inline std::vector<unsigned char> solidPng(int width, int height, int red, int g
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        unsetenv("TOVRA_MEDIA_SCRIPT");
-        unsetenv("TOVRA_MEDIA_SEED");
+        clearVariables();
         ASSERT_FALSE(scratch_.path().empty());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(scratch_.path());
@@ -44,8 +43,10 @@ protected:
         dxlib_callback_device_lost(nullptr);
         dxlib_window_exit();
         std::filesystem::current_path(previous_);
-        unsetenv("TOVRA_MEDIA_SCRIPT");
-        unsetenv("TOVRA_MEDIA_SEED");
+        clearVariables();
+    }
+    static void clearVariables() {
+        for (const char* name : {"TOVRA_MEDIA_SCRIPT", "TOVRA_MEDIA_SEED", "TOVRA_MEDIA_RECORD"}) unsetenv(name);
     }
 
     static int init(int width = 800, int height = 600, int log = 0) {
