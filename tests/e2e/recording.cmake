@@ -5,14 +5,8 @@ if(TARGET e2e_wm_close)
     COMMAND ${TOVRA_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
       ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/recording_test.py
       $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR} $<TARGET_FILE:e2e_wm_close>)
-  set(modification "TOVRA_MEDIA_HEADLESS=unset:;TOVRA_MEDIA_SCRIPT=unset:;SDL_VIDEODRIVER=unset:")
-  if(TOVRA_SANITIZE)
-    # As for the other real-window test: Mesa's GL driver leaks where the
-    # report cannot name it.
-    list(APPEND modification "ASAN_OPTIONS=string_append::detect_leaks=0")
-  endif()
   set_tests_properties(e2e_recording PROPERTIES
     TIMEOUT 300
     ENVIRONMENT "SDL_AUDIODRIVER=dummy"
-    ENVIRONMENT_MODIFICATION "${modification}")
+    ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
 endif()

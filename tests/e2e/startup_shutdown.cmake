@@ -13,17 +13,19 @@ if(X11_FOUND AND TOVRA_XVFB_RUN)
   add_test(NAME e2e_xvfb_window
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_window_test.sh
       $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR} $<TARGET_FILE:e2e_wm_close>)
-  set(modification "TOVRA_MEDIA_HEADLESS=unset:;TOVRA_MEDIA_SCRIPT=unset:;SDL_VIDEODRIVER=unset:")
+  # What every real-window test takes off the headless environment (the
+  # recording test too).
+  set(TOVRA_WINDOW_TEST_MODIFICATION "TOVRA_MEDIA_HEADLESS=unset:;TOVRA_MEDIA_SCRIPT=unset:;SDL_VIDEODRIVER=unset:")
   if(TOVRA_SANITIZE)
     # Mesa's GL driver, which SDL loads for the window, leaks and is unloaded
     # again at shut-down, before the leak report, which then cannot name or
     # suppress it. Our own code is leak-checked by the headless suites.
-    list(APPEND modification "ASAN_OPTIONS=string_append::detect_leaks=0")
+    list(APPEND TOVRA_WINDOW_TEST_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
   endif()
   set_tests_properties(e2e_xvfb_window PROPERTIES
     TIMEOUT 150
     ENVIRONMENT "SDL_AUDIODRIVER=dummy"
-    ENVIRONMENT_MODIFICATION "${modification}")
+    ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
 else()
   message(WARNING "Xlib or xvfb-run is missing: the real-window test of tovra_game is left out")
 endif()
