@@ -5,11 +5,5 @@ if(TARGET e2e_wm_close)
   add_test(NAME e2e_xvfb_sound
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_sound_test.sh
       $<TARGET_FILE:e2e_sound_window> $<TARGET_FILE:e2e_wm_close>)
-  set(modification "TOVRA_MEDIA_HEADLESS=unset:;TOVRA_MEDIA_SCRIPT=unset:;SDL_VIDEODRIVER=unset:")
-  if(TOVRA_SANITIZE)
-    # As for the game's window test: Mesa's GL driver leaks where the leak
-    # report cannot name it.
-    list(APPEND modification "ASAN_OPTIONS=string_append::detect_leaks=0")
-  endif()
-  set_tests_properties(e2e_xvfb_sound PROPERTIES TIMEOUT 150 ENVIRONMENT_MODIFICATION "${modification}")
+  set_tests_properties(e2e_xvfb_sound PROPERTIES TIMEOUT 150 ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
 endif()
