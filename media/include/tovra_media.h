@@ -134,9 +134,9 @@
  *
  * Log: with its log argument set, dxlib_window_init starts "Log.txt" in the
  * working directory; with it cleared no file is written (unless
- * TOVRA_MEDIA_LOG asks for one). Every failed load of a picture or a font
- * writes one line naming the path (or the face) and why: not found, not a
- * picture, damaged, too large for memory.
+ * TOVRA_MEDIA_LOG asks for one). Every failed load of a picture, a font or
+ * a sound writes one line naming the path (or the face) and why: not found,
+ * not a picture or not a sound, damaged, too large.
  *
  * Network: TCP connections, as clients and as one server, and UDP sockets
  * over IPv4. The network starts on first use, before dxlib_window_init

@@ -3,7 +3,8 @@
 # then moved (the pkg-config file and the CMake package must find it where it
 # lies), the installed examples built from a copy with pkg-config and with
 # find_package, nothing taken from the source or build tree, and each program
-# run headless with a script that captures a frame and quits.
+# run headless with a script that captures a frame and quits (the sound
+# example's sound captured too).
 #   examples_test.sh BUILD_DIR C_COMPILER PYTHON [FLAGS]
 set -euo pipefail
 build=$1 cc=$2 python=$3 flags=${4:-}
@@ -46,10 +47,13 @@ for name in "${names[@]}"; do
   for program in "$scratch/$name-pkg-config" "$scratch/cmake/$name"; do
     library=$(LD_LIBRARY_PATH=$prefix/lib ldd "$program" | awk '/libtovra_media/ { print $3 }')
     [[ $library == "$prefix"/* ]] || fail "$program would load tovra_media from '$library'"
-    rm -f frame.bmp
-    LD_LIBRARY_PATH=$prefix/lib TOVRA_MEDIA_SCRIPT=$scratch/frames.script timeout 60 "$program" ||
-      fail "$program returned $?"
-    "$python" "$here/frame_check.py" frame.bmp 640 480 || fail "$program captured no drawn frame"
+    rm -f frame.bmp sound.wav
+    LD_LIBRARY_PATH=$prefix/lib TOVRA_MEDIA_SCRIPT=$scratch/frames.script TOVRA_MEDIA_AUDIO_CAPTURE=sound.wav \
+      timeout 60 "$program" || fail "$program returned $?"
+    "$python" "$here/capture_check.py" frame frame.bmp 640 480 || fail "$program captured no drawn frame"
+    if [[ $name == sound ]]; then
+      "$python" "$here/capture_check.py" sound sound.wav || fail "$program played nothing"
+    fi
   done
 done
 echo "PASS: ${names[*]} built with pkg-config and with CMake against the moved prefix, each ran and drew"

@@ -416,17 +416,17 @@ TEST_F(FontTest, InvalidFontsAndHandles) {
 }
 
 TEST_F(FontTest, AFailedLoadLogsTheFaceAndWhy) {
-    for (int size : {0, -16}) {
-        SCOPED_TRACE(size);
-        int handle = 0;
-        const std::string log = tovra::test::logOfRun(
-            scratch_.file("log.txt"), [&] { handle = dxlib_font_load(kProportional.c_str(), size, -1, 0); });
-        EXPECT_EQ(handle, -1);
-        EXPECT_NE(log.find("font \"MS Pゴシック\" at size " + std::to_string(size) +
-                           " not loaded: the size is not a positive number of pixels"),
-                  std::string::npos)
-            << log;
-    }
+    const auto loadAtSize = [](int size) {
+        return [size] { return dxlib_font_load(kProportional.c_str(), size, -1, 0); };
+    };
+    tovra::test::expectEachLoadLogsItsLine(
+        scratch_.file("log.txt"),
+        {
+            {"size 0", loadAtSize(0),
+             "font \"MS Pゴシック\" at size 0 not loaded: the size is not a positive number of pixels"},
+            {"negative size", loadAtSize(-16),
+             "font \"MS Pゴシック\" at size -16 not loaded: the size is not a positive number of pixels"},
+        });
     ASSERT_EQ(dxlib_window_init(kScreenWidth, kScreenHeight, "font test", -1, 1, 0, 0, 0), 0);
 }
 

@@ -347,44 +347,33 @@ TEST_F(ImageTest, EachFailedLoadLogsThePictureAndWhy) {
     // 20000 by 20000 pixels claimed: 1.6 GB to decode into.
     const std::string hugeFile = write("huge.png", withClaimedSize(png, 20000, 20000));
     const std::string missing = file("none.png");
-    struct Failure {
-        const char* name;
-        std::function<int()> load;
-        std::string line;
-    };
-    const Failure failures[] = {
-        {"missing file", [&] { return dxlib_image_load(missing.c_str(), 0, 0, 0); },
-         "picture \"" + missing + "\" not loaded: not found"},
-        // 絵.png, named in code page 932 as the game names its files.
-        {"code page 932 name", [&] { return dxlib_image_load(file("\x8a\x47.png").c_str(), 0, 0, 0); },
-         "picture \"" + file("絵.png") + "\" not loaded: not found"},
-        {"text file", [&] { return dxlib_image_load(textFile.c_str(), 0, 0, 0); },
-         "picture \"" + textFile + "\" not loaded: not a picture"},
-        {"damaged file", [&] { return dxlib_image_load(halfFile.c_str(), 0, 0, 0); },
-         "picture \"" + halfFile + "\" not loaded: damaged"},
+    tovra::test::expectEachLoadLogsItsLine(
+        file("log.txt"),
+        {
+            {"missing file", [&] { return dxlib_image_load(missing.c_str(), 0, 0, 0); },
+             "picture \"" + missing + "\" not loaded: not found"},
+            // 絵.png, named in code page 932 as the game names its files.
+            {"code page 932 name", [&] { return dxlib_image_load(file("\x8a\x47.png").c_str(), 0, 0, 0); },
+             "picture \"" + file("絵.png") + "\" not loaded: not found"},
+            {"text file", [&] { return dxlib_image_load(textFile.c_str(), 0, 0, 0); },
+             "picture \"" + textFile + "\" not loaded: not a picture"},
+            {"damaged file", [&] { return dxlib_image_load(halfFile.c_str(), 0, 0, 0); },
+             "picture \"" + halfFile + "\" not loaded: damaged"},
 #ifndef __SANITIZE_ADDRESS__
-        // AddressSanitizer's operator new ends the program when memory cannot
-        // be had, where the library would see std::bad_alloc.
-        {"too large",
-         [&] {
-             const AddressSpaceLimit limit(512 << 20);
-             return dxlib_image_load(hugeFile.c_str(), 0, 0, 0);
-         },
-         "picture \"" + hugeFile + "\" not loaded: too large for memory"},
+            // AddressSanitizer's operator new ends the program when memory cannot
+            // be had, where the library would see std::bad_alloc.
+            {"too large",
+             [&] {
+                 const AddressSpaceLimit limit(512 << 20);
+                 return dxlib_image_load(hugeFile.c_str(), 0, 0, 0);
+             },
+             "picture \"" + hugeFile + "\" not loaded: too large for memory"},
 #endif
-        {"text in memory", [&] { return dxlib_image_load_from_memory(text.data(), int(text.size()), 0, 0, 0); },
-         "picture from memory (6 bytes) not loaded: not a picture"},
-        {"damaged memory", [&] { return dxlib_image_load_from_memory(half.data(), int(half.size()), 0, 0, 0); },
-         "picture from memory (" + std::to_string(half.size()) + " bytes) not loaded: damaged"},
-    };
-    for (const Failure& failure : failures) {
-        SCOPED_TRACE(failure.name);
-        int handle = 0;
-        const std::string log = tovra::test::logOfRun(file("log.txt"), [&] { handle = failure.load(); });
-        EXPECT_EQ(handle, -1);
-        EXPECT_NE(log.find(failure.line), std::string::npos) << log;
-        EXPECT_EQ(log.find("not loaded", log.find("not loaded") + 1), std::string::npos) << "one line only:\n" << log;
-    }
+            {"text in memory", [&] { return dxlib_image_load_from_memory(text.data(), int(text.size()), 0, 0, 0); },
+             "picture from memory (6 bytes) not loaded: not a picture"},
+            {"damaged memory", [&] { return dxlib_image_load_from_memory(half.data(), int(half.size()), 0, 0, 0); },
+             "picture from memory (" + std::to_string(half.size()) + " bytes) not loaded: damaged"},
+        });
     start();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tovra_media.h"
 
@@ -27,6 +28,26 @@ inline std::string logOfRun(const std::string& logPath, const std::function<void
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// A load that must fail, and the one line that the log must hold for it.
+struct LoadFailure {
+    const char* name;
+    std::function<int()> load;
+    std::string line;
+};
+
+// Each load in a run of its own gives -1 and logs its line, and no other
+// failed load. The platform is down afterwards.
+inline void expectEachLoadLogsItsLine(const std::string& logPath, const std::vector<LoadFailure>& failures) {
+    for (const LoadFailure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        int handle = 0;
+        const std::string log = logOfRun(logPath, [&] { handle = failure.load(); });
+        EXPECT_EQ(handle, -1);
+        EXPECT_NE(log.find(failure.line), std::string::npos) << log;
+        EXPECT_EQ(log.find("not loaded", log.find("not loaded") + 1), std::string::npos) << "one line only:\n" << log;
+    }
 }
 
 }  // namespace tovra::test

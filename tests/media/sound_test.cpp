@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "log_capture.h"
 #include "picture_writer.h"
 #include "scratch_dir.h"
 #include "tovra_media.h"
@@ -574,6 +575,33 @@ TEST_F(SoundTest, MissingFilesAndBadArgumentsGiveMinusOne) {
     EXPECT_EQ(dxlib_sound_load_from_memory(nullptr, 100), -1);
     EXPECT_EQ(dxlib_sound_load_from_memory(bytes.data(), 0), -1);
     EXPECT_EQ(dxlib_sound_load_from_memory(bytes.data(), -5), -1);
+}
+
+TEST_F(SoundTest, EachFailedLoadLogsTheSoundAndWhy) {
+    const std::vector<unsigned char> text = {'h', 'e', 'l', 'l', 'o', '\n'};
+    const std::vector<unsigned char> whole = wave(sine(1000, 300));
+    const std::vector<unsigned char> half(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
+    const std::string missing = file("none.wav");
+    const std::string textFile = write(text);
+    const std::string halfFile = write(half);
+    const std::string surround = write(wave(sine(1000, 100, {kAmplitude, kAmplitude, kAmplitude})));
+    tovra::test::expectEachLoadLogsItsLine(
+        file("log.txt"),
+        {
+            {"missing file", [&] { return dxlib_sound_load(missing.c_str()); },
+             "sound \"" + missing + "\" not loaded: not found"},
+            {"text file", [&] { return dxlib_sound_load(textFile.c_str()); },
+             "sound \"" + textFile + "\" not loaded: not a sound"},
+            {"WAVE cut in half", [&] { return dxlib_sound_load(halfFile.c_str()); },
+             "sound \"" + halfFile + "\" not loaded: damaged"},
+            {"three channels", [&] { return dxlib_sound_load(surround.c_str()); },
+             "sound \"" + surround + "\" not loaded: 3 channels, where mono and stereo play"},
+            {"text in memory", [&] { return dxlib_sound_load_from_memory(text.data(), int(text.size())); },
+             "sound from memory (6 bytes) not loaded: not a sound"},
+            {"no bytes", [&] { return dxlib_sound_load_from_memory(whole.data(), 0); },
+             "sound from memory (0 bytes) not loaded: no data"},
+        });
+    start();
 }
 
 // Every sound export on a handle, with its result.

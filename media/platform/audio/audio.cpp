@@ -1,11 +1,12 @@
 #include "platform/audio/audio.h"
 
-#include <exception>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/files/file_reader.h"
+#include "platform/log/load_failure.h"
 #include "platform/platform.h"
 
 namespace tovra::platform::audio {
@@ -17,11 +18,17 @@ std::unique_ptr<AudioDevice>& currentDevice() {
     return device;
 }
 
-int addSound(const std::optional<DecodedSound>& decoded, int voices) {
+// A new handle for a decoded sound, or -1 with the reason in failure.
+int addSound(const std::optional<DecodedSound>& decoded, int voices, std::string& failure) {
     if (!decoded) return -1;
     std::unique_ptr<Sound> sound = Sound::create(*decoded, voices);
-    if (!sound) return -1;
-    return handleTable().add(HandleKind::Sound, std::move(sound));
+    if (!sound) {
+        failure = "OpenAL has no room for its buffers or sources";
+        return -1;
+    }
+    const int handle = handleTable().add(HandleKind::Sound, std::move(sound));
+    if (handle == -1) failure = "no handle left";
+    return handle;
 }
 
 }  // namespace
@@ -32,26 +39,30 @@ void advanceFrame() {
     if (currentDevice()) currentDevice()->advanceFrame();
 }
 
-// Both loads catch what decoding throws (a sound too large for memory): the
-// exports report failures by their result alone.
-
-int loadFile(const char* cp932Path, int voices) try {
+int loadFile(const char* cp932Path, int voices) {
     if (!currentDevice()) return -1;
-    std::optional<DecodedSound> decoded;
-    // The file's bytes go before OpenAL takes its copies of the sound.
-    if (const std::optional<std::vector<unsigned char>> bytes = files::readWholeFile(cp932Path)) {
-        decoded = decodeSound(*bytes);
-    }
-    return addSound(decoded, voices);
-} catch (const std::exception&) {
-    return -1;
+    return log::loggedLoad("sound " + log::quoted(cp932Path), [&](std::string& failure) {
+        std::optional<DecodedSound> decoded;
+        // The file's bytes go before OpenAL takes its copies of the sound.
+        if (const std::optional<std::vector<unsigned char>> bytes = files::readWholeFile(cp932Path)) {
+            decoded = decodeSound(*bytes, failure);
+        } else {
+            failure = "not found, or not readable";
+        }
+        return addSound(decoded, voices, failure);
+    });
 }
 
-int loadMemory(const void* data, int size, int voices) try {
-    if (!currentDevice() || !data || size <= 0) return -1;
-    return addSound(decodeSound({static_cast<const unsigned char*>(data), static_cast<std::size_t>(size)}), voices);
-} catch (const std::exception&) {
-    return -1;
+int loadMemory(const void* data, int size, int voices) {
+    if (!currentDevice()) return -1;
+    return log::loggedLoad("sound from memory (" + std::to_string(size) + " bytes)", [&](std::string& failure) {
+        if (!data || size <= 0) {
+            failure = "no data";
+            return -1;
+        }
+        const std::span<const unsigned char> bytes(static_cast<const unsigned char*>(data), std::size_t(size));
+        return addSound(decodeSound(bytes, failure), voices, failure);
+    });
 }
 
 Sound* findSound(int handle) {

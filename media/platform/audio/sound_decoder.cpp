@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace tovra::platform::audio {
 
@@ -68,13 +69,26 @@ bool chunksFitInFile(SNDFILE* file, const SF_INFO& info, sf_count_t fileSize) {
 
 }  // namespace
 
-std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file) {
+std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file, std::string& failure) {
+    const auto failed = [&](std::string reason) {
+        failure = std::move(reason);
+        return std::nullopt;
+    };
     SF_VIRTUAL_IO io{sourceLength, sourceSeek, sourceRead, nullptr, sourceTell};
     Source source{file};
     SF_INFO info{};
     const std::unique_ptr<SNDFILE, SndfileCloser> sndfile(sf_open_virtual(&io, SFM_READ, &info, &source));
-    if (!sndfile || info.samplerate <= 0 || (info.channels != 1 && info.channels != 2)) return std::nullopt;
-    if (!chunksFitInFile(sndfile.get(), info, static_cast<sf_count_t>(file.size()))) return std::nullopt;
+    if (!sndfile) {
+        return failed(sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT ? "not a sound (no form that libsndfile reads)"
+                                                                      : "damaged");
+    }
+    if (info.samplerate <= 0) return failed("damaged (no sample rate)");
+    if (info.channels != 1 && info.channels != 2) {
+        return failed(std::to_string(info.channels) + " channels, where mono and stereo play");
+    }
+    if (!chunksFitInFile(sndfile.get(), info, static_cast<sf_count_t>(file.size()))) {
+        return failed("damaged (its header claims more than the file holds)");
+    }
     DecodedSound sound;
     sound.rate = info.samplerate;
     sound.channels = info.channels;
@@ -106,12 +120,15 @@ std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file) {
                 });
         }
         sound.samples.resize(at + samples);
-        if (sound.frames() > kMaxFrames) return std::nullopt;
+        if (sound.frames() > kMaxFrames)
+            return failed("too large (longer than " + std::to_string(kMaxFrames) + " frames)");
         if (got < kChunkFrames) break;
     }
-    if (sf_error(sndfile.get()) != SF_ERR_NO_ERROR || sound.frames() == 0) return std::nullopt;
+    if (sf_error(sndfile.get()) != SF_ERR_NO_ERROR) return failed("damaged");
+    if (sound.frames() == 0) return failed("empty");
     // A stream that ends before the frames its header announced is cut short.
-    if (info.frames > 0 && info.frames < SF_COUNT_MAX && sound.frames() < info.frames) return std::nullopt;
+    if (info.frames > 0 && info.frames < SF_COUNT_MAX && sound.frames() < info.frames)
+        return failed("damaged (cut short)");
     return sound;
 }
 

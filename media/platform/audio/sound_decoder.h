@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/images/image_decoder.h"
@@ -24,10 +25,11 @@ struct DecodedSound {
 constexpr std::int64_t kMaxFrames = INT32_MAX / 4;
 
 // Whatever libsndfile reads (WAVE in its PCM, float, ADPCM and companded
-// forms, Ogg Vorbis and Opus, FLAC, MP3, AIFF, ...), mono or stereo. Nothing
-// for another channel count, a corrupt or truncated file, a file whose
-// header claims more than it holds, or one longer than kMaxFrames. Throws
-// std::bad_alloc when the samples do not fit in memory.
-std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file);
+// forms, Ogg Vorbis and Opus, FLAC, MP3, AIFF, ...), mono or stereo. Nothing,
+// with the reason in failure, for another channel count, a corrupt or
+// truncated file, a file whose header claims more than it holds, or one
+// longer than kMaxFrames. Throws std::bad_alloc when the samples do not fit
+// in memory.
+std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file, std::string& failure);
 
 }  // namespace tovra::platform::audio

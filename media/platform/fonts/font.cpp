@@ -7,11 +7,10 @@
 #include <climits>
 #include <cstring>
 #include <exception>
-#include <new>
 #include <string>
 
 #include "platform/compositor/glyph_draw.h"
-#include "platform/log/log.h"
+#include "platform/log/load_failure.h"
 #include "text/cp932.h"
 
 namespace tovra::platform::fonts {
@@ -207,24 +206,26 @@ bool Font::draw(BackBuffer& target, int x, int y, const char* text, std::uint16_
 }
 
 int loadFont(const char* cp932Face, int size, int thickness, int type) {
-    // Every way out but success names the face and says why in the log.
-    const auto failed = [&](const std::string& reason) {
-        log::writeLoadFailure("font " + log::quoted(cp932Face) + " at size " + std::to_string(size), reason);
-        return -1;
-    };
-    if (size <= 0) return failed("the size is not a positive number of pixels");
-    try {
+    const std::string what = "font " + log::quoted(cp932Face) + " at size " + std::to_string(size);
+    return log::loggedLoad(what, [&](std::string& failure) {
+        if (size <= 0) {
+            failure = "the size is not a positive number of pixels";
+            return -1;
+        }
         const std::optional<FontFile> file = matchFace(text::toUtf8(cp932Face, std::strlen(cp932Face)));
-        if (!file) return failed("no font with Japanese characters is installed");
+        if (!file) {
+            failure = "no font with Japanese characters is installed";
+            return -1;
+        }
         std::unique_ptr<Font> font = Font::open(*file, size, thickness, type);
-        if (!font) return failed("\"" + file->path + "\" does not open as a font of that size");
+        if (!font) {
+            failure = "\"" + file->path + "\" does not open as a font of that size";
+            return -1;
+        }
         const int handle = handleTable().add(HandleKind::Font, std::move(font));
-        return handle == -1 ? failed("no handle left") : handle;
-    } catch (const std::bad_alloc&) {
-        return failed("too large for memory");
-    } catch (const std::exception& fault) {
-        return failed(fault.what());
-    }
+        if (handle == -1) failure = "no handle left";
+        return handle;
+    });
 }
 
 Font* findFont(int handle) { return handleTable().get<Font>(handle, HandleKind::Font); }

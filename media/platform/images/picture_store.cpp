@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -11,7 +10,7 @@
 #include "platform/handles/handle_table.h"
 #include "platform/images/image_decoder.h"
 #include "platform/images/image_rebuild.h"
-#include "platform/log/log.h"
+#include "platform/log/load_failure.h"
 
 namespace tovra::platform::images {
 
@@ -70,30 +69,6 @@ int addPicture(std::optional<compositor::Bitmap565> bitmap, std::string file, st
     return handle;
 }
 
-// Runs a step of decoding, turning what it throws (a picture too large for
-// memory) into its failed result with the reason: the exports report
-// failures by their result alone.
-template <class Result, class Step>
-Result withoutThrowing(Result failed, std::string& failure, Step step) {
-    try {
-        return step();
-    } catch (const std::bad_alloc&) {
-        failure = "too large for memory";
-    } catch (const std::exception& fault) {
-        failure = fault.what();
-    }
-    return failed;
-}
-
-// A load whose failure the log reports, what naming the picture.
-template <class Load>
-int loadLogged(const std::string& what, Load load) {
-    std::string failure;
-    const int handle = withoutThrowing(-1, failure, [&] { return load(failure); });
-    if (handle == -1) log::writeLoadFailure(what, failure);
-    return handle;
-}
-
 }  // namespace
 
 void setColourKey(int red, int green, int blue) {
@@ -101,14 +76,14 @@ void setColourKey(int red, int green, int blue) {
 }
 
 int loadFile(const char* cp932Path) {
-    return loadLogged("picture " + log::quoted(cp932Path), [&](std::string& failure) {
+    return log::loggedLoad("picture " + log::quoted(cp932Path), [&](std::string& failure) {
         std::string path(cp932Path);
         return addPicture(decodeFile(path, colourKey(), failure), path, failure);
     });
 }
 
 int loadMemory(const void* data, int size) {
-    return loadLogged("picture from memory (" + std::to_string(size) + " bytes)", [&](std::string& failure) {
+    return log::loggedLoad("picture from memory (" + std::to_string(size) + " bytes)", [&](std::string& failure) {
         if (!data || size <= 0) {
             failure = "no data";
             return -1;
@@ -130,8 +105,8 @@ void rebuildFromFiles() {
         // was.
         std::string failure;
         std::optional<compositor::Bitmap565> bitmap =
-            withoutThrowing(std::optional<compositor::Bitmap565>{}, failure,
-                            [&] { return decodeFile(picture.file, picture.key, failure); });
+            log::withoutThrowing(std::optional<compositor::Bitmap565>{}, failure,
+                                 [&] { return decodeFile(picture.file, picture.key, failure); });
         if (bitmap) {
             picture.bitmap = std::move(*bitmap);
         } else {
