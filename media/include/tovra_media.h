@@ -28,7 +28,9 @@
  * own (an alpha channel or a tRNS chunk) draws with it and ignores the key;
  * in any other, pixels of exactly the key colour are not drawn. Drawing is
  * nearest-neighbour; parts of a source rectangle outside the picture draw
- * nothing. Paths are code page 932 like every text.
+ * nothing. Paths are code page 932 like every text. A picture is at most
+ * 16384 pixels on a side: a larger one gives -1, as does a damaged file or
+ * one that ends early.
  *
  * Fonts: faces are matched through fontconfig; the Windows Japanese faces
  * ("MS Pゴシック", "MS ゴシック", "MS PGothic", ...) stand for the IPA Gothic
@@ -218,7 +220,7 @@ TOVRA_MEDIA_API int dxlib_window_background_color(int red, int green, int blue);
 TOVRA_MEDIA_API int dxlib_window_background_fill(void);  /* Clear the whole back buffer to the background colour; -1 before init */
 TOVRA_MEDIA_API int dxlib_window_write_screen_image_bmp(int x1, int y1, int x2, int y2,
                                                         const char* path);  /* 24-bit BMP of that rectangle; -1 unless 0<=x1<x2<=width, 0<=y1<y2<=height, or on a write error */
-TOVRA_MEDIA_API int dxlib_callback_device_lost(void (*callback)(void));  /* Called after the default rebuild when a lost display device is restored; null: rebuild only; always 0 */
+TOVRA_MEDIA_API int dxlib_callback_device_lost(void (*callback)(void));  /* Called instead of the default rebuild (every file picture reloaded) when a lost display device is restored; null: the default rebuild; always 0 */
 TOVRA_MEDIA_API int dxlib_restore_image_from_file_all(void);  /* Reload every file image into its existing handle now; always 0 */
 TOVRA_MEDIA_API int dxlib_restore_image_from_memory(int handle, const void* data, int size, int red, int green,
                                                     int blue);  /* Set the colour key, decode the in-memory file into an existing picture handle; 0 or -1 */

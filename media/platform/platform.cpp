@@ -48,8 +48,13 @@ void runDeviceRestore() {
     State& platform = state();
     log::write("display device lost: rebuilding");
     presenter()->resetDevice();
-    images::rebuildFromFiles();
-    if (platform.deviceLostCallback) platform.deviceLostCallback();
+    // A registered callback is the game's own rebuild; running the default
+    // one before it would decode every picture twice per loss.
+    if (platform.deviceLostCallback) {
+        platform.deviceLostCallback();
+    } else {
+        images::rebuildFromFiles();
+    }
 }
 
 // Takes down whatever start() brought up, in reverse order. Handles are

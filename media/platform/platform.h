@@ -58,8 +58,8 @@ int render();
 // when not running).
 int shutdown();
 
-// The function that runs after the default rebuild of a lost display device
-// (null: the rebuild alone).
+// The function that rebuilds pictures after the display device was lost,
+// in place of the default rebuild (null: the default rebuild).
 void setDeviceLostCallback(void (*callback)());
 
 }  // namespace tovra::platform

@@ -233,6 +233,17 @@ TEST_F(ImageTest, JpegLoads) {
     expectBlended(capture().at(8, 8), pixels[0], 255);
 }
 
+// Where the entropy-coded data of a JPEG's first scan begins: just after
+// its start-of-scan header; the file's size when it has none.
+std::size_t scanDataStart(const std::vector<unsigned char>& jpeg) {
+    for (std::size_t at = 2; at + 4 <= jpeg.size();) {
+        const std::size_t length = std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3];
+        if (jpeg[at + 1] == 0xDA) return at + 2 + length;
+        at += 2 + length;
+    }
+    return jpeg.size();
+}
+
 TEST_F(ImageTest, DamagedTruncatedAndUnknownFilesGiveMinusOne) {
     const std::vector<unsigned char> png = encodePng(pngOf(4, 4, gridPixels()));
     const std::vector<unsigned char> jpeg = encodeJpeg(16, 16, std::vector<Rgba>(256, kRed));
@@ -248,6 +259,14 @@ TEST_F(ImageTest, DamagedTruncatedAndUnknownFilesGiveMinusOne) {
     };
     const std::size_t idat = std::string(png.begin(), png.end()).find("IDAT");
     ASSERT_NE(idat, std::string::npos);
+    const std::size_t scan = scanDataStart(jpeg);
+    ASSERT_LT(scan, jpeg.size());
+    const auto withEndMarkerAt = [&](std::size_t at, std::vector<unsigned char> gap) {
+        std::vector<unsigned char> bytes = cut(jpeg, at);
+        bytes.insert(bytes.end(), gap.begin(), gap.end());
+        bytes.insert(bytes.end(), {0xFF, 0xD9});
+        return bytes;
+    };
     struct Damage {
         const char* name;
         std::vector<unsigned char> bytes;
@@ -264,6 +283,10 @@ TEST_F(ImageTest, DamagedTruncatedAndUnknownFilesGiveMinusOne) {
         {"jpeg start marker only", cut(jpeg, 3)},
         {"jpeg half", cut(jpeg, jpeg.size() / 2)},
         {"jpeg without its end marker", cut(jpeg, jpeg.size() - 2)},
+        // libjpeg fills in what is missing and only warns.
+        {"jpeg scan followed at once by its end marker", withEndMarkerAt(scan, {})},
+        {"jpeg scan cut halfway", withEndMarkerAt(scan + (jpeg.size() - 2 - scan) / 2, {})},
+        {"jpeg stray bytes before its end marker", withEndMarkerAt(jpeg.size() - 2, {1, 2, 3, 4, 5, 6, 7, 8})},
         {"jpeg header damaged",
          [&] {
              std::vector<unsigned char> bytes = cut(jpeg, 4);
@@ -282,32 +305,107 @@ TEST_F(ImageTest, DamagedTruncatedAndUnknownFilesGiveMinusOne) {
     }
 }
 
+void putBigEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * (size - 1 - i)));
+}
+
 // The PNG file with another size in its header, whose checksum is made good
 // again so that the header itself reads as sound.
 std::vector<unsigned char> withClaimedSize(std::vector<unsigned char> png, std::uint32_t width, std::uint32_t height) {
-    const auto put = [&](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
-    };
-    put(16, width);
-    put(20, height);
+    putBigEndian(png, 16, width, 4);
+    putBigEndian(png, 20, height, 4);
     // CRC-32 of the chunk's type and data, bytes 12 to 28.
     std::uint32_t crc = 0xFFFFFFFF;
     for (std::size_t i = 12; i < 29; ++i) {
         crc ^= png[i];
         for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
     }
-    put(29, ~crc);
+    putBigEndian(png, 29, ~crc, 4);
     return png;
 }
 
+// The JPEG file with another size in its frame header, its scan cut off
+// right after the scan header and followed by the end marker.
+std::vector<unsigned char> jpegClaiming(std::uint16_t width, std::uint16_t height) {
+    std::vector<unsigned char> jpeg = encodeJpeg(16, 16, std::vector<Rgba>(256, kRed));
+    const std::size_t frame = std::string(jpeg.begin(), jpeg.end()).find("\xFF\xC0");
+    putBigEndian(jpeg, frame + 5, height, 2);
+    putBigEndian(jpeg, frame + 7, width, 2);
+    jpeg.resize(scanDataStart(jpeg));
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
 TEST_F(ImageTest, AHeaderClaimingAHugePictureFailsWithoutTakingItsMemory) {
-    // 20000 by 20000 pixels take 1.6 GB decoded; the file holds 4 by 4.
-    const std::vector<unsigned char> png = withClaimedSize(encodePng(pngOf(4, 4, gridPixels())), 20000, 20000);
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
-    EXPECT_EQ(load(png), -1);
-    getrusage(RUSAGE_SELF, &after);
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 400 * 1024) << "kilobytes";
+    // Each file holds a few bytes of pixels; decoded, the claim takes a
+    // gigabyte and more.
+    const std::vector<unsigned char> pngPicture = encodePng(pngOf(4, 4, gridPixels()));
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } claims[] = {
+        {"png of 20000 by 20000", withClaimedSize(pngPicture, 20000, 20000)},
+        {"png of 16384 by 16384", withClaimedSize(pngPicture, 16384, 16384)},
+        {"jpeg of 20000 by 20000", jpegClaiming(20000, 20000)},
+        {"jpeg of 16384 by 16384", jpegClaiming(16384, 16384)},
+        {"jpeg of 12320 by 65472", jpegClaiming(12320, 65472)},
+    };
+    for (const auto& claim : claims) {
+        SCOPED_TRACE(claim.name);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        EXPECT_EQ(load(claim.bytes), -1);
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 400 * 1024) << "kilobytes";
+    }
+}
+
+TEST_F(ImageTest, PicturesUpToTheLargestSideLoadAndLargerOnesGiveMinusOne) {
+    constexpr int kLargest = 16384;
+    const struct {
+        int width, height;
+        bool loads;
+    } sizes[] = {{kLargest, 1, true}, {1, kLargest, true}, {kLargest + 1, 1, false}, {1, kLargest + 1, false}};
+    for (const auto& size : sizes) {
+        const std::vector<Rgba> pixels(static_cast<std::size_t>(size.width) * size.height, kRed);
+        const std::vector<unsigned char> files[] = {encodePng(pngOf(size.width, size.height, pixels)),
+                                                    encodeJpeg(size.width, size.height, pixels)};
+        for (const std::vector<unsigned char>& bytes : files) {
+            SCOPED_TRACE(testing::Message()
+                         << size.width << " by " << size.height << (&bytes == files ? " png" : " jpeg"));
+            const int handle = load(bytes);
+            EXPECT_EQ(handle != -1, size.loads);
+            int width = 0, height = 0;
+            if (size.loads && dxlib_image_get_size(handle, &width, &height) == 0) {
+                EXPECT_EQ(width, size.width);
+                EXPECT_EQ(height, size.height);
+            }
+        }
+    }
+}
+
+// A PNG whose chunk after the header claims almost 2 GB of data, of which
+// the file holds 8 bytes.
+std::vector<unsigned char> pngWithHugeChunk(const char* type) {
+    std::vector<unsigned char> png = encodePng(pngOf(1, 1, {kRed}));
+    png.resize(33);  // signature and header chunk
+    const unsigned char chunk[] = {0x7F, 0xFF, 0xFF, 0x00, 0, 0, 0, 0, 'k', 'e', 'y', 0, 'v', 'a', 'l', 'u'};
+    png.insert(png.end(), std::begin(chunk), std::end(chunk));
+    std::copy(type, type + 4, png.begin() + 37);
+    return png;
+}
+
+TEST_F(ImageTest, AChunkClaimingGigabytesFailsWithoutTakingThem) {
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "iCCP"}) {
+        SCOPED_TRACE(type);
+        const std::vector<unsigned char> png = pngWithHugeChunk(type);
+        ASSERT_EQ(png.size(), 49u);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        EXPECT_EQ(dxlib_image_load_from_memory(png.data(), int(png.size()), 0, 0, 0), -1);
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes";
+    }
 }
 
 TEST_F(ImageTest, MissingFilesAndDirectoriesGiveMinusOne) {
@@ -388,6 +486,63 @@ TEST_F(ImageTest, LoadsFromMemory) {
     EXPECT_EQ(dxlib_image_load_from_memory(nullptr, 10, 0, 0, 0), -1);
     EXPECT_EQ(dxlib_image_load_from_memory(png.data(), 0, 0, 0, 0), -1);
     EXPECT_EQ(dxlib_image_load_from_memory(png.data(), -5, 0, 0, 0), -1);
+}
+
+// ---- Pictures shared between handles --------------------------------------
+
+// Resident memory of this process, in kilobytes.
+long residentKilobytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST_F(ImageTest, HandlesOfOneFileAndKeyCostOnePicture) {
+    // 512 by 512 pixels take half a megabyte decoded; 200 copies would take
+    // a hundred.
+    std::vector<Rgba> pixels;
+    for (int i = 0; i < 512 * 512; ++i) pixels.push_back({i % 251, i % 241, i % 239});
+    const std::string path = write("shared.png", encodePng(pngOf(512, 512, pixels)));
+    std::vector<int> handles{dxlib_image_load(path.c_str(), 1, 2, 3)};
+    const long before = residentKilobytes();
+    for (int i = 0; i < 200; ++i) handles.push_back(dxlib_image_load(path.c_str(), 1, 2, 3));
+    EXPECT_LT(residentKilobytes() - before, 8 * 1024);
+    std::ranges::sort(handles);
+    EXPECT_EQ(std::ranges::adjacent_find(handles), handles.end()) << "each load has a handle of its own";
+    EXPECT_EQ(std::ranges::count(handles, -1), 0);
+}
+
+TEST_F(ImageTest, HandlesSharingPixelsStaySeparatePictures) {
+    const std::string path = write("two.png", encodePng(pngOf(2, 1, {kRed, kWhite})));
+    const int first = dxlib_image_load(path.c_str(), 255, 255, 255);
+    const int otherKey = dxlib_image_load(path.c_str(), 255, 0, 0);
+    const int second = dxlib_image_load(path.c_str(), 255, 255, 255);
+    const int third = dxlib_image_load(path.c_str(), 255, 255, 255);
+    ASSERT_TRUE(tovra::test::writeFile(path, encodePng(pngOf(2, 1, {kBlue, kBlue}))));
+    const int afterChange = dxlib_image_load(path.c_str(), 255, 255, 255);
+    const std::vector<unsigned char> black = encodePng(pngOf(2, 1, {kBlack, kBlack}));
+    EXPECT_EQ(dxlib_restore_image_from_memory(second, black.data(), int(black.size()), 1, 2, 3), 0);
+    EXPECT_EQ(dxlib_image_free(first), 0);
+
+    const struct {
+        const char* name;
+        int handle;
+        Rgba left, right;
+    } pictures[] = {
+        {"another key hides its own colour", otherKey, kBackground, kWhite},
+        {"restored from memory alone", second, kBlack, kBlack},
+        {"still the file's first pixels", third, kRed, kBackground},
+        {"loaded after the file changed", afterChange, kBlue, kBlue},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        clearTo(kBackground);
+        ASSERT_EQ(dxlib_image_draw(0, 0, 2, 1, 0, 0, 2, 1, picture.handle), 0);
+        const Bitmap screen = capture();
+        EXPECT_EQ(toRgb565(screen.at(0, 0)), colourOf(picture.left));
+        EXPECT_EQ(toRgb565(screen.at(1, 0)), colourOf(picture.right));
+    }
+    EXPECT_EQ(dxlib_image_draw(0, 0, 2, 1, 0, 0, 2, 1, first), -1);
 }
 
 // ---- Colour key and alpha -----------------------------------------------

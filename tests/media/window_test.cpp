@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bmp_reader.h"
+#include "file_open_recorder.h"
 #include "picture_writer.h"
 #include "tovra_media.h"
 #include "window_fixture.h"
@@ -357,7 +358,7 @@ struct RestoreProbe {
 };
 RestoreProbe restoreProbe;
 
-TEST_F(WindowTest, DeviceLostReloadsPicturesFromTheirFilesBeforeTheCallback) {
+TEST_F(WindowTest, DeviceLostCallbackRunsInsteadOfTheDefaultRebuild) {
     useScript("2 device-lost\n");
     ASSERT_EQ(init(), 0);
     const int handle = pictureChangedOnDisk();
@@ -369,8 +370,28 @@ TEST_F(WindowTest, DeviceLostReloadsPicturesFromTheirFilesBeforeTheCallback) {
     ASSERT_EQ(dxlib_window_update(), 0);
     EXPECT_EQ(drawnPixel(handle), dxlib_color(0, 255, 0));
     ASSERT_EQ(dxlib_window_update(), 0);
-    EXPECT_EQ(restoreProbe.seen, dxlib_color(0, 0, 255));
-    EXPECT_EQ(drawnPixel(handle), dxlib_color(0, 0, 255));
+    // The callback rebuilds nothing, and nothing was rebuilt for it.
+    EXPECT_EQ(restoreProbe.seen, dxlib_color(0, 255, 0));
+    EXPECT_EQ(drawnPixel(handle), dxlib_color(0, 255, 0));
+}
+
+// A callback that rebuilds as the game's does: through the default rebuild.
+TEST_F(WindowTest, DeviceLostReadsEachPictureFileOncePerLoss) {
+    tovra::test::FileOpenRecorder opens(std::filesystem::current_path().string());
+    ASSERT_TRUE(opens.valid());
+    void (*const rebuildAll)() = [] { dxlib_restore_image_from_file_all(); };
+    for (void (*const callback)() : {rebuildAll, static_cast<void (*)()>(nullptr)}) {
+        SCOPED_TRACE(callback ? "rebuilding callback" : "no callback");
+        useScript("1 device-lost\n");
+        dxlib_callback_device_lost(callback);
+        ASSERT_EQ(init(), 0);
+        const int handle = pictureChangedOnDisk();
+        opens.opensOf("picture.png");
+        ASSERT_EQ(dxlib_window_update(), 0);
+        EXPECT_EQ(opens.opensOf("picture.png"), 1);
+        EXPECT_EQ(drawnPixel(handle), dxlib_color(0, 0, 255));
+        dxlib_window_exit();
+    }
 }
 
 // ---- Script verbs of the window ------------------------------------------

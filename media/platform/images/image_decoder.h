@@ -39,9 +39,13 @@ enum class ImageFormat { Png, Jpeg, Unknown };
 // The format a file's signature names.
 ImageFormat formatOf(std::span<const unsigned char> file);
 
-// PNG or JPEG, told apart by their signatures; nothing for any other format
-// and for a corrupt or truncated file. Throws std::bad_alloc when a picture
-// does not fit in memory.
+// The largest picture on either side; a file claiming more is refused before
+// anything is allocated for its pixels. Plenty for an 800 by 600 screen.
+constexpr std::uint32_t kLargestSide = 16384;
+
+// PNG or JPEG, told apart by their signatures; nothing for any other format,
+// for a corrupt or truncated file and for one larger than kLargestSide.
+// Throws std::bad_alloc when a picture does not fit in memory.
 std::optional<DecodedImage> decodeImage(std::span<const unsigned char> file);
 
 std::optional<DecodedImage> decodePng(std::span<const unsigned char> file);

@@ -26,7 +26,15 @@ struct Decompressor {
 };
 
 void jumpBack(j_common_ptr decoder) { std::longjmp(reinterpret_cast<ErrorManager*>(decoder->err)->jump, 1); }
-void stayQuiet(j_common_ptr) {}
+
+// libjpeg reports damaged or missing data as a warning and decodes on with
+// made-up pixels; here that is a failure. The only warnings let through are
+// about markers whose contents the decoder never uses.
+void failOnDamageWarnings(j_common_ptr decoder, int level) {
+    const bool warning = level < 0;
+    const int code = decoder->err->msg_code;
+    if (warning && code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM && code != JWRN_BOGUS_ICC) jumpBack(decoder);
+}
 
 // libjpeg's memory source pads a truncated file with an end marker and
 // decodes grey; a file that ends early is a failure here.
@@ -41,12 +49,13 @@ bool readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, DecodedIm
     ErrorManager& errors = jpeg.errors;
     decoder.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jumpBack;
-    errors.manager.output_message = stayQuiet;
+    errors.manager.emit_message = failOnDamageWarnings;
     if (setjmp(errors.jump)) return false;
     jpeg_create_decompress(&decoder);
     jpeg_mem_src(&decoder, file.data(), static_cast<unsigned long>(file.size()));
     decoder.src->fill_input_buffer = failAtEndOfData;
     jpeg_read_header(&decoder, TRUE);
+    if (decoder.image_width > kLargestSide || decoder.image_height > kLargestSide) return false;
     decoder.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&decoder);
 

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/images/image_decoder.h"
 
@@ -27,7 +28,19 @@ void readFromSource(png_structp png, png_bytep out, png_size_t length) {
 // libpng's default handlers print to stderr; a bad file is reported by the
 // result alone.
 void failSilently(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void ignoreWarning(png_structp, png_const_charp) {}
+
+// libpng only warns of a chunk longer than its chunk limit, and then
+// allocates and zeroes all of it: a 49-byte file claiming a 2 GB text chunk
+// took 2 GB. Such a chunk fails the file here before anything is allocated.
+// The warning names the chunk first ("tEXt: chunk data is too large").
+void failOnOversizedChunk(png_structp png, png_const_charp message) {
+    if (std::string_view(message).ends_with("chunk data is too large")) png_error(png, message);
+}
+
+// The most one chunk (text, palette suggestions, a colour profile, also once
+// decompressed) may take. Picture rows are not chunk memory; kLargestSide
+// bounds them.
+constexpr png_alloc_size_t kLargestChunk = 4 * 1024 * 1024;
 
 struct ReadStruct {
     png_structp png = nullptr;
@@ -41,6 +54,8 @@ struct ReadStruct {
 bool readPng(ReadStruct& read, Source& source, DecodedImage& image, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(read.png))) return false;
     png_set_read_fn(read.png, &source, readFromSource);
+    png_set_user_limits(read.png, kLargestSide, kLargestSide);
+    png_set_chunk_malloc_max(read.png, kLargestChunk);
     png_read_info(read.png, read.info);
 
     const int colourType = png_get_color_type(read.png, read.info);
@@ -74,7 +89,7 @@ bool readPng(ReadStruct& read, Source& source, DecodedImage& image, std::vector<
 
 std::optional<DecodedImage> decodePng(std::span<const unsigned char> file) {
     ReadStruct read;
-    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, ignoreWarning);
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, failOnOversizedChunk);
     if (!read.png) return std::nullopt;
     read.info = png_create_info_struct(read.png);
     if (!read.info) return std::nullopt;
