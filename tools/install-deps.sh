@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool x11-utils python3
   dpkg-dev file desktop-file-utils
   sndfile-programs vorbis-tools
+  clang libclang-rt-14-dev valgrind
 )
 
 missing=()
