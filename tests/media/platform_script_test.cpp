@@ -92,6 +92,25 @@ TEST_F(ScriptTest, FaultNamesTheLineAndLeavesThePlayerEmpty) {
     }
 }
 
+TEST_F(ScriptTest, FaultsQuoteAtMostTheFirstFortyBytesOfABadWord) {
+    const std::string huge(10 * 1024 * 1024, '7');
+    const std::string fortyOne(41, 'k'), forty(40, 'k');
+    struct Case {
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {"7" + huge + "x note a\n",
+         "test.script:1: '" + std::string(40, '7') + "...' is not a frame number (1 or more)"},
+        {"1 " + fortyOne + "\n", "test.script:1: unknown verb '" + forty + "...'"},
+        {"1 " + forty + "\n", "test.script:1: unknown verb '" + forty + "'"},
+        {"1 key " + fortyOne + " down\n", "test.script:1: key: unknown key '" + forty + "...'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(parse(c.text));
+        EXPECT_EQ(error, c.message);
+    }
+}
+
 TEST_F(ScriptTest, UnreadableFileIsAFault) {
     EXPECT_FALSE(player.load("/nonexistent/folder/script.txt", error));
     EXPECT_EQ(error, "/nonexistent/folder/script.txt: cannot be read");

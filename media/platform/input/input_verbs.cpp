@@ -69,12 +69,12 @@ Action parseKey(const Args& args, std::string& error) {
     }
     const int code = keyCode(args[0]);
     if (code < 0) {
-        error = "unknown key '" + args[0] + "'";
+        error = "unknown key " + script::quoted(args[0]);
         return {};
     }
     const auto scancode = static_cast<SDL_Scancode>(scancodeForKeyCode(code));
     if (scancode == SDL_SCANCODE_UNKNOWN) {
-        error = "no key of the keyboard has the code of '" + args[0] + "'";
+        error = "no key of the keyboard has the code of " + script::quoted(args[0]);
         return {};
     }
     const bool down = args[1] == "down";

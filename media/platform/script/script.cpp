@@ -54,6 +54,11 @@ void registerVerb(const std::string& verb, VerbParser parser, Counts counts) {
     verbs()[verb] = {std::move(parser), counts};
 }
 
+std::string quoted(const std::string& word) {
+    if (word.size() <= kQuotedLength) return "'" + word + "'";
+    return "'" + word.substr(0, kQuotedLength) + "...'";
+}
+
 bool parseInt(const std::string& word, int low, int high, int& number) {
     const char* end = word.data() + word.size();
     const auto [stop, fault] = std::from_chars(word.data(), end, number);
@@ -93,12 +98,12 @@ bool Player::parse(std::istream& in, const std::string& name, std::string& error
             continue;
         }
         long frame = 0;
-        if (!parseFrame(command[0], frame)) return fail("'" + command[0] + "' is not a frame number (1 or more)");
+        if (!parseFrame(command[0], frame)) return fail(quoted(command[0]) + " is not a frame number (1 or more)");
         if (command.size() < 2) return fail("a verb is missing after the frame number");
         const std::string& verb = command[1];
         const Args args(command.begin() + 2, command.end());
         const auto found = verbs().find(verb);
-        if (found == verbs().end()) return fail("unknown verb '" + verb + "'");
+        if (found == verbs().end()) return fail("unknown verb " + quoted(verb));
         std::string fault;
         Action action = found->second.parse(args, fault);
         if (!action) return fail(verb + ": " + (fault.empty() ? "bad arguments" : fault));

@@ -9,6 +9,7 @@
 // starts, unless TOVRA_MEDIA_SEED names a seed of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -53,6 +54,11 @@ void registerVerb(const std::string& verb, VerbParser parser, Counts counts = Co
 // The word the key verb takes for that key code: the key's name as in
 // dxlib_key_NAME, or the code in hex where no key is named.
 std::string keyWord(int code);
+// A word of the script in quotes for a fault message: at most its first
+// kQuotedLength bytes, then "..." when there was more, so that a huge word
+// does not flood standard error.
+constexpr std::size_t kQuotedLength = 40;
+std::string quoted(const std::string& word);
 
 // Parses a whole number within low..high, as verbs take their arguments.
 bool parseInt(const std::string& word, int low, int high, int& number);
