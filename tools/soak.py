@@ -6,9 +6,9 @@ run, sampling the program's resident memory all along.
 usage: tools/soak.py [--battle-frames N] [--games N] [--valgrind]
 
 It passes when the program exits 0, reports no resource left unreleased,
-played every game, and its resident memory stays within 1 MB of where it
-was after the warm-up of each part (the first 1,000 battle frames; the first
-10 games). With --valgrind it plays one whole game under valgrind's
+played every game, and its resident memory stays flat after the warm-up of
+each part (the first 1,000 battle frames; the first 10 games): the peak of
+every tenth of the part within 1 MB of the first tenth's. With --valgrind it plays one whole game under valgrind's
 memcheck instead, which must find no error and no definite leak.
 
 The build folder is $TOVRA_BUILD_DIR (default build/).
@@ -24,6 +24,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FLAT_KILOBYTES = 1024
+SLICES = 10
 UNRELEASED = "リソースが開放されていません"
 LINE_UP = "【プレイヤーが選択したカード】"
 
@@ -161,9 +162,16 @@ def soak(game, scratch, battle_frames, games):
         # From the warm-up's capture on, up to before the closing one: a
         # capture takes memory of its own for the picture it writes.
         window = [kilobytes for _, kilobytes in samples[seen[warm]:seen[over]]]
-        growth = max(window) - window[0]
-        print(f"soak: {part}: resident {window[0]} kB after warm-up, at most {max(window)} kB, "
-              f"{window[-1]} kB at its end: {growth} kB above the warm-up")
+        if len(window) < SLICES:
+            faults.append(f"the {part} part was too short to sample")
+            continue
+        # Memory rises and falls within a game as scenes take and give back
+        # their pictures: the peak of each tenth of the part, each spanning
+        # many games, is what must stay flat.
+        peaks = [max(window[len(window) * i // SLICES:len(window) * (i + 1) // SLICES]) for i in range(SLICES)]
+        growth = max(peaks) - peaks[0]
+        print(f"soak: {part}: resident peak of each tenth after warm-up (kB): {' '.join(map(str, peaks))}; "
+              f"{growth} kB above the first")
         if growth > FLAT_KILOBYTES:
             faults.append(f"{part}: resident memory grew by {growth} kB after warm-up")
     print(f"soak: resident memory from {samples[0][1] if samples else '?'} kB to a peak of "
