@@ -442,8 +442,10 @@ TEST_F(ImageTest, EachFailedLoadLogsThePictureAndWhy) {
     const std::vector<unsigned char> half(png.begin(), png.begin() + png.size() / 2);
     const std::string textFile = write("text.png", text);
     const std::string halfFile = write("half.png", half);
-    // 20000 by 20000 pixels claimed: 1.6 GB to decode into.
-    const std::string hugeFile = write("huge.png", withClaimedSize(png, 20000, 20000));
+    // 16384 by 16384 pixels claimed, the most a side may have: 1 GB to
+    // decode into.
+    const std::string hugeFile = write("huge.png", withClaimedSize(png, 16384, 16384));
+    const std::string largerFile = write("larger.png", withClaimedSize(png, 16385, 1));
     const std::string missing = file("none.png");
     tovra::test::expectEachLoadLogsItsLine(
         file("log.txt"),
@@ -457,6 +459,8 @@ TEST_F(ImageTest, EachFailedLoadLogsThePictureAndWhy) {
              "picture \"" + textFile + "\" not loaded: not a picture"},
             {"damaged file", [&] { return dxlib_image_load(halfFile.c_str(), 0, 0, 0); },
              "picture \"" + halfFile + "\" not loaded: damaged"},
+            {"larger than a picture may be", [&] { return dxlib_image_load(largerFile.c_str(), 0, 0, 0); },
+             "picture \"" + largerFile + "\" not loaded: larger than 16384 pixels on a side"},
 #ifndef __SANITIZE_ADDRESS__
             // AddressSanitizer's operator new ends the program when memory cannot
             // be had, where the library would see std::bad_alloc.

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <utility>
+
 namespace tovra::platform::images {
 
 ImageFormat formatOf(std::span<const unsigned char> file) {
@@ -9,6 +11,12 @@ ImageFormat formatOf(std::span<const unsigned char> file) {
     // Start of image, followed by the first marker.
     if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return ImageFormat::Jpeg;
     return ImageFormat::Unknown;
+}
+
+std::optional<DecodedImage> decoded(ReadEnd end, DecodedImage& image) {
+    if (end == ReadEnd::TooLarge) throw PictureTooLarge();
+    if (end == ReadEnd::Damaged) return std::nullopt;
+    return std::move(image);
 }
 
 std::optional<DecodedImage> decodeImage(std::span<const unsigned char> file) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace tovra::platform::images {
@@ -43,9 +44,21 @@ ImageFormat formatOf(std::span<const unsigned char> file);
 // anything is allocated for its pixels. Plenty for an 800 by 600 screen.
 constexpr std::uint32_t kLargestSide = 16384;
 
-// PNG or JPEG, told apart by their signatures; nothing for any other format,
-// for a corrupt or truncated file and for one larger than kLargestSide.
-// Throws std::bad_alloc when a picture does not fit in memory.
+// What the decoders throw for a file whose header claims a picture larger
+// than kLargestSide, so that the log can say so.
+class PictureTooLarge : public std::length_error {
+public:
+    PictureTooLarge() : std::length_error("larger than 16384 pixels on a side") {}
+};
+
+// How a decoder's reading ended, which decoded() turns into its result.
+enum class ReadEnd { Decoded, Damaged, TooLarge };
+std::optional<DecodedImage> decoded(ReadEnd end, DecodedImage& image);
+
+// PNG or JPEG, told apart by their signatures; nothing for any other format
+// and for a corrupt or truncated file. Throws PictureTooLarge for a picture
+// larger than kLargestSide, std::bad_alloc for one that does not fit in
+// memory.
 std::optional<DecodedImage> decodeImage(std::span<const unsigned char> file);
 
 std::optional<DecodedImage> decodePng(std::span<const unsigned char> file);

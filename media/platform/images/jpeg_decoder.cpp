@@ -44,18 +44,18 @@ boolean failAtEndOfData(j_decompress_ptr decoder) {
 }
 
 // As with PNG: what an error jump may cross lives in the caller's frame.
-bool readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, DecodedImage& image) {
+ReadEnd readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, DecodedImage& image) {
     jpeg_decompress_struct& decoder = jpeg.decoder;
     ErrorManager& errors = jpeg.errors;
     decoder.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jumpBack;
     errors.manager.emit_message = failOnDamageWarnings;
-    if (setjmp(errors.jump)) return false;
+    if (setjmp(errors.jump)) return ReadEnd::Damaged;
     jpeg_create_decompress(&decoder);
     jpeg_mem_src(&decoder, file.data(), static_cast<unsigned long>(file.size()));
     decoder.src->fill_input_buffer = failAtEndOfData;
     jpeg_read_header(&decoder, TRUE);
-    if (decoder.image_width > kLargestSide || decoder.image_height > kLargestSide) return false;
+    if (decoder.image_width > kLargestSide || decoder.image_height > kLargestSide) return ReadEnd::TooLarge;
     decoder.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&decoder);
 
@@ -68,7 +68,7 @@ bool readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, DecodedIm
         jpeg_read_scanlines(&decoder, &row, 1);
     }
     jpeg_finish_decompress(&decoder);
-    return true;
+    return ReadEnd::Decoded;
 }
 
 }  // namespace
@@ -76,8 +76,7 @@ bool readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, DecodedIm
 std::optional<DecodedImage> decodeJpeg(std::span<const unsigned char> file) {
     Decompressor jpeg;
     DecodedImage image;
-    if (!readJpeg(jpeg, file, image)) return std::nullopt;
-    return image;
+    return decoded(readJpeg(jpeg, file, image), image);
 }
 
 }  // namespace tovra::platform::images

@@ -51,12 +51,18 @@ struct ReadStruct {
 // Everything that libpng's longjmp may cross lives in the caller's frame and
 // is reached through references, so its state in memory is current when an
 // error jumps back here.
-bool readPng(ReadStruct& read, Source& source, DecodedImage& image, std::vector<png_bytep>& rows) {
-    if (setjmp(png_jmpbuf(read.png))) return false;
+ReadEnd readPng(ReadStruct& read, Source& source, DecodedImage& image, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(read.png))) return ReadEnd::Damaged;
     png_set_read_fn(read.png, &source, readFromSource);
-    png_set_user_limits(read.png, kLargestSide, kLargestSide);
+    // Sizes are judged against kLargestSide below, so that a larger one is
+    // told from a damaged header.
+    png_set_user_limits(read.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_chunk_malloc_max(read.png, kLargestChunk);
     png_read_info(read.png, read.info);
+    if (png_get_image_width(read.png, read.info) > kLargestSide ||
+        png_get_image_height(read.png, read.info) > kLargestSide) {
+        return ReadEnd::TooLarge;
+    }
 
     const int colourType = png_get_color_type(read.png, read.info);
     image.hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(read.png, read.info, PNG_INFO_tRNS);
@@ -72,7 +78,7 @@ bool readPng(ReadStruct& read, Source& source, DecodedImage& image, std::vector<
     const png_uint_32 width = png_get_image_width(read.png, read.info);
     const png_uint_32 height = png_get_image_height(read.png, read.info);
     const std::size_t rowBytes = png_get_rowbytes(read.png, read.info);
-    if (rowBytes != std::size_t{width} * 4) return false;
+    if (rowBytes != std::size_t{width} * 4) return ReadEnd::Damaged;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.rgba.resize(rowBytes * height);
@@ -82,7 +88,7 @@ bool readPng(ReadStruct& read, Source& source, DecodedImage& image, std::vector<
     // Reading up to the end chunk is what tells a whole file from a
     // truncated one.
     png_read_end(read.png, nullptr);
-    return true;
+    return ReadEnd::Decoded;
 }
 
 }  // namespace
@@ -96,8 +102,7 @@ std::optional<DecodedImage> decodePng(std::span<const unsigned char> file) {
     Source source{file.data(), file.size(), 0};
     DecodedImage image;
     std::vector<png_bytep> rows;
-    if (!readPng(read, source, image, rows)) return std::nullopt;
-    return image;
+    return decoded(readPng(read, source, image, rows), image);
 }
 
 }  // namespace tovra::platform::images

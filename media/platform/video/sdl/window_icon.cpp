@@ -1,7 +1,7 @@
 #include "platform/video/sdl/window_icon.h"
 
 #include <cstring>
-#include <new>
+#include <exception>
 #include <optional>
 
 #include "platform/images/image_decoder.h"
@@ -23,7 +23,8 @@ SurfacePtr loadProgramIcon(int id) {
                         image->rgba.data() + rowBytes * y, rowBytes);
         }
         return surface;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+        // Too large for memory, or larger than any picture may be.
         return nullptr;
     }
 }
