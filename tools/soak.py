@@ -91,9 +91,12 @@ def soak_script(battle_frames, games, markers):
 
 
 def resident_kilobytes(pid):
+    """The program's resident anonymous memory (its heap and stacks): unlike
+    the whole resident set it leaves out the pages of its files, which the
+    system may drop and read again at any time."""
     try:
         with open(f"/proc/{pid}/status") as status:
-            match = re.search(r"VmRSS:\s+(\d+) kB", status.read())
+            match = re.search(r"RssAnon:\s+(\d+) kB", status.read())
             return int(match.group(1)) if match else None
     except OSError:
         return None
