@@ -1,0 +1,157 @@
+/* The window benchmark's probe: preloaded into tovra_game, it records when
+ * each dxlib_window_render returns and the process's CPU time at that
+ * moment, counts what reaches the screen (SDL_RenderPresent on the texture
+ * path, SDL_UpdateWindowSurface and ...Rects on the window surface), notes
+ * when the window is shown and the first frame is presented, and at exit
+ * writes all of it, with the peak resident memory, to the file named by
+ * TOVRA_BENCH_PROBE_OUT. The frames named in TOVRA_BENCH_MARKS (comma
+ * separated) also record the CPU time of the process TOVRA_BENCH_SERVER_PID
+ * (the X server), read from its /proc stat. Nothing is written while the
+ * game runs, so the probe adds a clock read or two per frame and no I/O. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+enum { kMaxFrames = 1 << 16, kMaxMarks = 64 };
+
+typedef struct {
+    int64_t wall, cpu;
+    long presents;
+} FrameRecord;
+
+static FrameRecord frames[kMaxFrames];
+static long frameCount;
+static long presentCount;
+static int64_t shownAt = -1, firstPresentAt = -1;
+
+static long marks[kMaxMarks];
+static long serverTicksAtMark[kMaxMarks];
+static int markCount;
+static int serverPid;
+
+static int64_t nanoseconds(clockid_t which) {
+    struct timespec now;
+    clock_gettime(which, &now);
+    return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
+}
+
+static void *next(const char *name) {
+    void *function = dlsym(RTLD_NEXT, name);
+    if (!function) {
+        fprintf(stderr, "present_probe: no %s to wrap\n", name);
+        abort();
+    }
+    return function;
+}
+
+/* utime + stime of the server, in clock ticks; -1 when it cannot be read. */
+static long serverTicks(void) {
+    char path[64], line[1024];
+    snprintf(path, sizeof path, "/proc/%d/stat", serverPid);
+    FILE *stat = fopen(path, "r");
+    if (!stat) return -1;
+    const char *read = fgets(line, sizeof line, stat);
+    fclose(stat);
+    /* The command name may hold spaces: the fields are counted after its ')'. */
+    const char *field = read ? strrchr(line, ')') : NULL;
+    if (!field) return -1;
+    unsigned long user = 0, system = 0;
+    if (sscanf(field + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2) return -1;
+    return (long)(user + system);
+}
+
+static void notePresent(void) {
+    if (firstPresentAt < 0) firstPresentAt = nanoseconds(CLOCK_MONOTONIC);
+    ++presentCount;
+}
+
+int dxlib_window_render(void) {
+    static int (*real)(void);
+    if (!real) real = (int (*)(void))next("dxlib_window_render");
+    const int result = real();
+    if (frameCount < kMaxFrames) {
+        FrameRecord *record = &frames[frameCount];
+        record->wall = nanoseconds(CLOCK_MONOTONIC);
+        record->cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+        record->presents = presentCount;
+    }
+    ++frameCount;
+    for (int i = 0; i < markCount; ++i) {
+        if (marks[i] == frameCount) serverTicksAtMark[i] = serverTicks();
+    }
+    return result;
+}
+
+void SDL_RenderPresent(void *renderer) {
+    static void (*real)(void *);
+    if (!real) real = (void (*)(void *))next("SDL_RenderPresent");
+    real(renderer);
+    notePresent();
+}
+
+int SDL_UpdateWindowSurface(void *window) {
+    static int (*real)(void *);
+    if (!real) real = (int (*)(void *))next("SDL_UpdateWindowSurface");
+    const int result = real(window);
+    notePresent();
+    return result;
+}
+
+int SDL_UpdateWindowSurfaceRects(void *window, const void *rects, int count) {
+    static int (*real)(void *, const void *, int);
+    if (!real) real = (int (*)(void *, const void *, int))next("SDL_UpdateWindowSurfaceRects");
+    const int result = real(window, rects, count);
+    notePresent();
+    return result;
+}
+
+void SDL_ShowWindow(void *window) {
+    static void (*real)(void *);
+    if (!real) real = (void (*)(void *))next("SDL_ShowWindow");
+    real(window);
+    if (shownAt < 0) shownAt = nanoseconds(CLOCK_MONOTONIC);
+}
+
+static long peakResidentKilobytes(void) {
+    FILE *status = fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long peak = -1;
+    while (fgets(line, sizeof line, status)) {
+        if (strncmp(line, "VmHWM:", 6) == 0) sscanf(line + 6, "%ld", &peak);
+    }
+    fclose(status);
+    return peak;
+}
+
+__attribute__((constructor)) static void readSettings(void) {
+    const char *pid = getenv("TOVRA_BENCH_SERVER_PID");
+    serverPid = pid ? atoi(pid) : 0;
+    const char *list = getenv("TOVRA_BENCH_MARKS");
+    while (list && *list && markCount < kMaxMarks) {
+        char *end;
+        marks[markCount] = strtol(list, &end, 10);
+        serverTicksAtMark[markCount++] = -1;
+        list = *end == ',' ? end + 1 : "";
+    }
+}
+
+__attribute__((destructor)) static void writeRecords(void) {
+    const char *path = getenv("TOVRA_BENCH_PROBE_OUT");
+    FILE *out = path ? fopen(path, "w") : NULL;
+    if (!out) return;
+    fprintf(out, "peak-kb %ld\nshown %lld\nfirst-present %lld\nticks-per-second %ld\n", peakResidentKilobytes(),
+            (long long)shownAt, (long long)firstPresentAt, sysconf(_SC_CLK_TCK));
+    for (int i = 0; i < markCount; ++i) fprintf(out, "server-ticks %ld %ld\n", marks[i], serverTicksAtMark[i]);
+    const long recorded = frameCount < kMaxFrames ? frameCount : kMaxFrames;
+    for (long i = 0; i < recorded; ++i) {
+        fprintf(out, "frame %ld %lld %lld %ld\n", i + 1, (long long)frames[i].wall, (long long)frames[i].cpu,
+                frames[i].presents);
+    }
+    fclose(out);
+}
