@@ -1,21 +1,55 @@
 #include "platform/time/frame_pacer.h"
 
-#include <chrono>
-#include <thread>
+#include <sys/prctl.h>
+#include <time.h>
 
-#include "platform/time/clock.h"
+#include <memory>
 
 namespace tovra::platform {
 
+namespace {
+
+constexpr std::uint64_t kNanosecondsPerSecond = 1000000000;
+
+std::uint64_t monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * kNanosecondsPerSecond + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+// A signal cuts the sleep short; the pacer then sleeps again.
+void sleepUntilMonotonic(std::uint64_t nanoseconds) {
+    const timespec deadline{static_cast<time_t>(nanoseconds / kNanosecondsPerSecond),
+                            static_cast<long>(nanoseconds % kNanosecondsPerSecond)};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+}
+
+// The calling thread's timer slack lowered while it lives.
+class LoweredTimerSlack {
+public:
+    LoweredTimerSlack() : previous_(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0)) {
+        prctl(PR_SET_TIMERSLACK, FramePacer::kTimerSlackNanoseconds, 0, 0, 0);
+    }
+    ~LoweredTimerSlack() {
+        if (previous_ > 0) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(previous_), 0, 0, 0);
+    }
+    LoweredTimerSlack(const LoweredTimerSlack&) = delete;
+    LoweredTimerSlack& operator=(const LoweredTimerSlack&) = delete;
+
+private:
+    int previous_;
+};
+
+}  // namespace
+
 FramePacer::Clock FramePacer::systemClock() {
-    const std::uint64_t frequency = clock::frequency();
+    // Held by the sleep, so the slack goes back when the last copy of the
+    // clock is gone.
+    auto slack = std::make_shared<const LoweredTimerSlack>();
     return Clock{
-        [] { return clock::counter(); },
-        frequency,
-        [frequency](std::uint64_t counts) {
-            std::this_thread::sleep_for(std::chrono::nanoseconds(counts * 1000000000 / frequency));
-        },
-        [] { std::this_thread::yield(); },
+        monotonicNanoseconds,
+        kNanosecondsPerSecond,
+        [slack](std::uint64_t nanoseconds) { sleepUntilMonotonic(nanoseconds); },
     };
 }
 
@@ -45,9 +79,10 @@ void FramePacer::wait() {
         }
         return;
     }
-    const std::uint64_t margin = clock_.frequency / 1000;
-    if (target - now > margin) clock_.sleepFor(target - now - margin);
-    while (clock_.now() < target) clock_.yield();
+    while (now < target) {
+        clock_.sleepUntil(target);
+        now = clock_.now();
+    }
 }
 
 }  // namespace tovra::platform

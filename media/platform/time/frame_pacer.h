@@ -1,14 +1,14 @@
 // Holds a loop to a fixed number of frames per second.
 //
-// Each frame has an absolute deadline on the performance counter, one
-// period after the last one's. The pacer sleeps until about a millisecond
-// before the deadline and waits out the rest with short yields, so it never
-// spins for a frame and does not trust vsync (which hidden windows, Xvfb and
-// some compositors ignore). A frame that overruns its deadline takes the
-// time from the next one, so the rate does not drift; a loop that falls
-// more than kMaxLagFrames behind (a stall, a load) starts a new schedule
-// instead of rushing through the missed frames. tovra_bench_pacer measures
-// all of this on the real clock.
+// Each frame has an absolute deadline, one period after the last one's, and
+// the pacer sleeps until it: on the system clock with clock_nanosleep to
+// the absolute time and the thread's timer slack lowered, so the wake-up
+// comes within tens of microseconds without spinning, and vsync is not
+// trusted (hidden windows, Xvfb and some compositors ignore it). A frame
+// that overruns its deadline takes the time from the next one, so the rate
+// does not drift; a loop that falls more than kMaxLagFrames behind (a
+// stall, a load) starts a new schedule instead of rushing through the
+// missed frames. tovra_bench_pacer measures all of this on the real clock.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +19,19 @@ namespace tovra::platform {
 class FramePacer {
 public:
     static constexpr int kMaxLagFrames = 4;
+    // The slack the system clock's sleeps run with: the kernel may defer a
+    // wake-up by this much to group it with other timers (50 µs by default).
+    static constexpr unsigned long kTimerSlackNanoseconds = 1000;
 
     struct Clock {
         std::function<std::uint64_t()> now;
-        std::uint64_t frequency = 0;                  // counts per second
-        std::function<void(std::uint64_t)> sleepFor;  // counts
-        std::function<void()> yield;
+        std::uint64_t frequency = 0;  // counts per second
+        // Sleeps until now() reaches the count, or less when interrupted.
+        std::function<void(std::uint64_t)> sleepUntil;
     };
-    // The performance counter, the thread's sleep and yield.
+    // The monotonic clock in nanoseconds. The calling thread's timer slack
+    // is kTimerSlackNanoseconds for as long as the clock (or a copy) lives,
+    // and what it was before afterwards.
     static Clock systemClock();
 
     FramePacer(Clock clock, int framesPerSecond);
