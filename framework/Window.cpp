@@ -2,8 +2,6 @@
 
 #include <tovra_media.h>
 
-#include <thread>
-
 #include "framework/Console.h"
 #include "framework/Input.h"
 
@@ -46,10 +44,9 @@ void Window::run() {
         active->drawChildren(drawContext, active->children);
         active->drawLink(drawContext, active->link);
 
+        // No yield after it: the platform's render sleeps until the next
+        // frame is due, and headless there is nothing to wait for.
         dxlib_window_render();
-        // Frames are paced by the platform's present; this only gives up the
-        // rest of the time slice.
-        std::this_thread::yield();
     }
 
     active->exit();
