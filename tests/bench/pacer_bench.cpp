@@ -1,16 +1,19 @@
 // Pacing benchmark: how the frame pacer holds 60 frames per second on the
 // real clock, and what its waiting costs.
-//   - the pacer alone on the performance counter, each frame working for
+//   - the pacer alone on its system clock, each frame working for
 //     WORK_MS (busy, as drawing is) and every 60th for 25 ms, past its
 //     deadline;
 //   - the platform's render on a hidden window of the current video driver
 //     (SDL_VIDEODRIVER=dummy where there is no display), the back buffer
 //     filled each frame.
-// Printed: the rate over the run, the frame period, how late each frame
-// ends after its deadline, and the CPU time that waiting takes against the
-// wall time it lasts (a spinning pacer would show them equal).
+// Printed: the rate over the run, the frame period (its 99th percentile is
+// to stay within a millisecond of 16.667 ms), how late each frame ends after
+// its deadline, the thread's timer slack while the pacer runs, and the CPU
+// time that waiting takes against the wall time it lasts (a spinning pacer
+// would show them equal).
 //
 //   tovra_bench_pacer [FRAMES] [WORK_MS]
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <algorithm>
@@ -20,29 +23,28 @@
 
 #include "platform/compositor/back_buffer.h"
 #include "platform/platform.h"
-#include "platform/time/clock.h"
 #include "platform/time/frame_pacer.h"
 
 namespace {
 
 namespace platform = tovra::platform;
-namespace clock = tovra::platform::clock;
 
 constexpr int kFramesPerSecond = 60;
 constexpr int kOverrunEvery = 60;
 constexpr double kOverrunMs = 25;
 
-double cpuMs(clockid_t which) {
+double clockMs(clockid_t which) {
     timespec now{};
     clock_gettime(which, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-double counterMs() { return static_cast<double>(clock::counter()) * 1e3 / static_cast<double>(clock::frequency()); }
+// The pacer's own clock, so that its deadlines are the ones measured against.
+double wallMs() { return clockMs(CLOCK_MONOTONIC); }
 
 void busyFor(double ms) {
-    const double until = counterMs() + ms;
-    while (counterMs() < until) {
+    const double until = wallMs() + ms;
+    while (wallMs() < until) {
     }
 }
 
@@ -59,18 +61,22 @@ void printPeriods(const std::vector<double>& ends) {
     const double span = ends.back() - ends.front();
     std::printf("  rate     %.3f frames per second over %.2f s\n", 1e3 * static_cast<double>(periods.size()) / span,
                 span / 1e3);
-    std::printf("  period   median %.3f ms, min %.3f, max %.3f\n", percentile(periods, 0.5),
-                *std::min_element(periods.begin(), periods.end()), *std::max_element(periods.begin(), periods.end()));
+    std::printf("  period   median %.3f ms, 99%% %.3f, min %.3f, max %.3f\n", percentile(periods, 0.5),
+                percentile(periods, 0.99), *std::min_element(periods.begin(), periods.end()),
+                *std::max_element(periods.begin(), periods.end()));
 }
 
 // The pacer alone; the deadlines are the pacer's own schedule, counted
 // from the return of the first wait.
 void benchPacer(int frames, double workMs) {
-    std::printf("pacer on the performance counter, %d frames of %.1f ms work, every %dth of %.0f ms\n", frames, workMs,
+    std::printf("pacer on its system clock, %d frames of %.1f ms work, every %dth of %.0f ms\n", frames, workMs,
                 kOverrunEvery, kOverrunMs);
+    const int slackBefore = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     platform::FramePacer pacer(platform::FramePacer::systemClock(), kFramesPerSecond);
+    std::printf("  slack    the thread's timer slack %d ns while pacing, %d ns before\n",
+                prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), slackBefore);
     pacer.wait();
-    const double origin = counterMs();
+    const double origin = wallMs();
     std::vector<double> ends{origin}, lateness, afterOverrun;
     double waitWall = 0, waitCpu = 0;
     int overruns = 0;
@@ -79,9 +85,9 @@ void benchPacer(int frames, double workMs) {
         // In the middle of each second, so that the run ends on an ordinary frame.
         busyFor(frame % kOverrunEvery == kOverrunEvery / 2 ? kOverrunMs : workMs);
         const double deadline = origin + 1e3 * frame / kFramesPerSecond;
-        const double wallBefore = counterMs(), cpuBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double wallBefore = wallMs(), cpuBefore = clockMs(CLOCK_THREAD_CPUTIME_ID);
         pacer.wait();
-        const double end = counterMs();
+        const double end = wallMs();
         ends.push_back(end);
         if (wallBefore >= deadline) {
             ++overruns;
@@ -89,7 +95,7 @@ void benchPacer(int frames, double workMs) {
             continue;
         }
         waitWall += end - wallBefore;
-        waitCpu += cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
+        waitCpu += clockMs(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
         lateness.push_back(end - deadline);
         if (overran) afterOverrun.push_back(end - deadline);
         overran = false;
@@ -123,14 +129,14 @@ void benchRender(int frames) {
         return;
     }
     std::vector<double> ends;
-    const double cpuBefore = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double cpuBefore = clockMs(CLOCK_PROCESS_CPUTIME_ID);
     for (int frame = 0; frame <= frames; ++frame) {
         platform::update();
         platform::backBuffer().fill(static_cast<std::uint16_t>(frame * 0x0821));
         platform::render();
-        ends.push_back(counterMs());
+        ends.push_back(wallMs());
     }
-    const double cpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
+    const double cpu = clockMs(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
     platform::shutdown();
     printPeriods(ends);
     std::printf("  CPU      %.3f ms per frame, every thread of the process\n", cpu / (frames + 1));
