@@ -1,18 +1,26 @@
-// The back buffer's drawing state and its BMP writer.
+// The back buffer's drawing state, what changed in it since the frame last
+// shown, and its BMP writer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "bmp_reader.h"
 #include "platform/compositor/back_buffer.h"
 #include "platform/compositor/bmp_writer.h"
+#include "platform/compositor/glyph_draw.h"
+#include "platform/compositor/picture_draw.h"
 #include "scratch_dir.h"
 
 namespace {
 
 using tovra::platform::BackBuffer;
 using tovra::platform::rgb565;
+using tovra::platform::RowSpan;
 using tovra::platform::compositor::writeBmp;
+using Spans = std::vector<RowSpan>;
+namespace compositor = tovra::platform::compositor;
 
 TEST(BackBufferTest, CreateRejectsSizesThatAreNotPositive) {
     BackBuffer buffer;
@@ -41,14 +49,114 @@ TEST(BackBufferTest, BlendAlphaIsClampedToAByte) {
     EXPECT_EQ(buffer.blendAlpha(), 255);
 }
 
+TEST(ChangedRowsTest, FirstTakeAfterCreateIsTheWholeFrame) {
+    BackBuffer buffer;
+    EXPECT_EQ(buffer.takeChangedRows(), Spans{});  // no buffer yet
+    ASSERT_TRUE(buffer.create(6, 8));
+    EXPECT_EQ(buffer.takeChangedRows(), (Spans{{0, 8}}));
+    EXPECT_EQ(buffer.takeChangedRows(), Spans{});
+    // A buffer made anew has shown nothing yet, even with the same pixels.
+    ASSERT_TRUE(buffer.create(6, 8));
+    EXPECT_EQ(buffer.takeChangedRows(), (Spans{{0, 8}}));
+}
+
+TEST(ChangedRowsTest, OnlyRowsWhosePixelsDifferAreTakenJoinedWhereTheyTouch) {
+    BackBuffer buffer;
+    ASSERT_TRUE(buffer.create(6, 8));
+    buffer.takeChangedRows();
+    buffer.fill(0);  // drawn, but as shown
+    EXPECT_EQ(buffer.takeChangedRows(), Spans{});
+    std::uint16_t* pixels = buffer.pixelsToDraw(0, 8);
+    pixels[6 * 1 + 5] = rgb565(255, 0, 0);
+    pixels[6 * 2] = rgb565(0, 255, 0);
+    pixels[6 * 5 + 3] = rgb565(0, 0, 255);
+    pixels[6 * 7] = rgb565(0, 0, 0);  // black as it was
+    EXPECT_EQ(buffer.takeChangedRows(), (Spans{{1, 3}, {5, 6}}));
+    // Changed back: the same rows again, compared with the frame just taken.
+    pixels = buffer.pixelsToDraw(-4, 40);
+    pixels[6 * 2] = 0;
+    EXPECT_EQ(buffer.takeChangedRows(), (Spans{{2, 3}}));
+    buffer.fill(rgb565(255, 255, 255));
+    EXPECT_EQ(buffer.takeChangedRows(), (Spans{{0, 8}}));
+    buffer.fill(rgb565(255, 255, 255));
+    EXPECT_EQ(buffer.takeChangedRows(), Spans{});
+}
+
+// Every kind of draw marks the rows it draws into, inside the drawing area,
+// so that no change escapes the comparison; a draw that draws nothing marks
+// nothing.
+TEST(ChangedRowsTest, PicturesAndGlyphsMarkTheRowsTheyDraw) {
+    const auto picture = [](bool translucent) {
+        std::vector<std::uint8_t> rgba(2 * 3 * 4, 0xFF);
+        if (translucent) {
+            for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 128;
+        }
+        return compositor::Bitmap565::fromRgba(rgba.data(), 2, 3, translucent, 0x123456);
+    };
+    const compositor::Bitmap565 opaque = picture(false), translucent = picture(true);
+    const std::uint8_t coverage[2 * 2] = {255, 0, 0, 255};
+    const compositor::CoverageMask glyph{coverage, 2, 2};
+    struct Case {
+        const char* draw;
+        std::function<void(BackBuffer&)> run;
+        Spans changed;
+    };
+    const Case cases[] = {
+        {"opaque picture, unscaled",
+         [&](BackBuffer& b) {
+             compositor::drawBitmap(b, opaque, {1, 2, 3, 5, 0, 0, 2, 3});
+         },
+         {{2, 5}}},
+        {"translucent picture, unscaled",
+         [&](BackBuffer& b) {
+             compositor::drawBitmap(b, translucent, {1, 2, 3, 5, 0, 0, 2, 3});
+         },
+         {{2, 5}}},
+        {"opaque picture, doubled",
+         [&](BackBuffer& b) {
+             compositor::drawBitmap(b, opaque, {0, 1, 4, 7, 0, 0, 2, 3});
+         },
+         {{1, 7}}},
+        {"translucent picture, mirrored upside down",
+         [&](BackBuffer& b) {
+             compositor::drawBitmap(b, translucent, {3, 5, 1, 2, 0, 0, 2, 3});
+         },
+         {{2, 5}}},
+        {"picture inside a drawing area of rows 3 and 4",
+         [&](BackBuffer& b) {
+             b.setClip({0, 3, 6, 5});
+             compositor::drawBitmap(b, opaque, {0, 0, 6, 8, 0, 0, 2, 3});
+         },
+         {{3, 5}}},
+        {"picture at alpha 0",
+         [&](BackBuffer& b) {
+             b.setBlendAlpha(0);
+             compositor::drawBitmap(b, opaque, {0, 0, 6, 8, 0, 0, 2, 3});
+         },
+         {}},
+        {"glyph", [&](BackBuffer& b) { compositor::drawCoverage(b, 4, 6, glyph, rgb565(255, 255, 255)); }, {{6, 8}}},
+        {"glyph below the buffer",
+         [&](BackBuffer& b) { compositor::drawCoverage(b, 0, 8, glyph, rgb565(255, 255, 255)); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        BackBuffer buffer;
+        ASSERT_TRUE(buffer.create(6, 8));
+        buffer.takeChangedRows();
+        c.run(buffer);
+        EXPECT_EQ(buffer.takeChangedRows(), c.changed);
+    }
+}
+
 TEST(BackBufferTest, BmpKeepsPositionsAndWidensColours) {
     tovra::test::ScratchDir scratch;
     BackBuffer buffer;
     ASSERT_TRUE(buffer.create(5, 3));
     buffer.fill(rgb565(0, 0, 255));
-    buffer.pixels()[0] = rgb565(255, 0, 0);          // top left
-    buffer.pixels()[5 * 3 - 1] = rgb565(0, 255, 0);  // bottom right
-    buffer.pixels()[5 * 1 + 2] = rgb565(8, 4, 16);   // middle
+    buffer.pixelsToDraw(0, 3)[0] = rgb565(255, 0, 0);          // top left
+    buffer.pixelsToDraw(0, 3)[5 * 3 - 1] = rgb565(0, 255, 0);  // bottom right
+    buffer.pixelsToDraw(0, 3)[5 * 1 + 2] = rgb565(8, 4, 16);   // middle
     const std::string path = scratch.file("whole.bmp");
     ASSERT_TRUE(writeBmp(buffer, 0, 0, 5, 3, path));
     const auto whole = tovra::test::readBmp(path);

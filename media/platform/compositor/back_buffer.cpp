@@ -1,6 +1,7 @@
 #include "platform/compositor/back_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tovra::platform {
 
@@ -9,6 +10,8 @@ bool BackBuffer::create(int width, int height) {
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<std::size_t>(width) * height, 0);
+    drawnRows_.assign(height, 0);
+    shownFrame_ = {};
     clip_ = {0, 0, width, height};
     blendAlpha_ = 255;
     return true;
@@ -17,6 +20,9 @@ bool BackBuffer::create(int width, int height) {
 void BackBuffer::destroy() {
     width_ = height_ = 0;
     pixels_ = {};
+    drawnRows_ = {};
+    shownFrame_ = {};
+    changedRows_ = {};
     clip_ = {};
     blendAlpha_ = 255;
     background_ = 0;
@@ -25,9 +31,41 @@ void BackBuffer::destroy() {
 bool BackBuffer::valid() const { return !pixels_.empty(); }
 int BackBuffer::width() const { return width_; }
 int BackBuffer::height() const { return height_; }
-std::uint16_t* BackBuffer::pixels() { return pixels_.data(); }
 const std::uint16_t* BackBuffer::pixels() const { return pixels_.data(); }
 int BackBuffer::strideBytes() const { return width_ * static_cast<int>(sizeof(std::uint16_t)); }
+
+std::uint16_t* BackBuffer::pixelsToDraw(int firstRow, int lastRow) {
+    firstRow = std::clamp(firstRow, 0, height_);
+    lastRow = std::clamp(lastRow, firstRow, height_);
+    std::fill(drawnRows_.begin() + firstRow, drawnRows_.begin() + lastRow, 1);
+    return pixels_.data();
+}
+
+const std::vector<RowSpan>& BackBuffer::takeChangedRows() {
+    changedRows_.clear();
+    if (!valid()) return changedRows_;
+    if (shownFrame_.empty()) {
+        std::fill(drawnRows_.begin(), drawnRows_.end(), 0);
+        shownFrame_ = pixels_;
+        changedRows_.push_back({0, height_});
+        return changedRows_;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(strideBytes());
+    for (int row = 0; row < height_; ++row) {
+        if (!drawnRows_[row]) continue;
+        drawnRows_[row] = 0;
+        const std::uint16_t* now = pixels_.data() + static_cast<std::size_t>(row) * width_;
+        std::uint16_t* shown = shownFrame_.data() + static_cast<std::size_t>(row) * width_;
+        if (std::memcmp(now, shown, rowBytes) == 0) continue;
+        std::memcpy(shown, now, rowBytes);
+        if (!changedRows_.empty() && changedRows_.back().last == row) {
+            ++changedRows_.back().last;
+        } else {
+            changedRows_.push_back({row, row + 1});
+        }
+    }
+    return changedRows_;
+}
 
 void BackBuffer::setClip(const ClipRect& clip) { clip_ = clip; }
 const ClipRect& BackBuffer::clip() const { return clip_; }
@@ -35,7 +73,7 @@ const ClipRect& BackBuffer::clip() const { return clip_; }
 void BackBuffer::setBlendAlpha(int alpha) { blendAlpha_ = std::clamp(alpha, 0, 255); }
 int BackBuffer::blendAlpha() const { return blendAlpha_; }
 
-void BackBuffer::fill(std::uint16_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void BackBuffer::fill(std::uint16_t colour) { std::fill_n(pixelsToDraw(0, height_), pixels_.size(), colour); }
 void BackBuffer::setBackgroundColour(std::uint16_t colour) { background_ = colour; }
 std::uint16_t BackBuffer::backgroundColour() const { return background_; }
 

@@ -1,5 +1,9 @@
 // The RGB565 back buffer that every draw call composes into, with the
-// drawing state that applies to all of them (drawing area, blend opacity).
+// drawing state that applies to all of them (drawing area, blend opacity),
+// and what changed in it since the frame last shown: every draw marks the
+// rows it touched, and taking the changes keeps of those only the rows
+// whose pixels differ from a copy of that frame (a game redraws its whole
+// screen each frame, most of it the same).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +13,11 @@ namespace tovra::platform {
 
 struct ClipRect {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // half-open: x1 <= x < x2
+};
+
+struct RowSpan {
+    int first = 0, last = 0;  // half-open: first <= row < last
+    bool operator==(const RowSpan&) const = default;
 };
 
 class BackBuffer {
@@ -21,9 +30,18 @@ public:
 
     int width() const;
     int height() const;
-    std::uint16_t* pixels();
     const std::uint16_t* pixels() const;
+    // The pixels, to draw into rows firstRow..lastRow (exclusive, clamped to
+    // the buffer) and no others: those rows are marked as drawn.
+    std::uint16_t* pixelsToDraw(int firstRow, int lastRow);
     int strideBytes() const;
+
+    // The rows that differ from the frame at the last call, in order, joined
+    // where they touch; that frame is then this one. The first call after
+    // create() gives every row, since no frame was shown before. Rows that
+    // no draw touched are not compared, so a frame drawn by nothing costs
+    // nothing.
+    const std::vector<RowSpan>& takeChangedRows();
 
     // Drawing area of dxlib_window_view, already ordered and clamped.
     void setClip(const ClipRect& clip);
@@ -43,6 +61,9 @@ public:
 private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint16_t> pixels_;
+    std::vector<std::uint8_t> drawnRows_;    // 1 for a row drawn into since the last take
+    std::vector<std::uint16_t> shownFrame_;  // the frame of the last take; empty before it
+    std::vector<RowSpan> changedRows_;
     ClipRect clip_;
     int blendAlpha_ = 255;
     std::uint16_t background_ = 0;

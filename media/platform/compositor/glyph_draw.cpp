@@ -14,10 +14,11 @@ void drawCoverage(BackBuffer& target, std::int64_t x, std::int64_t y, const Cove
     const std::int64_t top = std::max<std::int64_t>(y, clip.y1),
                        bottom = std::min<std::int64_t>(y + mask.height, clip.y2);
     if (alpha == 0 || left >= right || top >= bottom) return;
+    std::uint16_t* pixels = target.pixelsToDraw(static_cast<int>(top), static_cast<int>(bottom));
     const std::int64_t stride = target.width();
     for (std::int64_t row = top; row < bottom; ++row) {
         const std::uint8_t* coverage = mask.coverage + (row - y) * mask.width + (left - x);
-        fillRowMasked(target.pixels() + row * stride + left, colour, coverage, static_cast<int>(right - left), alpha);
+        fillRowMasked(pixels + row * stride + left, colour, coverage, static_cast<int>(right - left), alpha);
     }
 }
 

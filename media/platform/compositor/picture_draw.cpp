@@ -118,12 +118,12 @@ pixman_image_t* wrap(const std::uint16_t* pixels, int width, int height, int str
 // bitmap's rows rowOffset further down, from column srcColumn on, with
 // pixman's SRC operator. False, with nothing drawn, when pixman cannot take
 // the images.
-bool copyWithPixman(BackBuffer& target, const Bitmap565& bitmap, std::int64_t x, int srcColumn, int count,
-                    std::int64_t rowBegin, std::int64_t rowEnd, std::int64_t rowOffset) {
+bool copyWithPixman(BackBuffer& target, std::uint16_t* pixels, const Bitmap565& bitmap, std::int64_t x, int srcColumn,
+                    int count, std::int64_t rowBegin, std::int64_t rowEnd, std::int64_t rowOffset) {
     const std::int64_t first = std::max(rowBegin, -rowOffset);
     const std::int64_t last = std::min(rowEnd, bitmap.height() - rowOffset);
     if (first >= last) return true;
-    const PixmanImage destination(wrap(target.pixels(), target.width(), target.height(), target.width()));
+    const PixmanImage destination(wrap(pixels, target.width(), target.height(), target.width()));
     const PixmanImage source(wrap(bitmap.row(0), bitmap.width(), bitmap.height(), bitmap.stride()));
     if (!destination.image || !source.image) return false;
     pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, destination.image, srcColumn,
@@ -149,7 +149,7 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
     const std::int64_t rowEnd = std::min<std::int64_t>(top + height, clip.y2);
     if (columnBegin >= columnEnd || rowBegin >= rowEnd) return;
 
-    std::uint16_t* pixels = target.pixels();
+    std::uint16_t* pixels = target.pixelsToDraw(static_cast<int>(rowBegin), static_cast<int>(rowEnd));
     const std::int64_t stride = target.width();
     AxisWalk rows(height, p.srcY, p.srcHeight, mirrorY, rowBegin - top);
 
@@ -171,7 +171,7 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
         const int count = static_cast<int>(columnEnd - columnBegin);
         const int srcColumn = static_cast<int>(columnBegin + offset);
         if (!bitmap.alphaRow(0) && alpha == 255 && !mirrorY && height == p.srcHeight &&
-            copyWithPixman(target, bitmap, columnBegin, srcColumn, count, rowBegin, rowEnd, p.srcY - top)) {
+            copyWithPixman(target, pixels, bitmap, columnBegin, srcColumn, count, rowBegin, rowEnd, p.srcY - top)) {
             return;
         }
         for (std::int64_t y = rowBegin; y < rowEnd; ++y, rows.next()) {
