@@ -34,6 +34,24 @@ bool readSeedVariable(std::optional<std::uint32_t>& seed) {
     return true;
 }
 
+// TOVRA_MEDIA_RENDERER: software, gpu, or unset (or empty) for the choice
+// the window makes itself. False for anything else.
+bool readRendererVariable(RendererChoice& renderer) {
+    const char* value = std::getenv("TOVRA_MEDIA_RENDERER");
+    const std::string_view text = value ? value : "";
+    if (text.empty()) {
+        renderer = RendererChoice::automatic;
+    } else if (text == "software") {
+        renderer = RendererChoice::software;
+    } else if (text == "gpu") {
+        renderer = RendererChoice::gpu;
+    } else {
+        std::fprintf(stderr, "tovra_media: TOVRA_MEDIA_RENDERER=%s is neither software nor gpu\n", value);
+        return false;
+    }
+    return true;
+}
+
 std::string pathVariable(const char* name) {
     const char* path = std::getenv(name);
     return path ? path : "";
@@ -42,7 +60,7 @@ std::string pathVariable(const char* name) {
 // The window presenter, or headless the null presenter on SDL's dummy
 // video driver. There is no fallback: a game asked for a window that does
 // not open fails its init.
-bool openVideo(bool headless, const WindowSettings& settings, std::string& error) {
+bool openVideo(bool headless, const WindowSettings& settings, RendererChoice renderer, std::string& error) {
     if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL: ") + SDL_GetError();
@@ -52,7 +70,7 @@ bool openVideo(bool headless, const WindowSettings& settings, std::string& error
         presenter() = makeHeadlessPresenter(settings);
     } else {
         std::string reason;
-        presenter() = makeWindowPresenter(settings, reason);
+        presenter() = makeWindowPresenter(settings, renderer, reason);
         if (!presenter()) {
             error = "no window: " + reason;
             return false;
@@ -98,10 +116,15 @@ bool open(const WindowSettings& settings, Choices& choices, std::string& error) 
         error = "bad TOVRA_MEDIA_SEED";
         return false;
     }
+    RendererChoice renderer = RendererChoice::automatic;
+    if (!readRendererVariable(renderer)) {
+        error = "bad TOVRA_MEDIA_RENDERER";
+        return false;
+    }
     choices.scriptPath = pathVariable("TOVRA_MEDIA_SCRIPT");
     choices.recordPath = pathVariable("TOVRA_MEDIA_RECORD");
 
-    if (!openVideo(headless, settings, error)) return false;
+    if (!openVideo(headless, settings, renderer, error)) return false;
     openAudio(headless);
     log::write(std::to_string(settings.width) + "x" + std::to_string(settings.height) + " RGB565, " +
                (settings.windowed ? "windowed, " : "full screen, ") + presenter()->describe());

@@ -1,11 +1,10 @@
 #include "platform/compositor/picture_draw.h"
 
-#include <pixman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "platform/compositor/pixman_image.h"
 #include "platform/compositor/row_blend.h"
 
 namespace tovra::platform::compositor {
@@ -91,29 +90,6 @@ ScratchRow& scratchRow() {
 
 // ---- Opaque copies through pixman ------------------------------------------
 
-// pixman images hold rows of whole 32-bit words, and pixman composes only
-// what lies within 16-bit coordinates (with a pixel to spare on each side).
-constexpr int kPixmanExtent = 32766;
-
-struct PixmanImage {
-    explicit PixmanImage(pixman_image_t* wrapped) : image(wrapped) {}
-    ~PixmanImage() {
-        if (image) pixman_image_unref(image);
-    }
-    PixmanImage(const PixmanImage&) = delete;
-    PixmanImage& operator=(const PixmanImage&) = delete;
-    pixman_image_t* image;
-};
-
-// An r5g6b5 image over RGB565 rows, without copying them; null where pixman
-// cannot take them. pixman only reads a source image's pixels.
-pixman_image_t* wrap(const std::uint16_t* pixels, int width, int height, int stride) {
-    if (width > kPixmanExtent || height > kPixmanExtent || stride % 2 != 0) return nullptr;
-    return pixman_image_create_bits(PIXMAN_r5g6b5, width, height,
-                                    reinterpret_cast<std::uint32_t*>(const_cast<std::uint16_t*>(pixels)),
-                                    stride * static_cast<int>(sizeof *pixels));
-}
-
 // Copies rows rowBegin..rowEnd, columns x..x + count of the target from the
 // bitmap's rows rowOffset further down, from column srcColumn on, with
 // pixman's SRC operator. False, with nothing drawn, when pixman cannot take
@@ -123,8 +99,8 @@ bool copyWithPixman(BackBuffer& target, std::uint16_t* pixels, const Bitmap565& 
     const std::int64_t first = std::max(rowBegin, -rowOffset);
     const std::int64_t last = std::min(rowEnd, bitmap.height() - rowOffset);
     if (first >= last) return true;
-    const PixmanImage destination(wrap(pixels, target.width(), target.height(), target.width()));
-    const PixmanImage source(wrap(bitmap.row(0), bitmap.width(), bitmap.height(), bitmap.stride()));
+    const PixmanImage destination(wrapRgb565(pixels, target.width(), target.height(), target.width()));
+    const PixmanImage source(wrapRgb565(bitmap.row(0), bitmap.width(), bitmap.height(), bitmap.stride()));
     if (!destination.image || !source.image) return false;
     pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, destination.image, srcColumn,
                              static_cast<int>(first + rowOffset), 0, 0, static_cast<int>(x), static_cast<int>(first),

@@ -21,16 +21,27 @@ public:
     virtual void setVisible(bool visible) = 0;
     virtual void resize(int width, int height) = 0;
     virtual Viewport viewport() const = 0;
-    // Shows the frame and waits for its turn. False when it could not be shown.
-    virtual bool present(const BackBuffer& frame) = 0;
+    // Shows what changed in the frame since the last one shown (all of it
+    // after the window was exposed, resized, moved to another screen or its
+    // device rebuilt) and waits for its turn; a frame without changes is
+    // not shown at all. False when it could not be shown.
+    virtual bool present(BackBuffer& frame) = 0;
     // Recreates what a lost display device took with it. False on failure.
     virtual bool resetDevice() = 0;
     // A line for the log: driver and renderer.
     virtual std::string describe() const = 0;
 };
 
-// Null, with the reason in error, when SDL cannot make the window.
-std::unique_ptr<Presenter> makeWindowPresenter(const WindowSettings& settings, std::string& error);
+// How a window shows its frames (TOVRA_MEDIA_RENDERER): through the
+// window's own surface in software, as a texture through SDL's renderer
+// (the GPU), or whichever suits the machine: software where there is no
+// GPU or the renderer rasterises on the CPU anyway.
+enum class RendererChoice { automatic, software, gpu };
+
+// Null, with the reason in error, when SDL cannot make the window or show
+// frames on it the way chosen.
+std::unique_ptr<Presenter> makeWindowPresenter(const WindowSettings& settings, RendererChoice renderer,
+                                               std::string& error);
 std::unique_ptr<Presenter> makeHeadlessPresenter(const WindowSettings& settings);
 
 // The presenter of the running platform: set by start, reset by shutdown,

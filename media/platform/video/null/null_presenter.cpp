@@ -23,7 +23,9 @@ public:
         windowHeight_ = height;
     }
     Viewport viewport() const override { return fitViewport(windowWidth_, windowHeight_, bufferWidth_, bufferHeight_); }
-    bool present(const BackBuffer&) override { return true; }
+    // The changes are left untaken: nothing would be shown of them, and a
+    // capture reads the buffer itself.
+    bool present(BackBuffer&) override { return true; }
     bool resetDevice() override { return true; }
     std::string describe() const override { return "headless: frames are neither shown nor paced"; }
 

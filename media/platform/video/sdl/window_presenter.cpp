@@ -1,13 +1,20 @@
-// Frames on a real window: the back buffer goes into one streaming RGB565
-// texture, which SDL's renderer (on the GPU where there is one) scales into
-// the window with the aspect ratio kept. Full screen is the same, on a
-// desktop-sized window.
+// Frames on a real window, through one of two paths (present_path.h):
+// where the machine has a GPU and SDL's renderer draws on it, as a texture;
+// where there is none, or the renderer rasterises on the CPU anyway, into
+// the window's own surface, which costs a fraction of that. Either way only
+// the rows that changed since the last present are shown, and the whole
+// frame after anything that may have lost the window's contents. Full
+// screen is the same, on a desktop-sized window.
 #include <SDL.h>
+
+#include <atomic>
+#include <filesystem>
 
 #include "platform/compositor/back_buffer.h"
 #include "platform/log/log.h"
 #include "platform/time/frame_pacer.h"
 #include "platform/video/presenter.h"
+#include "platform/video/sdl/present_path.h"
 #include "platform/video/sdl/window.h"
 #include "platform/video/sdl/window_icon.h"
 
@@ -17,32 +24,68 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
+// Events after which the window may show other than the last frame
+// presented, or nothing: the next present is whole.
+bool losesContents(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    return true;
+                default:
+                    return false;
+            }
+        case SDL_DISPLAYEVENT:
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            return true;
+        default:
+            return false;
+    }
+}
+
 class WindowPresenter final : public Presenter {
 public:
     WindowPresenter(const WindowSettings& settings, SDL_Window* window)
         : window_(window),
-          width_(settings.width),
-          height_(settings.height),
-          pacer_(FramePacer::systemClock(), kFramesPerSecond) {}
+          bufferWidth_(settings.width),
+          bufferHeight_(settings.height),
+          pacer_(FramePacer::systemClock(), kFramesPerSecond) {
+        // Watched as SDL queues them, so that the presenter learns of them
+        // however the events are pumped.
+        SDL_AddEventWatch(watchEvent, this);
+    }
 
     ~WindowPresenter() override {
-        destroyRenderer();
+        SDL_DelEventWatch(watchEvent, this);
+        path_.reset();
         SDL_DestroyWindow(window_);
     }
 
-    bool createRenderer(std::string& error) {
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_) {
-            texture_ =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    // Chooses the path and says why in describe(); false, with the reason
+    // in error, when none can be made.
+    bool choosePath(RendererChoice renderer, std::string& error) {
+        std::string rasteriser;
+        switch (renderer) {
+            case RendererChoice::software:
+                path_ = makeSurfacePath(window_, bufferWidth_, bufferHeight_, error);
+                reason_ = "as TOVRA_MEDIA_RENDERER=software asks";
+                break;
+            case RendererChoice::gpu:
+                path_ = makeTexturePath(window_, bufferWidth_, bufferHeight_, rasteriser, error);
+                reason_ = "as TOVRA_MEDIA_RENDERER=gpu asks";
+                break;
+            case RendererChoice::automatic:
+                chooseForTheMachine(error);
+                break;
         }
-        if (!texture_) {
-            error = SDL_GetError();
-            destroyRenderer();
-            return false;
-        }
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-        return true;
+        return path_ != nullptr;
     }
 
     SDL_Window* window() const { return window_; }
@@ -52,57 +95,89 @@ public:
 
     Viewport viewport() const override {
         int width = 0, height = 0;
-        if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
-        return fitViewport(width, height, width_, height_);
+        path_->outputSize(width, height);
+        return fitViewport(width, height, bufferWidth_, bufferHeight_);
     }
 
-    bool present(const BackBuffer& frame) override {
-        if (!texture_) return false;
-        const Viewport area = viewport();
-        const SDL_Rect target{area.x, area.y, area.width, area.height};
-        const bool shown = SDL_UpdateTexture(texture_, nullptr, frame.pixels(), frame.strideBytes()) == 0 &&
-                           SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer_) == 0 &&
-                           SDL_RenderCopy(renderer_, texture_, nullptr, &target) == 0;
-        SDL_RenderPresent(renderer_);
+    bool present(BackBuffer& frame) override {
+        const std::vector<RowSpan>& changed = frame.takeChangedRows();
+        const bool whole = wholeFrameDue_.exchange(false);
+        bool shown = true;
+        if (whole || !changed.empty()) {
+            shown = path_->show(frame, changed, whole);
+            // What a failed present left in the window is unknown.
+            if (!shown) wholeFrameDue_ = true;
+        }
         pacer_.wait();
         return shown;
     }
 
-    // After a device reset SDL's renderer itself has to be made anew; after
-    // a targets reset the texture alone would do, but one path serves both.
     bool resetDevice() override {
-        destroyRenderer();
+        wholeFrameDue_ = true;
         std::string error;
-        if (createRenderer(error)) return true;
+        if (path_->reset(error)) return true;
         log::write("the renderer could not be made again: " + error);
         return false;
     }
 
     std::string describe() const override {
-        SDL_RendererInfo info{};
-        if (renderer_) SDL_GetRendererInfo(renderer_, &info);
-        return std::string("video driver ") + SDL_GetCurrentVideoDriver() + ", renderer " +
-               (info.name ? info.name : "none");
+        return std::string("video driver ") + SDL_GetCurrentVideoDriver() + ", frames through " + path_->describe() +
+               ", " + reason_;
     }
 
 private:
-    void destroyRenderer() {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
+    static int watchEvent(void* presenter, SDL_Event* event) {
+        if (losesContents(*event)) static_cast<WindowPresenter*>(presenter)->wholeFrameDue_ = true;
+        return 0;
+    }
+
+    // Without a GPU there is no renderer that would not rasterise on the
+    // CPU, and making one to ask would cost the GL driver's start-up and
+    // memory: the surface at once. With one, the texture path unless its
+    // renderer says it draws in software after all. The other path where
+    // the first cannot be made.
+    void chooseForTheMachine(std::string& error) {
+        std::string rasteriser, reason;
+        if (!hasGpuDevice()) {
+            reason_ = "as the machine has no GPU";
+        } else if (path_ = makeTexturePath(window_, bufferWidth_, bufferHeight_, rasteriser, reason); !path_) {
+            reason_ = "as there is no renderer: " + reason;
+        } else if (!rasteriser.empty()) {
+            path_.reset();
+            reason_ = "as the renderer is " + rasteriser + ", which draws on the CPU";
+        } else {
+            reason_ = "as the renderer draws on a GPU";
+            return;
+        }
+        if (path_ = makeSurfacePath(window_, bufferWidth_, bufferHeight_, reason); path_) return;
+        reason_ = "as the window's surface cannot be used: " + reason;
+        path_ = makeTexturePath(window_, bufferWidth_, bufferHeight_, rasteriser, error);
+    }
+
+    // A device a GPU driver would open: a DRM render or card node, or
+    // NVIDIA's own control device.
+    static bool hasGpuDevice() {
+        std::error_code fault;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", fault)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("renderD") || name.starts_with("card")) return true;
+        }
+        return std::filesystem::exists("/dev/nvidiactl", fault);
     }
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int width_, height_;  // the back buffer's
+    int bufferWidth_, bufferHeight_;
+    std::unique_ptr<PresentPath> path_;
+    std::string reason_;  // why path_ was chosen
     FramePacer pacer_;
+    // Set from SDL's event watch, which may run on another thread.
+    std::atomic<bool> wholeFrameDue_ = true;
 };
 
 }  // namespace
 
-std::unique_ptr<Presenter> makeWindowPresenter(const WindowSettings& settings, std::string& error) {
+std::unique_ptr<Presenter> makeWindowPresenter(const WindowSettings& settings, RendererChoice renderer,
+                                               std::string& error) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -113,7 +188,7 @@ std::unique_ptr<Presenter> makeWindowPresenter(const WindowSettings& settings, s
         return nullptr;
     }
     auto presenter = std::make_unique<WindowPresenter>(settings, window);
-    if (!presenter->createRenderer(error)) return nullptr;
+    if (!presenter->choosePath(renderer, error)) return nullptr;
     if (settings.iconId != -1) {
         if (SurfacePtr icon = loadProgramIcon(settings.iconId)) SDL_SetWindowIcon(window, icon.get());
     }
