@@ -88,6 +88,19 @@
  *   TOVRA_MEDIA_SEED=N       init seeds the random generator with N (a
  *                            32-bit number, signed or not; anything else
  *                            makes init fail) instead of the tick.
+ *   TOVRA_MEDIA_RENDERER=software|gpu
+ *                            how a window shows its frames. software: the
+ *                            window's own surface (shared memory on X11),
+ *                            pixman converting and scaling the rows that
+ *                            changed; gpu: a texture through SDL's renderer
+ *                            (SDL_RENDER_DRIVER picks which). Unset, gpu
+ *                            where the machine has a GPU and the renderer
+ *                            draws on it, software where there is none or
+ *                            the renderer is a software rasteriser
+ *                            (llvmpipe, softpipe, swrast); the log names
+ *                            the path and why. Anything else makes init
+ *                            fail. Either way a frame in which nothing
+ *                            changed is not presented, only paced.
  *   TOVRA_MEDIA_SCRIPT=FILE  input script, one command a line; frame N is
  *                            the N-th call of dxlib_window_update since
  *                            init, counted from 1, and its commands run
@@ -213,7 +226,7 @@ extern "C" {
 TOVRA_MEDIA_API int dxlib_window_init(int width, int height, const char* title, int iconId, int windowed,
                                       int resizable, int visible, int log);  /* Bring the platform up; 0, or -1 on any failure (width or height 0 or less among them) */
 TOVRA_MEDIA_API int dxlib_window_update(void);      /* Process pending events; 0 while alive, -1 from the moment the window was closed (and before init) */
-TOVRA_MEDIA_API int dxlib_window_render(void);      /* Present the back buffer and pace the loop at 60 frames per second; 0 or -1 */
+TOVRA_MEDIA_API int dxlib_window_render(void);      /* Present what changed in the back buffer and pace the loop at 60 frames per second; 0 or -1 */
 TOVRA_MEDIA_API int dxlib_window_exit(void);        /* Shut down: window, devices, every handle; 0 (also when never initialised) */
 TOVRA_MEDIA_API int dxlib_window_visible(int visible);  /* Show (non-zero) or hide (0) the window, or remember it for init; always 0 */
 TOVRA_MEDIA_API int dxlib_window_view(int x1, int y1, int x2, int y2);  /* Restrict later drawing to this rectangle (ordered, clamped); -1 before init */
