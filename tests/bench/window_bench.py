@@ -34,12 +34,14 @@ loaded machine still shows in them: repeat, and read the spread).
 import argparse
 import concurrent.futures
 import os
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from xvfb import start_server, stop_server  # noqa: E402
 
 CONFIGS = {
     "auto": {},
@@ -90,21 +92,6 @@ def build_script(measure_frames):
     return "\n".join(lines) + "\n", scenes
 
 
-def start_server():
-    """An Xvfb server on a display of its own: (process, display name)."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        server.kill()
-        sys.exit("Xvfb did not start")
-    return server, ":" + number
-
-
 def percentile(values, fraction):
     ordered = sorted(values)
     return ordered[int(fraction * (len(ordered) - 1))] if ordered else float("nan")
@@ -126,6 +113,8 @@ def read_probe(path):
 
 def run_once(program, game, config, probe, assets, script, scenes):
     server, display = start_server()
+    if not display:
+        return {"error": "Xvfb did not start"}
     with tempfile.TemporaryDirectory(prefix="tovra-bench-") as scratch:
         script_path = os.path.join(scratch, "bench.script")
         probe_out = os.path.join(scratch, "probe.out")
@@ -142,8 +131,7 @@ def run_once(program, game, config, probe, assets, script, scenes):
         try:
             game_run = subprocess.run([game], cwd=assets, env=env, capture_output=True, text=True, timeout=900)
         finally:
-            server.send_signal(signal.SIGTERM)
-            server.wait()
+            stop_server(server)
         if game_run.returncode != 0 or not os.path.exists(probe_out):
             return {"error": f"returned {game_run.returncode}: {game_run.stderr.strip()[-300:]}"}
         info, frames, server_ticks = read_probe(probe_out)

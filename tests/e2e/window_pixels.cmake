@@ -1,0 +1,14 @@
+# The window's pixels, read back under Xvfb on each presenting path and
+# compared with the captures of the same frames; with the other real-window
+# tests (startup_shutdown.cmake), where ImageMagick is there to read them.
+find_program(TOVRA_IMAGEMAGICK_IMPORT import)
+if(TARGET e2e_wm_close AND TOVRA_IMAGEMAGICK_IMPORT)
+  add_test(NAME e2e_xvfb_pixels
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_pixels_test.py
+      $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR})
+  set_tests_properties(e2e_xvfb_pixels PROPERTIES
+    TIMEOUT 600
+    ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
+else()
+  message(WARNING "The real-window tests or ImageMagick are missing: the window's pixels are not read back")
+endif()

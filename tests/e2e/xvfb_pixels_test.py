@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""The game's window read back under Xvfb, on each presenting path.
+
+usage: xvfb_pixels_test.py GAME ASSETS_DIR
+
+For TOVRA_MEDIA_RENDERER=software and =gpu in turn the game runs in a real
+window with a script that captures four frames, each one that stays on the
+screen for seconds after it: the title (the first frames, presented whole),
+the title again in a window 1000 by 600 (bands left and right), the card
+draw once its first card rests in a window 1300 by 900 (scaled by 1.5,
+bands left and right, after many frames that changed only some rows), and
+once its second card rests back at 800 by 600 (the same, unscaled). Once a capture
+is written its window is read back with ImageMagick's import and compared
+with it: the bands black, the picture the capture itself (within the
+rounding of 5- and 6-bit channels to 8 bits) or, scaled, the capture scaled
+bilinearly. The software path must not load a GL driver, the texture path
+must.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from xvfb import start_server, stop_server  # noqa: E402
+
+# Frames of the script, 60 a second: each capture stays on the screen for
+# at least 240 frames before the script changes anything again.
+SCRIPT = """\
+30 capture title.bmp
+300 window-size 1000 600
+360 capture letterbox.bmp
+600 window-size 1300 900
+660 key return down
+661 key return up
+1000 capture scaled.bmp
+1300 window-size 800 600
+1360 key return down
+1361 key return up
+1700 capture draw.bmp
+2000 quit
+"""
+# (capture, window size, viewport x, y, width, height)
+READS = [
+    ("title.bmp", (800, 600), (0, 0, 800, 600)),
+    ("letterbox.bmp", (1000, 600), (100, 0, 800, 600)),
+    ("scaled.bmp", (1300, 900), (50, 0, 1200, 900)),
+    ("draw.bmp", (800, 600), (0, 0, 800, 600)),
+]
+# Per channel. pixman widens 5 and 6 bits to 8 as the capture does, by
+# repeating the top bits; the GL driver rounds instead, which differs by 1.
+# Bilinear filters differ in their own rounding.
+UNSCALED_TOLERANCE = {"software": 0, "gpu": 1}
+SCALED_TOLERANCE = 4
+GL_DRIVER = "_dri.so"
+
+
+def fail(message, log=None):
+    print("FAIL: " + message)
+    if log:
+        print("--- program output:\n" + log)
+    sys.exit(1)
+
+
+def raw_rgb(source, *operations):
+    """ImageMagick's reading of an image (with operations) as packed RGB bytes and its size."""
+    size = subprocess.run(["convert", source, *operations, "-format", "%w %h", "info:"],
+                          check=True, capture_output=True, text=True).stdout.split()
+    pixels = subprocess.run(["convert", source, *operations, "-depth", "8", "rgb:-"],
+                            check=True, capture_output=True).stdout
+    return pixels, int(size[0]), int(size[1])
+
+
+def compare(window_png, capture, window_size, viewport, unscaled_tolerance):
+    """The first fault of the window against the capture, or None."""
+    window, width, height = raw_rgb(window_png)
+    if (width, height) != window_size:
+        return f"the window is {width}x{height}, not {window_size[0]}x{window_size[1]}"
+    vx, vy, vw, vh = viewport
+    scaled = (vw, vh) != (800, 600)
+    operations = ["-filter", "Triangle", "-resize", f"{vw}x{vh}!"] if scaled else []
+    expected, _, _ = raw_rgb(capture, *operations)
+    tolerance = SCALED_TOLERANCE if scaled else unscaled_tolerance
+    for y in range(height):
+        row = window[3 * width * y:3 * width * (y + 1)]
+        inside_row = vy <= y < vy + vh
+        for x in range(width):
+            pixel = row[3 * x:3 * x + 3]
+            if inside_row and vx <= x < vx + vw:
+                at = 3 * (vw * (y - vy) + (x - vx))
+                want = expected[at:at + 3]
+                if max(abs(a - b) for a, b in zip(pixel, want)) > tolerance:
+                    return f"window pixel ({x}, {y}) is {tuple(pixel)}, the capture's {tuple(want)}"
+            elif any(pixel):
+                return f"window pixel ({x}, {y}) in the band is {tuple(pixel)}, not black"
+    return None
+
+
+def find_window(game_run, deadline):
+    while time.monotonic() < deadline and game_run.poll() is None:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game_run.pid)],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.1)
+    return None
+
+
+def gl_driver_loaded(pid):
+    with open(f"/proc/{pid}/maps") as maps:
+        return any(GL_DRIVER in line for line in maps)
+
+
+def run_path(renderer, game, assets, scratch):
+    folder = os.path.join(scratch, renderer)
+    os.mkdir(folder)
+    with open(os.path.join(folder, "read.script"), "w") as f:
+        f.write(SCRIPT.replace("capture ", f"capture {folder}/"))
+    env = {key: value for key, value in os.environ.items() if not key.startswith(("TOVRA_MEDIA_", "SDL_"))}
+    env.update(TOVRA_MEDIA_RENDERER=renderer, TOVRA_MEDIA_SCRIPT=os.path.join(folder, "read.script"),
+               SDL_AUDIODRIVER="dummy")
+    log_path = os.path.join(folder, "output.txt")
+    with open(log_path, "w") as log:
+        game_run = subprocess.Popen([game], cwd=assets, env=env, stdout=log, stderr=subprocess.STDOUT)
+    output = lambda: open(log_path).read()
+    try:
+        window = find_window(game_run, time.monotonic() + 60)
+        if not window:
+            fail(f"{renderer}: no window was shown within 60 seconds", output())
+        if gl_driver_loaded(game_run.pid) != (renderer == "gpu"):
+            fail(f"{renderer}: a GL driver is {'not ' if renderer == 'gpu' else ''}loaded")
+        for capture, window_size, viewport in READS:
+            capture_path = os.path.join(folder, capture)
+            # Bounded by the clock: on a loaded machine the frames come slower.
+            deadline = time.monotonic() + 120
+            while not os.path.exists(capture_path):
+                if game_run.poll() is not None:
+                    fail(f"{renderer}: the program ended before {capture}", output())
+                if time.monotonic() > deadline:
+                    fail(f"{renderer}: no {capture} within 120 seconds", output())
+                time.sleep(0.05)
+            # The capture is written as its frame is rendered: let it reach the window.
+            time.sleep(0.5)
+            window_png = capture_path.replace(".bmp", "-window.png")
+            subprocess.run(["import", "-window", window, window_png], check=True)
+            fault = compare(window_png, capture_path, window_size, viewport, UNSCALED_TOLERANCE[renderer])
+            if fault:
+                fail(f"{renderer}, {capture}: {fault}")
+        if game_run.wait(timeout=120) != 0:
+            fail(f"{renderer}: the program returned {game_run.returncode}", output())
+    finally:
+        if game_run.poll() is None:
+            game_run.kill()
+    print(f"PASS: {renderer}: the window shows the captured frames, whole and changed in part, letterboxed "
+          f"and scaled")
+
+
+def main():
+    game, assets = sys.argv[1:3]
+    # Large enough for the window at 1300 by 900 wherever it was centred at 800 by 600.
+    server, display = start_server("2048x1536x24")
+    if not display:
+        fail("Xvfb did not start")
+    os.environ["DISPLAY"] = display
+    try:
+        with tempfile.TemporaryDirectory(prefix="tovra-pixels-") as scratch:
+            for renderer in ("software", "gpu"):
+                run_path(renderer, game, assets, scratch)
+    finally:
+        stop_server(server)
+
+
+if __name__ == "__main__":
+    main()
