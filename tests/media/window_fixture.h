@@ -1,6 +1,7 @@
 // The fixture of the suites that run the real library headless through its
 // window exports: a scratch folder as the working directory, no script, no
-// seed and no recording from the environment, and the platform taken down after each case.
+// seed, no recording and no renderer from the environment, and the platform
+// taken down after each case.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,7 +47,9 @@ protected:
         clearVariables();
     }
     static void clearVariables() {
-        for (const char* name : {"TOVRA_MEDIA_SCRIPT", "TOVRA_MEDIA_SEED", "TOVRA_MEDIA_RECORD"}) unsetenv(name);
+        for (const char* name :
+             {"TOVRA_MEDIA_SCRIPT", "TOVRA_MEDIA_SEED", "TOVRA_MEDIA_RECORD", "TOVRA_MEDIA_RENDERER"})
+            unsetenv(name);
     }
 
     static int init(int width = 800, int height = 600, int log = 0) {

@@ -93,6 +93,24 @@ TEST_F(WindowTest, HeadlessFramesAreNotPaced) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
+// Headless there is no window to show frames in, but the variable is read
+// all the same, so that a misspelt one is found before it meets a window.
+TEST_F(WindowTest, RendererVariableIsSoftwareGpuOrEmpty) {
+    const struct {
+        const char* value;
+        bool accepted;
+    } cases[] = {{"software", true}, {"gpu", true}, {"", true}, {"GPU", false}, {"opengl", false}, {"1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        setenv("TOVRA_MEDIA_RENDERER", c.value, 1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(init(), c.accepted ? 0 : -1);
+        const std::string error = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(error.find("TOVRA_MEDIA_RENDERER") != std::string::npos, !c.accepted) << error;
+        dxlib_window_exit();
+    }
+}
+
 TEST_F(WindowTest, LogTxtIsWrittenOnlyWithTheLogFlag) {
     ASSERT_EQ(init(800, 600, 0), 0);
     dxlib_window_exit();
@@ -174,6 +192,31 @@ TEST_F(WindowTest, CaptureSavesTheFrameOfThatRenderInRgb565) {
     std::size_t wrong = 0;
     for (const std::uint32_t pixel : bitmap->pixels) wrong += toRgb565(pixel) != expected;
     EXPECT_EQ(wrong, 0u);
+}
+
+// A render in which nothing was drawn still captures the frame as it stands.
+TEST_F(WindowTest, CapturesOfRendersWithoutDrawsShowTheFrameAsItStands) {
+    useScript("2 capture " + file("frame2.bmp") + "\n3 capture " + file("frame3.bmp") + "\n4 capture " +
+              file("frame4.bmp") + "\n");
+    ASSERT_EQ(init(), 0);
+    const int colours[][3] = {{200, 16, 40}, {200, 16, 40}, {200, 16, 40}, {0, 80, 255}};
+    for (int frame = 1; frame <= 4; ++frame) {
+        ASSERT_EQ(dxlib_window_update(), 0);
+        // Drawn in frames 1 and 4 only.
+        if (frame == 1 || frame == 4) {
+            const int* rgb = colours[frame - 1];
+            dxlib_window_background_color(rgb[0], rgb[1], rgb[2]);
+            ASSERT_EQ(dxlib_window_background_fill(), 0);
+        }
+        ASSERT_EQ(dxlib_window_render(), 0);
+    }
+    for (int frame = 2; frame <= 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto bitmap = readBmp(file("frame" + std::to_string(frame) + ".bmp"));
+        ASSERT_TRUE(bitmap);
+        const int* rgb = colours[frame - 1];
+        EXPECT_EQ(toRgb565(bitmap->at(400, 300)), dxlib_color(rgb[0], rgb[1], rgb[2]));
+    }
 }
 
 TEST_F(WindowTest, FillUsesTheBackgroundColourCutToRgb565) {
