@@ -136,7 +136,7 @@ public:
 
     std::string describe() const override {
         SDL_Surface* shown = SDL_GetWindowSurface(window_);
-        return std::string("the window's surface (") +
+        return std::string("into the window's surface (") +
                (shown ? SDL_GetPixelFormatName(shown->format->format) : "none") + ", converted by pixman)";
     }
 

@@ -97,7 +97,7 @@ public:
     std::string describe() const override {
         SDL_RendererInfo info{};
         if (renderer_) SDL_GetRendererInfo(renderer_, &info);
-        std::string line = std::string("a texture through SDL's renderer ") + (info.name ? info.name : "none");
+        std::string line = std::string("as a texture on SDL's renderer ") + (info.name ? info.name : "none");
         if (!glRenderer_.empty()) line += " (GL renderer " + glRenderer_ + ")";
         return line;
     }

@@ -121,8 +121,8 @@ public:
     }
 
     std::string describe() const override {
-        return std::string("video driver ") + SDL_GetCurrentVideoDriver() + ", frames through " + path_->describe() +
-               ", " + reason_;
+        return std::string("video driver ") + SDL_GetCurrentVideoDriver() + ", frames " + path_->describe() + ", " +
+               reason_;
     }
 
 private:
