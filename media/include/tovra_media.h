@@ -98,8 +98,8 @@
  *                            draws on it, software where there is none or
  *                            the renderer is a software rasteriser
  *                            (llvmpipe, softpipe, swrast); the log names
- *                            the path and why. Anything else makes init
- *                            fail. Either way a frame in which nothing
+ *                            the path and why (TOVRA_MEDIA_LOG=stderr shows
+ *                            it). Anything else makes init fail. Either way a frame in which nothing
  *                            changed is not presented, only paced.
  *   TOVRA_MEDIA_SCRIPT=FILE  input script, one command a line; frame N is
  *                            the N-th call of dxlib_window_update since
