@@ -73,28 +73,49 @@ def raw_rgb(source, *operations):
     return pixels, int(size[0]), int(size[1])
 
 
+def peak_difference(image, reference):
+    """ImageMagick's peak absolute error between two images of one size, in 8-bit levels."""
+    measured = subprocess.run(["compare", "-metric", "PAE", image, reference, "null:"], capture_output=True,
+                              text=True)
+    if measured.returncode > 1:
+        fail("ImageMagick could not compare: " + measured.stderr)
+    return round(float(measured.stderr.split("(")[1].rstrip(")")) * 255)
+
+
+def first_different_pixel(image, reference, tolerance):
+    """Where the two images differ by more than tolerance first, and how."""
+    pixels, width, height = raw_rgb(image)
+    expected, _, _ = raw_rgb(reference)
+    for at in range(0, len(pixels), 3):
+        if max(abs(a - b) for a, b in zip(pixels[at:at + 3], expected[at:at + 3])) > tolerance:
+            x, y = at // 3 % width, at // 3 // width
+            return f"({x}, {y}) is {tuple(pixels[at:at + 3])}, the capture's {tuple(expected[at:at + 3])}"
+    return "nowhere"
+
+
 def compare(window_png, capture, window_size, viewport, unscaled_tolerance):
     """The first fault of the window against the capture, or None."""
     window, width, height = raw_rgb(window_png)
     if (width, height) != window_size:
         return f"the window is {width}x{height}, not {window_size[0]}x{window_size[1]}"
     vx, vy, vw, vh = viewport
-    scaled = (vw, vh) != (800, 600)
-    operations = ["-filter", "Triangle", "-resize", f"{vw}x{vh}!"] if scaled else []
-    expected, _, _ = raw_rgb(capture, *operations)
-    tolerance = SCALED_TOLERANCE if scaled else unscaled_tolerance
     for y in range(height):
         row = window[3 * width * y:3 * width * (y + 1)]
-        inside_row = vy <= y < vy + vh
-        for x in range(width):
-            pixel = row[3 * x:3 * x + 3]
-            if inside_row and vx <= x < vx + vw:
-                at = 3 * (vw * (y - vy) + (x - vx))
-                want = expected[at:at + 3]
-                if max(abs(a - b) for a, b in zip(pixel, want)) > tolerance:
-                    return f"window pixel ({x}, {y}) is {tuple(pixel)}, the capture's {tuple(want)}"
-            elif any(pixel):
-                return f"window pixel ({x}, {y}) in the band is {tuple(pixel)}, not black"
+        bands = [(0, width)] if not vy <= y < vy + vh else [(0, vx), (vx + vw, width)]
+        for first, last in bands:
+            band = row[3 * first:3 * last]
+            if any(band):
+                x = first + next(i for i, value in enumerate(band) if value) // 3
+                return f"window pixel ({x}, {y}) in the band is {tuple(row[3 * x:3 * x + 3])}, not black"
+    picture = window_png.replace(".png", "-picture.png")
+    subprocess.run(["convert", window_png, "-crop", f"{vw}x{vh}+{vx}+{vy}", "+repage", picture], check=True)
+    scaled = (vw, vh) != (800, 600)
+    reference = capture.replace(".bmp", "-reference.png")
+    subprocess.run(["convert", capture, *(["-filter", "Triangle", "-resize", f"{vw}x{vh}!"] if scaled else []),
+                    reference], check=True)
+    tolerance = SCALED_TOLERANCE if scaled else unscaled_tolerance
+    if peak_difference(picture, reference) > tolerance:
+        return "the picture differs from the capture at " + first_different_pixel(picture, reference, tolerance)
     return None
 
 
