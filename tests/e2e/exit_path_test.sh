@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# One way for the game's window or display to go, under an Xvfb of the
+# test's own: once the game's window is shown, WAY happens, and the program
+# has to end by itself with the status that way calls for, with the banner
+# first on the console, no unreleased-resource report (the game left its
+# loop and released everything) and nothing on stderr but what the way
+# itself calls for (no X error, no sanitizer report).
+#   exit_path_test.sh WAY GAME ASSETS_DIR WM_CLOSE
+# WAY: wm-close, window-destroyed, connection-killed, server-gone, sigterm,
+# sigint or sighup.
+set -uo pipefail
+way=$1 game=$2 assets=$3 wm_close=$4
+banner="デバッグ情報"
+display_lost_status=69
+
+scratch=$(mktemp -d)
+cleanup() {
+  [[ -n ${pid:-} ]] && kill -KILL "$pid" 2>/dev/null
+  [[ -n ${server:-} ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($way): $*"
+  echo "--- stdout:"; cat "$scratch/out.txt" 2>/dev/null
+  echo "--- stderr:"; cat "$scratch/err.txt" 2>/dev/null
+  exit 1
+}
+
+# Xvfb picks a free display number itself and writes it to the descriptor,
+# so that tests running side by side never share a server.
+exec {display_fd}>"$scratch/display"
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.txt" 2>&1 &
+server=$!
+exec {display_fd}>&-
+deadline=$((SECONDS + 30))
+until [[ -s $scratch/display ]]; do
+  kill -0 "$server" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.txt")"
+  ((SECONDS < deadline)) || fail "Xvfb gave no display within 30 seconds"
+  sleep 0.1
+done
+export DISPLAY=":$(cat "$scratch/display")"
+
+cd "$assets" || fail "no folder $assets"
+# A job started with & from a script ignores SIGINT, and one started under
+# nohup SIGHUP; the game is started as from a terminal, with all three at
+# their defaults.
+env --default-signal=HUP,INT,TERM "$game" >"$scratch/out.txt" 2>"$scratch/err.txt" &
+pid=$!
+
+# The waits are bounded by the clock, not by a count of tries: on a loaded
+# machine each try (a process start) may itself take long.
+window=""
+deadline=$((SECONDS + 60))
+while [[ -z $window ]]; do
+  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+  [[ -n $window ]] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window was shown"
+  ((SECONDS < deadline)) || fail "no window was shown within 60 seconds"
+  sleep 0.1
+done
+
+expected_status=0
+case $way in
+  wm-close) "$wm_close" "$window" || fail "the close request could not be sent" ;;
+  window-destroyed) xdotool windowclose "$window" || fail "xdotool could not destroy the window" ;;
+  connection-killed)
+    xkill -id "$window" >/dev/null || fail "xkill could not kill the connection"
+    expected_status=$display_lost_status
+    ;;
+  server-gone)
+    kill "$server" && wait "$server"
+    server=""
+    expected_status=$display_lost_status
+    ;;
+  sigterm) kill -TERM "$pid" ;;
+  sigint) kill -INT "$pid" ;;
+  sighup) kill -HUP "$pid" ;;
+  *) fail "unknown way" ;;
+esac
+
+deadline=$((SECONDS + 30))
+while kill -0 "$pid" 2>/dev/null; do
+  ((SECONDS < deadline)) || fail "the program did not end within 30 seconds"
+  sleep 0.1
+done
+wait "$pid"
+status=$?
+pid=""
+
+[[ $status -eq $expected_status ]] || fail "the program returned $status, not $expected_status"
+first=$(head -n 1 "$scratch/out.txt")
+[[ $first == "$banner" ]] || fail "the first line is '$first', not '$banner'"
+! grep -q 'Tovra Error' "$scratch/out.txt" || fail "a resource was left unreleased"
+if ((expected_status == display_lost_status)); then
+  lines=$(wc -l <"$scratch/err.txt")
+  grep -qxF "tovra_media: the display $DISPLAY was lost" "$scratch/err.txt" && ((lines == 1)) ||
+    fail "stderr is not the one line that says the display was lost"
+else
+  [[ ! -s $scratch/err.txt ]] || fail "something was written on stderr"
+fi
+echo "PASS: $way: the program returned $status, released everything and wrote nothing it should not"
