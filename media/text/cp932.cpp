@@ -14,12 +14,14 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 // conversion starts from its initial state. glibc's "CP932" is Microsoft's
 // table (its "SHIFT_JIS" differs at 0x5C, 0x7E and in the NEC and IBM
 // extensions).
+//
+// Each converter is made on first use and never destroyed, its descriptor
+// left to the end of the process: the destructors of other static objects
+// (the game's image loaders report through the console) run at exit in an
+// order nobody chooses, and may convert after any destructor of ours.
 class Converter {
 public:
     explicit Converter(const char* to) : descriptor_(iconv_open(to, "CP932")) {}
-    ~Converter() {
-        if (valid()) iconv_close(descriptor_);
-    }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
@@ -43,7 +45,7 @@ private:
 
 char32_t toUnicode(std::uint16_t code) {
     if (code == kInvalidCharacter) return 0;
-    static Converter toCodePoints("UTF-32LE");
+    static Converter& toCodePoints = *new Converter("UTF-32LE");
     // Without a converter the bytes pass as they are, as toUtf8 passes them.
     if (!toCodePoints.valid()) return code < 0x80 ? code : 0;
     const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
@@ -60,7 +62,7 @@ char32_t toUnicode(std::uint16_t code) {
 }
 
 std::string toUtf8(const char* cp932, std::size_t length) {
-    static Converter toUtf8("UTF-8");
+    static Converter& toUtf8 = *new Converter("UTF-8");
     std::string out;
     if (!toUtf8.valid()) {
         out.assign(cp932, length);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "text/console.h"
@@ -66,6 +68,24 @@ TEST(ConsoleTest, WriteLineEndsTheLineAndWriteDoesNot) {
     tovra::console::write("image file error", 16);
     tovra::console::writeLine("!", 1);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "デバッグ情報\nimage file error!\n");
+}
+
+// Static objects made before the converters are destroyed after them, and a
+// report from such an object's destructor (the game's image loaders write
+// one) still converts: here a handler that exit runs after the converters'
+// destructors would have run.
+TEST(ConsoleTest, ConvertsStillWhileTheProcessEnds) {
+    // Needs a process in which no converter was made yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit(
+                [] { std::fprintf(stderr, "[%s]\n", utf8("\x8A\x4A\x95\xFA\x82\xB3\x82\xEA\x82\xC4").c_str()); });
+            utf8("\x82\xA0");
+            toUnicode(0x82A0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "\\[開放されて\\]");
 }
 
 TEST(Cp932Test, LeadAndTrailBytesEndWhereTheTableSaysAtBothSidesOfEachRange) {
