@@ -1,12 +1,13 @@
 /*
  * tovra_media: the game's media library.
  *
- * A flat C interface over our own platform layer (SDL2, pixman, FreeType,
- * fontconfig, libpng, libjpeg, OpenAL Soft, libsndfile). Every object the
- * library makes (picture, font, sound, file, socket) is an int handle: never
- * negative and never 0, and -1 reports failure. One release operation frees
- * a handle of any kind, so dxlib_image_free, dxlib_font_free,
- * dxlib_sound_free and dxlib_udp_close are interchangeable.
+ * A flat C interface over our own platform layer (SDL2 and Xlib, pixman,
+ * FreeType, fontconfig, libpng, libjpeg, OpenAL Soft, libsndfile). Every
+ * object the library makes (picture, font, sound, file, socket) is an int
+ * handle: never negative and never 0, and -1 reports failure. One release
+ * operation frees a handle of any kind, so dxlib_image_free,
+ * dxlib_font_free, dxlib_sound_free and dxlib_udp_close are
+ * interchangeable.
  *
  * Texts cross as zero-terminated code page 932 (Shift-JIS) strings that the
  * library reads during the call. Colours for text are the screen's pixel
@@ -16,6 +17,20 @@
  * dxlib_window_exit; before init the time exports report -1 and drawing
  * fails with -1. All functions are for the thread that called
  * dxlib_window_init.
+ *
+ * Ending: dxlib_window_update reports -1 from the moment the window was
+ * closed (by the user or the window manager), destroyed by another
+ * program or its display lost, and from the moment SIGTERM, SIGINT or
+ * SIGHUP came (caught from init to exit; one that the program was started
+ * ignoring stays ignored); the caller then stops in order and calls
+ * dxlib_window_exit. When the display is gone for good (the program's
+ * connection killed, the X server gone) the library writes one line on
+ * stderr, "tovra_media: the display NAME was lost", and the program ends
+ * with status 69 (EX_UNAVAILABLE of sysexits.h): in dxlib_window_exit,
+ * once everything else is down, when the loss was noticed while events
+ * were processed; at once otherwise, without exit handlers or static
+ * destructors (in the middle of showing a frame above all, as the GL
+ * driver beneath cannot be returned into then).
  *
  * Screen handles: TOVRA_MEDIA_SCREEN_FRONT and TOVRA_MEDIA_SCREEN_BACK name
  * the screen itself; dxlib_image_get_size on either gives the screen size.
@@ -225,9 +240,9 @@ extern "C" {
 /* ---- Window and screen -------------------------------------------------- */
 TOVRA_MEDIA_API int dxlib_window_init(int width, int height, const char* title, int iconId, int windowed,
                                       int resizable, int visible, int log);  /* Bring the platform up; 0, or -1 on any failure (width or height 0 or less among them) */
-TOVRA_MEDIA_API int dxlib_window_update(void);      /* Process pending events; 0 while alive, -1 from the moment the window was closed (and before init) */
+TOVRA_MEDIA_API int dxlib_window_update(void);      /* Process pending events; 0 while alive, -1 from the moment the window was closed, destroyed or its display lost, or a stop signal came (and before init) */
 TOVRA_MEDIA_API int dxlib_window_render(void);      /* Present what changed in the back buffer and pace the loop at 60 frames per second; 0 or -1 */
-TOVRA_MEDIA_API int dxlib_window_exit(void);        /* Shut down: window, devices, every handle; 0 (also when never initialised) */
+TOVRA_MEDIA_API int dxlib_window_exit(void);        /* Shut down: window, devices, every handle; 0 (also when never initialised); after a lost display the program ends here with 69 */
 TOVRA_MEDIA_API int dxlib_window_visible(int visible);  /* Show (non-zero) or hide (0) the window, or remember it for init; always 0 */
 TOVRA_MEDIA_API int dxlib_window_view(int x1, int y1, int x2, int y2);  /* Restrict later drawing to this rectangle (ordered, clamped); -1 before init */
 TOVRA_MEDIA_API int dxlib_window_background_color(int red, int green, int blue);  /* Colour used by dxlib_window_background_fill; always 0 */

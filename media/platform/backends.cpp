@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/time/random.h"
 #include "platform/video/presenter.h"
+#include "platform/video/sdl/x11_connection.h"
 
 namespace tovra::platform::backends {
 
@@ -61,7 +62,11 @@ std::string pathVariable(const char* name) {
 // video driver. There is no fallback: a game asked for a window that does
 // not open fails its init.
 bool openVideo(bool headless, const WindowSettings& settings, RendererChoice renderer, std::string& error) {
-    if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    } else {
+        x11::takeOverErrors();
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL: ") + SDL_GetError();
         return false;
@@ -133,8 +138,15 @@ bool open(const WindowSettings& settings, Choices& choices, std::string& error) 
 
 void close() {
     audio::setDevice(nullptr);
+    const bool displayLost = presenter() && presenter()->displayLost();
     presenter().reset();
-    SDL_Quit();
+    if (displayLost) {
+        // Video stays up, as taking it down would speak to the display.
+        SDL_QuitSubSystem(SDL_WasInit(0) & ~(SDL_INIT_VIDEO | SDL_INIT_EVENTS));
+    } else {
+        SDL_Quit();
+    }
+    x11::forget();
 }
 
 }  // namespace tovra::platform::backends

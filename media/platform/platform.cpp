@@ -4,6 +4,7 @@
 
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/audio/audio.h"
@@ -18,9 +19,11 @@
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
 #include "platform/script/sdl/recording.h"
+#include "platform/signals/stop_signals.h"
 #include "platform/time/clock.h"
 #include "platform/time/random.h"
 #include "platform/video/presenter.h"
+#include "platform/video/sdl/x11_connection.h"
 #include "platform/video/viewport.h"
 #include "text/cp932.h"
 
@@ -57,11 +60,22 @@ void runDeviceRestore() {
     }
 }
 
+// From now on every update reports the window closed.
+void close(const std::string& why) {
+    State& platform = state();
+    if (!platform.closed) log::write(why);
+    platform.closed = true;
+}
+
 // Takes down whatever start() brought up, in reverse order. Handles are
 // left to shutdown(): a start that fails has made none, and those made
-// before it (the network's) outlive it.
+// before it (the network's) outlive it. After the display was lost the
+// program ends here, with the status that says so, once everything else
+// is down.
 void takeDown() {
     State& platform = state();
+    const bool displayLost = presenter() && presenter()->displayLost();
+    signals::restoreStopSignals();
     input::stop();
     script::player().clear();
     script::recorder().close();
@@ -70,6 +84,7 @@ void takeDown() {
     log::write("shut down");
     log::close();
     platform.running = false;
+    if (displayLost) std::exit(kDisplayLostExitStatus);
 }
 
 int failStart(const std::string& reason) {
@@ -119,6 +134,7 @@ int start() {
     if (!backBuffer().create(settings.width, settings.height)) return failStart("no back buffer");
     backends::Choices choices;
     if (std::string error; !backends::open(settings, choices, error)) return failStart(error);
+    signals::catchStopSignals();
 
     if (input::start() != 0) return failStart("no input devices");
     if (!choices.scriptPath.empty()) {
@@ -169,16 +185,25 @@ void pumpEvents() {
     if (!platform.updating) script::recorder().setFrame(platform.updates + 1);
     bool deviceLost = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        input::handleEvent(event);
-        script::recordEvent(event);
-        if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-            if (!platform.closed) log::write("window closed");
-            platform.closed = true;
+    {
+        const x11::EventPump pumping;
+        while (SDL_PollEvent(&event)) {
+            input::handleEvent(event);
+            script::recordEvent(event);
+            if (event.type == SDL_QUIT ||
+                (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+                close("window closed");
+            }
+            // One loss may come as both events: rebuild once.
+            if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) deviceLost = true;
         }
-        // One loss may come as both events: rebuild once.
-        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) deviceLost = true;
     }
+    if (presenter()->displayLost()) {
+        close("display lost");
+    } else if (presenter()->windowGone()) {
+        close("window destroyed by another program");
+    }
+    if (const int signal = signals::stopSignal()) close(std::string("stopped by ") + sigabbrev_np(signal));
     if (deviceLost) runDeviceRestore();
 }
 

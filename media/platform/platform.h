@@ -7,12 +7,17 @@
 // that makes sense (title, visibility).
 #pragma once
 
+#include <sysexits.h>
+
 #include <string>
 
 namespace tovra::platform {
 
 // True between a successful dxlib_window_init and dxlib_window_exit.
 bool running();
+
+// The status the program ends with when its display is gone for good.
+constexpr int kDisplayLostExitStatus = EX_UNAVAILABLE;
 
 // What start() creates the window from.
 struct WindowSettings {
@@ -42,7 +47,8 @@ void setLogEnabled(bool enabled);
 int start();
 // Runs the script's commands for the next frame, pumps the events and
 // passes the frame on to the sound device. 0, or -1 from the moment the
-// window was closed (and before start, when it pumps the network alone).
+// window was closed, destroyed or its display lost, or a stop signal came
+// (and before start, when it pumps the network alone).
 int update();
 // The event pump: the network's sockets polled, every pending event to its
 // family, a close remembered for update to report, a lost display device
@@ -55,7 +61,8 @@ bool windowClosed();
 // Presents the back buffer and paces the frame. 0 or -1.
 int render();
 // Stops the network, frees every handle and takes everything down; 0 (also
-// when not running).
+// when not running). After the display was lost it ends the program
+// instead, with kDisplayLostExitStatus.
 int shutdown();
 
 // The function that rebuilds pictures after the display device was lost,

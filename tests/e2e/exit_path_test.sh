@@ -24,6 +24,7 @@ fail() {
   echo "FAIL ($way): $*"
   echo "--- stdout:"; cat "$scratch/out.txt" 2>/dev/null
   echo "--- stderr:"; cat "$scratch/err.txt" 2>/dev/null
+  echo "--- Xvfb on ${DISPLAY:-no display}:"; cat "$scratch/xvfb.txt" 2>/dev/null
   exit 1
 }
 

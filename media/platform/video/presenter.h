@@ -30,6 +30,11 @@ public:
     virtual bool resetDevice() = 0;
     // A line for the log: driver and renderer.
     virtual std::string describe() const = 0;
+    // The window can show nothing more: another program destroyed it, or
+    // its display is lost.
+    virtual bool windowGone() const = 0;
+    // The display is gone for good; nothing may speak to it again.
+    virtual bool displayLost() const = 0;
 };
 
 // How a window shows its frames (TOVRA_MEDIA_RENDERER): through the

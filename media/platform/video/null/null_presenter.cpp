@@ -28,6 +28,8 @@ public:
     bool present(BackBuffer&) override { return true; }
     bool resetDevice() override { return true; }
     std::string describe() const override { return "headless: frames are neither shown nor paced"; }
+    bool windowGone() const override { return false; }
+    bool displayLost() const override { return false; }
 
 private:
     int bufferWidth_, bufferHeight_;

@@ -17,6 +17,7 @@
 #include "platform/video/sdl/present_path.h"
 #include "platform/video/sdl/window.h"
 #include "platform/video/sdl/window_icon.h"
+#include "platform/video/sdl/x11_connection.h"
 
 namespace tovra::platform {
 
@@ -64,6 +65,12 @@ public:
 
     ~WindowPresenter() override {
         SDL_DelEventWatch(watchEvent, this);
+        if (displayLost()) {
+            // The path and the window are left to the end of the process:
+            // taking them down would speak to the display.
+            static_cast<void>(path_.release());
+            return;
+        }
         path_.reset();
         SDL_DestroyWindow(window_);
     }
@@ -85,6 +92,9 @@ public:
                 chooseForTheMachine(error);
                 break;
         }
+        // Only now: SDL makes the window anew for a renderer that needs
+        // another kind of window.
+        x11::watch(window_);
         return path_ != nullptr;
     }
 
@@ -103,6 +113,8 @@ public:
         const std::vector<RowSpan>& changed = frame.takeChangedRows();
         const bool whole = wholeFrameDue_.exchange(false);
         bool shown = true;
+        // Asked as late as can be, as the window may go at any moment.
+        if (windowGone()) return false;
         if (whole || !changed.empty()) {
             shown = path_->show(frame, changed, whole);
             // What a failed present left in the window is unknown.
@@ -124,6 +136,9 @@ public:
         return std::string("video driver ") + SDL_GetCurrentVideoDriver() + ", frames " + path_->describe() + ", " +
                reason_;
     }
+
+    bool windowGone() const override { return x11::windowDestroyed() || x11::displayLost(); }
+    bool displayLost() const override { return x11::displayLost(); }
 
 private:
     static int watchEvent(void* presenter, SDL_Event* event) {

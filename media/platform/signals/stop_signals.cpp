@@ -1,0 +1,45 @@
+#include "platform/signals/stop_signals.h"
+
+#include <signal.h>
+
+#include <array>
+#include <cstddef>
+
+namespace tovra::platform::signals {
+
+namespace {
+
+constexpr std::array<int, 3> kStopSignals = {SIGTERM, SIGINT, SIGHUP};
+
+volatile sig_atomic_t arrived = 0;
+std::array<struct sigaction, kStopSignals.size()> previous{};
+std::array<bool, kStopSignals.size()> caught{};
+
+void remember(int signal) { arrived = signal; }
+
+}  // namespace
+
+void catchStopSignals() {
+    arrived = 0;
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        sigaction(kStopSignals[i], nullptr, &previous[i]);
+        caught[i] = previous[i].sa_handler != SIG_IGN;
+        if (!caught[i]) continue;
+        struct sigaction handler {};
+        handler.sa_handler = remember;
+        sigemptyset(&handler.sa_mask);
+        handler.sa_flags = SA_RESTART;
+        sigaction(kStopSignals[i], &handler, nullptr);
+    }
+}
+
+void restoreStopSignals() {
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        if (caught[i]) sigaction(kStopSignals[i], &previous[i], nullptr);
+        caught[i] = false;
+    }
+}
+
+int stopSignal() { return arrived; }
+
+}  // namespace tovra::platform::signals

@@ -1,0 +1,114 @@
+#include "platform/video/sdl/x11_connection.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xext.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace tovra::platform::x11 {
+
+namespace {
+
+struct Watched {
+    Display* display = nullptr;
+    Window window = 0;
+    bool destroyed = false;
+    bool lost = false;
+};
+
+Watched watched;
+bool pumpingEvents = false;
+XErrorHandler xlibErrorHandler = nullptr;
+XextErrorHandler xextMissingExtensionHandler = nullptr;
+
+bool isWatchedWindow(Display* display, XID resource) {
+    return display && display == watched.display && resource == watched.window;
+}
+
+// Libraries that were inside a call when the connection broke go on to
+// fail in ways of their own making (GL's swap reports a bad drawable, the
+// shared-memory probe a missing extension); none of it is news.
+bool onLostDisplay(Display* display) { return display == watched.display && watched.lost; }
+
+// Until the pump has seen the window's destruction and the platform has
+// taken the window down, requests on it fail with the server's "no such
+// window" or an extension's own (GL's bad drawable); those failures are no
+// fault. Any other goes the way Xlib would take it.
+int onRequestFailed(Display* display, XErrorEvent* error) {
+    const bool windowMissing =
+        error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code >= FirstExtensionError;
+    if (onLostDisplay(display) || (windowMissing && isWatchedWindow(display, error->resourceid))) return 0;
+    return xlibErrorHandler(display, error);
+}
+
+int onExtensionMissing(Display* display, const char* name, const char* reason) {
+    return onLostDisplay(display) ? 0 : xextMissingExtensionHandler(display, name, reason);
+}
+
+// In place of Xlib's own message: one line, once.
+int onConnectionBroken(Display* display) {
+    if (!watched.lost) std::fprintf(stderr, "tovra_media: the display %s was lost\n", DisplayString(display));
+    if (display != watched.display || !pumpingEvents) {
+        // Neither destructors nor exit handlers: they may wait on GL's
+        // rasterizer threads or report resources the game never got to
+        // release.
+        std::fflush(nullptr);
+        std::_Exit(kDisplayLostExitStatus);
+    }
+    watched.lost = true;
+    return 0;
+}
+
+// Xlib's exit after a broken connection; returning instead lets the calls
+// under way come back, failed, and the platform end in order.
+void returnAfterConnectionBroken(Display*, void*) {}
+
+int noticeDestruction(void*, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 1;
+    const XEvent& sent = event->syswm.msg->msg.x11.event;
+    if (sent.type == DestroyNotify && isWatchedWindow(sent.xdestroywindow.display, sent.xdestroywindow.window)) {
+        watched.destroyed = true;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void takeOverErrors() {
+    if (xlibErrorHandler) return;
+    xlibErrorHandler = XSetErrorHandler(onRequestFailed);
+    xextMissingExtensionHandler = XSetExtensionErrorHandler(onExtensionMissing);
+    XSetIOErrorHandler(onConnectionBroken);
+}
+
+void watch(SDL_Window* window) {
+    forget();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    watched.display = info.info.x11.display;
+    watched.window = info.info.x11.window;
+    XSetIOErrorExitHandler(watched.display, returnAfterConnectionBroken, nullptr);
+    // SDL keeps the X events it does not translate to itself; DestroyNotify
+    // comes through only as a window manager event.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_AddEventWatch(noticeDestruction, nullptr);
+}
+
+void forget() {
+    SDL_DelEventWatch(noticeDestruction, nullptr);
+    watched = Watched{};
+}
+
+bool windowDestroyed() { return watched.destroyed; }
+bool displayLost() { return watched.lost; }
+
+EventPump::EventPump() { pumpingEvents = true; }
+EventPump::~EventPump() { pumpingEvents = false; }
+
+}  // namespace tovra::platform::x11

@@ -1,0 +1,44 @@
+// The X11 connection beneath SDL's window, where SDL runs on X11.
+//
+// Xlib ends the program itself, from inside whatever call met the fault,
+// when a request fails (as every request on the window does once another
+// client destroyed it) and when the connection breaks (the client killed,
+// the server gone). Here a destroyed window becomes a close that the pump
+// reports, and a broken connection a lost display: one line on stderr, and
+// the program ends with kDisplayLostExitStatus. A break that SDL's event
+// pump notices is returned into, and the platform ends in order without
+// speaking to the display again; one noticed anywhere else (in GL above
+// all, whose software rasterizer goes on drawing into memory that its own
+// error path has taken away) ends the program at once.
+#pragma once
+
+struct SDL_Window;
+
+namespace tovra::platform::x11 {
+
+// Puts the platform's handlers in Xlib's place, once for the process;
+// before SDL opens its display, so that SDL's own handler, which passes
+// failed requests on, passes them to ours.
+void takeOverErrors();
+// Watches this window and its display from now on, and no other; nothing
+// for a window of another video driver.
+void watch(SDL_Window* window);
+// Stops watching, once SDL has closed its display.
+void forget();
+
+// Another client destroyed the watched window.
+bool windowDestroyed();
+// The connection to the watched window's display is broken.
+bool displayLost();
+
+// Marks SDL's event pump while one lives: the one place from which a
+// broken connection is returned into.
+class EventPump {
+public:
+    EventPump();
+    ~EventPump();
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
+};
+
+}  // namespace tovra::platform::x11
