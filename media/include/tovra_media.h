@@ -32,6 +32,11 @@
  * destructors (in the middle of showing a frame above all, as the GL
  * driver beneath cannot be returned into then).
  *
+ * Input: the readings are of the state, down or up, with one latch: a key,
+ * mouse button, joypad button or direction that went down and up again
+ * before an update's readings (within that update's events, or between
+ * two updates) reads down through them, and up from the next update on.
+ *
  * Screen handles: TOVRA_MEDIA_SCREEN_FRONT and TOVRA_MEDIA_SCREEN_BACK name
  * the screen itself; dxlib_image_get_size on either gives the screen size.
  * They are no pictures: drawing them or releasing them reports -1.
@@ -285,16 +290,16 @@ TOVRA_MEDIA_API int dxlib_font_get_width(const char* text, int length, int handl
 TOVRA_MEDIA_API int dxlib_font_free(int handle);  /* Shared release: 0, or -1 for an invalid or released handle */
 
 /* ---- Input -------------------------------------------------------------- */
-TOVRA_MEDIA_API int dxlib_keyboard_get_all(char* keys);  /* Fill 256 bytes, 1 where the key of that code is down; 0, -1 for null (before init: sets up, returns its result, buffer untouched) */
+TOVRA_MEDIA_API int dxlib_keyboard_get_all(char* keys);  /* Fill 256 bytes, 1 where the key of that code is down (or was tapped: see Input); 0, -1 for null (before init: sets up, returns its result, buffer untouched) */
 TOVRA_MEDIA_API int dxlib_mouse_get_point(int* x, int* y);  /* Pointer in screen pixels (window scale undone, clamped); null skipped; 0 */
 TOVRA_MEDIA_API int dxlib_mouse_set_point(int x, int y);    /* Move the pointer to a screen position (clamped, scaled to the window); 0 */
-TOVRA_MEDIA_API int dxlib_mouse_input_left(void);    /* 1 while the left button is down */
-TOVRA_MEDIA_API int dxlib_mouse_input_right(void);   /* 1 while the right button is down */
-TOVRA_MEDIA_API int dxlib_mouse_input_middle(void);  /* 1 while the middle button is down */
+TOVRA_MEDIA_API int dxlib_mouse_input_left(void);    /* 1 while the left button is down (or was tapped: see Input) */
+TOVRA_MEDIA_API int dxlib_mouse_input_right(void);   /* 1 while the right button is down (or was tapped) */
+TOVRA_MEDIA_API int dxlib_mouse_input_middle(void);  /* 1 while the middle button is down (or was tapped) */
 TOVRA_MEDIA_API int dxlib_mouse_wheel(void);         /* Whole notches (120 units) turned since the last call, positive away from the user; less than a notch carries over */
 TOVRA_MEDIA_API int dxlib_mouse_visible(int show);   /* Show (1) or hide (0) the pointer over the window; 0 */
 TOVRA_MEDIA_API int dxlib_joypad_get_number(void);   /* Joypads connected, numbered 1 to this in the order connected; when one goes away the later ones move up (before init: sets up, returns its result) */
-TOVRA_MEDIA_API int dxlib_joypad_get_button(int pad, int mask);  /* Pad state masked with mask: non-zero while any is down; 0 for absent pads (before init: as above) */
+TOVRA_MEDIA_API int dxlib_joypad_get_button(int pad, int mask);  /* Pad state masked with mask: non-zero while any is down (or was tapped: see Input); 0 for absent pads (before init: as above) */
 TOVRA_MEDIA_API int dxlib_joypad_shake_start(int pad, int power, int duration);  /* Rumble at power/1000 (-1 keeps the power) for duration ms (0 stops, <0 until stopped); 0 (before init: as above) */
 TOVRA_MEDIA_API int dxlib_joypad_shake_stop(int pad);  /* Stop the rumble; 0 (before init: as above) */
 

@@ -167,11 +167,13 @@ int update() {
         pumpEvents();
         return -1;
     }
+    input::startUpdate();
     script::recorder().setFrame(++platform.updates);
     script::player().runUpdate(platform.updates);
     platform.updating = true;
     pumpEvents();
     platform.updating = false;
+    input::endUpdate();
     audio::advanceFrame();
     return platform.closed ? -1 : 0;
 }

@@ -92,6 +92,13 @@ const PressCase kPressCases[] = {
     {"held from the start", "1 key return down\n", {1}},
     {"released, pressed again the next frame", "1 key return down\n4 key return up\n5 key return down\n", {1, 5}},
     {"released and pressed again in one frame", "1 key return down\n4 key return up\n4 key return down\n", {1}},
+    {"tapped within one frame", "3 key return down\n3 key return up\n", {3}},
+    {"tapped within two frames running",
+     "3 key return down\n3 key return up\n4 key return down\n4 key return up\n",
+     {3}},
+    {"tapped within one frame, two frames apart",
+     "3 key return down\n3 key return up\n5 key return down\n5 key return up\n",
+     {3, 5}},
 };
 
 TEST_F(ScriptedInput, PressesAsAFrameByFrameReaderSeesThem) {
@@ -107,6 +114,45 @@ TEST_F(ScriptedInput, PressesAsAFrameByFrameReaderSeesThem) {
             before = now;
         }
         EXPECT_EQ(pressedIn, press.pressedIn);
+        ASSERT_EQ(dxlib_window_exit(), 0);
+    }
+}
+
+// Down and up within one frame: down in that frame's reads, up in the next.
+int returnKey() {
+    std::array<char, 256> state{};
+    EXPECT_EQ(dxlib_keyboard_get_all(state.data()), 0);
+    return state[kReturn];
+}
+int leftButton() { return dxlib_mouse_input_left(); }
+int padButton2() { return dxlib_joypad_get_button(1, dxlib_joypad_button_02) != 0 ? 1 : 0; }
+int padLeft() { return dxlib_joypad_get_button(1, kLeftBit) != 0 ? 1 : 0; }
+
+struct TapCase {
+    const char* what;
+    const char* script;
+    int (*read)();
+};
+
+const TapCase kTapCases[] = {
+    {"a key", "3 key return down\n3 key return up\n", returnKey},
+    {"a mouse button", "3 mouse-button left down\n3 mouse-button left up\n", leftButton},
+    {"a joystick's button", "1 joypad-connect\n3 joypad-button 1 2 down\n3 joypad-button 1 2 up\n", padButton2},
+    {"a joystick's hat", "1 joypad-connect\n3 joypad-direction 1 left\n3 joypad-direction 1 none\n", padLeft},
+    {"a controller's button", "1 joypad-connect controller\n3 joypad-button 1 2 down\n3 joypad-button 1 2 up\n",
+     padButton2},
+    {"a controller's d-pad", "1 joypad-connect controller\n3 joypad-direction 1 left\n3 joypad-direction 1 none\n",
+     padLeft},
+};
+
+TEST_F(ScriptedInput, ATapWithinOneFrameReadsDownInThatFrameAndUpInTheNext) {
+    for (const TapCase& tap : kTapCases) {
+        SCOPED_TRACE(tap.what);
+        start(tap.script);
+        for (int n = 1; n <= 5; ++n) {
+            ASSERT_EQ(dxlib_window_update(), 0);
+            EXPECT_EQ(tap.read(), n == 3 ? 1 : 0) << "frame " << n;
+        }
         ASSERT_EQ(dxlib_window_exit(), 0);
     }
 }

@@ -43,8 +43,10 @@ protected:
 
     // What the platform's update does with SDL's events.
     static void pump() {
+        input::startUpdate();
         SDL_Event event;
         while (SDL_PollEvent(&event)) input::handleEvent(event);
+        input::endUpdate();
     }
 
     // A plain joystick: two axes, one hat, twenty buttons.

@@ -85,13 +85,19 @@ protected:
     void SetUp() override { input::keyboard().releaseAll(); }
     void TearDown() override { input::keyboard().releaseAll(); }
 
-    static void key(SDL_Scancode scancode, bool down, bool repeat = false) {
+    static void handleKey(SDL_Scancode scancode, bool down, bool repeat = false) {
         SDL_Event event{};
         event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.scancode = scancode;
         input::handleEvent(event);
+    }
+    // A key event as the one event of an update.
+    static void key(SDL_Scancode scancode, bool down, bool repeat = false) {
+        input::startUpdate();
+        handleKey(scancode, down, repeat);
+        input::endUpdate();
     }
 
     // The 256 bytes as the export fills them, with every code other than the
@@ -116,6 +122,38 @@ TEST_F(KeyboardState, HeldKeysReadOneUntilReleased) {
     key(SDL_SCANCODE_RETURN, false);
     expectOnlyDown({0xCB});
     key(SDL_SCANCODE_LEFT, false);
+    expectOnlyDown({});
+}
+
+// Down and up again within one update's events: down through that update's
+// reads, up from the next. Pumped between two updates (by a wait within a
+// frame, after the reads), down through the next update's reads as well.
+TEST_F(KeyboardState, ATapShorterThanAnUpdateReadsDownThroughTheReadsOfOneUpdate) {
+    const auto tap = [](SDL_Scancode scancode) {
+        handleKey(scancode, true);
+        handleKey(scancode, false);
+    };
+    const auto emptyUpdate = [] {
+        input::startUpdate();
+        input::endUpdate();
+    };
+    input::startUpdate();
+    tap(SDL_SCANCODE_RETURN);
+    input::endUpdate();
+    expectOnlyDown({0x1C});
+    emptyUpdate();
+    expectOnlyDown({});
+
+    tap(SDL_SCANCODE_A);
+    expectOnlyDown({0x1E});
+    emptyUpdate();
+    expectOnlyDown({0x1E});
+    // Tapped again after an update read it: that tap too reads down through
+    // the next update.
+    tap(SDL_SCANCODE_A);
+    emptyUpdate();
+    expectOnlyDown({0x1E});
+    emptyUpdate();
     expectOnlyDown({});
 }
 

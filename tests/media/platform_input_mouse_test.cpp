@@ -85,13 +85,16 @@ class MouseEvents : public ::testing::Test {
 protected:
     input::Mouse mouse;
 
+    // A button event as the one event of an update.
     void button(Uint8 button, bool down) {
         SDL_Event event{};
         event.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.button = button;
         event.button.x = 10;
         event.button.y = 20;
+        mouse.taps().startUpdate();
         input::handleMouseEvent(mouse, event);
+        mouse.taps().endUpdate();
     }
 
     void wheel(float notches, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {

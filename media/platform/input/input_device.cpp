@@ -47,4 +47,16 @@ void stop() {
 
 bool started() { return isStarted; }
 
+void startUpdate() {
+    keyboard().taps().startUpdate();
+    mouse().taps().startUpdate();
+    joypads().startUpdate();
+}
+
+void endUpdate() {
+    keyboard().taps().endUpdate();
+    mouse().taps().endUpdate();
+    joypads().endUpdate();
+}
+
 }  // namespace tovra::platform::input

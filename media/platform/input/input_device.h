@@ -9,5 +9,10 @@ int start();
 void stop();
 // True from a successful start() to stop().
 bool started();
+// Before and after each update's events: a key, mouse button or pad
+// button that went down and up again between two updates reads down
+// through the reads of one update, and up from the next (TapLatch).
+void startUpdate();
+void endUpdate();
 
 }  // namespace tovra::platform::input

@@ -206,6 +206,11 @@ Action parseJoypadDisconnect(const Args& args, std::string& error) {
     };
 }
 
+// SDL reads a virtual pad only when it updates its joysticks, and would see
+// a press and a release made before that as no change at all. Updated at
+// once, each scripted change comes as its own event, as a real pad's do.
+void sendPadChanges() { SDL_JoystickUpdate(); }
+
 // Presses or lets go of a controller button of a scripted controller,
 // through the joystick button that SDL's mapping reads it from.
 void setControllerButton(int pad, SDL_GameControllerButton button, bool down) {
@@ -229,6 +234,7 @@ Action parseJoypadButton(const Args& args, std::string& error) {
         } else if (SDL_Joystick* joystick = joypads().joystick(pad)) {
             SDL_JoystickSetVirtualButton(joystick, button - 1, down ? SDL_PRESSED : SDL_RELEASED);
         }
+        sendPadChanges();
     };
 }
 
@@ -271,6 +277,7 @@ Action parseJoypadDirection(const Args& args, std::string& error) {
         } else if (SDL_Joystick* joystick = joypads().joystick(pad)) {
             SDL_JoystickSetVirtualHat(joystick, 0, hat);
         }
+        sendPadChanges();
     };
 }
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace tovra::platform::input {
 
@@ -195,12 +194,19 @@ int scancodeForKeyCode(int code) {
 }
 
 void Keyboard::setDown(int code, bool down) {
-    if (code > 0 && code < kCodes) down_[code] = down ? 1 : 0;
+    if (code <= 0 || code >= kCodes) return;
+    down_[code] = down ? 1 : 0;
+    if (down) taps_.press(std::bitset<kCodes>().set(code));
 }
 
-void Keyboard::releaseAll() { down_.fill(0); }
+void Keyboard::releaseAll() {
+    down_.fill(0);
+    taps_.clear();
+}
 
-void Keyboard::copyTo(char* keys) const { std::memcpy(keys, down_.data(), down_.size()); }
+void Keyboard::copyTo(char* keys) const {
+    for (int code = 0; code < kCodes; ++code) keys[code] = static_cast<char>(down_[code] | taps_.latched()[code]);
+}
 
 Keyboard& keyboard() {
     static Keyboard instance;

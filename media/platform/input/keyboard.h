@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+
+#include "platform/input/tap_latch.h"
 
 namespace tovra::platform::input {
 
@@ -21,13 +24,16 @@ public:
 
     void setDown(int code, bool down);
     // Key-up events never come for keys released while the window was in
-    // the background, so losing the focus lets go of everything.
+    // the background, so losing the focus lets go of everything, taps too.
     void releaseAll();
-    // kCodes bytes, 1 where the key of that code is down, else 0.
+    // kCodes bytes, 1 where the key of that code is down or was tapped,
+    // else 0.
     void copyTo(char* keys) const;
+    TapLatch<std::bitset<kCodes>>& taps() { return taps_; }
 
 private:
     std::array<std::uint8_t, kCodes> down_{};
+    TapLatch<std::bitset<kCodes>> taps_;
 };
 
 Keyboard& keyboard();

@@ -59,7 +59,10 @@ Point screenToWindow(const Viewport& viewport, int screenWidth, int screenHeight
     return {viewport.x + first(x, viewport.width, screenWidth), viewport.y + first(y, viewport.height, screenHeight)};
 }
 
-void Mouse::setButton(int button, bool down) { buttons_ = down ? buttons_ | button : buttons_ & ~button; }
+void Mouse::setButton(int button, bool down) {
+    buttons_ = down ? buttons_ | button : buttons_ & ~button;
+    if (down) taps_.press(button);
+}
 
 void Mouse::turnWheel(double notches) { wheelUnits_ += std::lround(notches * kUnitsPerNotch); }
 

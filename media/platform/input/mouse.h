@@ -2,6 +2,7 @@
 // and the conversion between the window's pixels and the screen's.
 #pragma once
 
+#include "platform/input/tap_latch.h"
 #include "platform/video/viewport.h"
 
 namespace tovra::platform::input {
@@ -28,7 +29,8 @@ public:
     // In window coordinates, as the events give them.
     Point position() const { return position_; }
     void setPosition(Point position) { position_ = position; }
-    int buttons() const { return buttons_; }
+    // Those down or tapped.
+    int buttons() const { return buttons_ | taps_.latched(); }
     // Presses or lets go of buttons (kLeft, ...; 0 changes nothing).
     void setButton(int button, bool down);
     // Positive away from the user.
@@ -39,10 +41,12 @@ public:
 
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+    TapLatch<int>& taps() { return taps_; }
 
 private:
     Point position_;
     int buttons_ = 0;
+    TapLatch<int> taps_;
     long long wheelUnits_ = 0;
     bool cursorVisible_ = true;
 };

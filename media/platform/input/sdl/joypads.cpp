@@ -29,22 +29,38 @@ constexpr SDL_GameControllerButton kControllerButtons[] = {
 };
 constexpr int kControllerButtonCount = static_cast<int>(std::size(kControllerButtons));
 
+// The state bit of a controller button: its d-pad gives the directions.
+std::uint32_t controllerBit(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return kDirectionDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return kDirectionLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return kDirectionRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return kDirectionUp;
+        default:
+            break;
+    }
+    const auto* found = std::find(std::begin(kControllerButtons), std::end(kControllerButtons), button);
+    return found == std::end(kControllerButtons)
+               ? 0
+               : buttonBit(static_cast<int>(found - std::begin(kControllerButtons)) + 1);
+}
+
 std::uint32_t controllerState(SDL_GameController* controller) {
-    std::uint32_t state = 0;
-    const auto pressed = [controller](SDL_GameControllerButton button) {
-        return SDL_GameControllerGetButton(controller, button) != 0;
-    };
-    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) state |= kDirectionDown;
-    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) state |= kDirectionLeft;
-    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) state |= kDirectionRight;
-    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_UP)) state |= kDirectionUp;
-    state |= stickDirection(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX),
-                            SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY));
-    for (int button = 1; button <= kControllerButtonCount; ++button) {
-        if (pressed(kControllerButtons[button - 1])) state |= buttonBit(button);
+    std::uint32_t state = stickDirection(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX),
+                                         SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY));
+    for (int index = 0; index < SDL_CONTROLLER_BUTTON_MAX; ++index) {
+        const auto button = static_cast<SDL_GameControllerButton>(index);
+        if (SDL_GameControllerGetButton(controller, button)) state |= controllerBit(button);
     }
     return state;
 }
+
+// The state bit of a plain joystick's button (0 first), 0 past the last bit.
+std::uint32_t joystickButtonBit(int index) { return index < kMaxButtons ? buttonBit(index + 1) : 0; }
 
 std::uint32_t joystickState(SDL_Joystick* joystick) {
     std::uint32_t state = 0;
@@ -52,9 +68,8 @@ std::uint32_t joystickState(SDL_Joystick* joystick) {
     if (SDL_JoystickNumAxes(joystick) >= 2) {
         state |= stickDirection(SDL_JoystickGetAxis(joystick, 0), SDL_JoystickGetAxis(joystick, 1));
     }
-    const int buttons = std::min(SDL_JoystickNumButtons(joystick), kMaxButtons);
-    for (int button = 1; button <= buttons; ++button) {
-        if (SDL_JoystickGetButton(joystick, button - 1)) state |= buttonBit(button);
+    for (int index = 0; index < SDL_JoystickNumButtons(joystick); ++index) {
+        if (SDL_JoystickGetButton(joystick, index)) state |= joystickButtonBit(index);
     }
     return state;
 }
@@ -120,9 +135,33 @@ void Joypads::handleEvent(const SDL_Event& event) {
             // A fifth pad that found no number may take the last one, now free.
             openNew();
             break;
+        // A controller's joystick sends its own button events too, under
+        // the joystick's numbering: each kind of pad listens to its own.
+        case SDL_JOYBUTTONDOWN:
+            if (Pad* pad = findOpened(event.jbutton.which, false))
+                pad->taps.press(joystickButtonBit(event.jbutton.button));
+            break;
+        case SDL_JOYHATMOTION:
+            if (Pad* pad = findOpened(event.jhat.which, false); pad && event.jhat.hat == 0) {
+                pad->taps.press(hatDirection(event.jhat.value));
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (Pad* pad = findOpened(event.cbutton.which, true)) {
+                pad->taps.press(controllerBit(static_cast<SDL_GameControllerButton>(event.cbutton.button)));
+            }
+            break;
         default:
             break;
     }
+}
+
+void Joypads::startUpdate() {
+    for (Pad& pad : pads_) pad.taps.startUpdate();
+}
+
+void Joypads::endUpdate() {
+    for (Pad& pad : pads_) pad.taps.endUpdate();
 }
 
 int Joypads::count() const {
@@ -132,7 +171,8 @@ int Joypads::count() const {
 std::uint32_t Joypads::state(int pad) const {
     const Pad* found = find(pad);
     if (!found) return 0;
-    return found->controller ? controllerState(found->controller) : joystickState(found->joystick);
+    const std::uint32_t down = found->controller ? controllerState(found->controller) : joystickState(found->joystick);
+    return down | found->taps.latched();
 }
 
 void Joypads::rumble(int pad, int power, int durationMs) {
@@ -172,6 +212,11 @@ const Joypads::Pad* Joypads::find(int pad) const {
     if (pad < 1 || pad > kMaxPads) return nullptr;
     const Pad& found = pads_[pad - 1];
     return found.joystick ? &found : nullptr;
+}
+
+Joypads::Pad* Joypads::findOpened(SDL_JoystickID id, bool controller) {
+    const auto found = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& pad) { return pad.is(id); });
+    return found != pads_.end() && (found->controller != nullptr) == controller ? &*found : nullptr;
 }
 
 bool Joypads::isOpen(SDL_JoystickID id) const {

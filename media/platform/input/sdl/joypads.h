@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/input/tap_latch.h"
+
 namespace tovra::platform::input {
 
 // The bits of a pad's state: directions, and button n at bit n + 3.
@@ -36,9 +38,13 @@ public:
     void openNew();
     void closeAll();
     void handleEvent(const SDL_Event& event);
+    // Around each update's events, for every pad (TapLatch).
+    void startUpdate();
+    void endUpdate();
 
     int count() const;
-    // The state bits of pad 1..4; 0 for a pad that is not connected.
+    // The state bits of pad 1..4, with the buttons and directions tapped
+    // since the last update; 0 for a pad that is not connected.
     std::uint32_t state(int pad) const;
     // Power in thousandths (-1 keeps the pad's current power); a negative
     // duration lasts until stopped, 0 stops.
@@ -56,12 +62,16 @@ private:
         SDL_GameController* controller = nullptr;  // owns joystick when set
         SDL_JoystickID id = -1;
         int power = 0;  // thousandths
+        TapLatch<std::uint32_t> taps;
 
         bool is(SDL_JoystickID other) const { return joystick && id == other; }
     };
 
     Pad* find(int pad);
     const Pad* find(int pad) const;
+    // The connected pad with that instance id, if it is (controller) or is
+    // not (joystick) a game controller.
+    Pad* findOpened(SDL_JoystickID id, bool controller);
     bool isOpen(SDL_JoystickID id) const;
     void close(SDL_JoystickID id);
 
