@@ -105,10 +105,21 @@ void forget() {
     watched = Watched{};
 }
 
-bool windowDestroyed() { return watched.destroyed; }
+bool windowDestroyed() {
+    if (watched.display && !watched.destroyed && !watched.lost) {
+        // Reading the connection is what SDL's pump does too.
+        const EventPump reading;
+        XEvent destruction;
+        if (XCheckTypedWindowEvent(watched.display, watched.window, DestroyNotify, &destruction)) {
+            watched.destroyed = true;
+            XPutBackEvent(watched.display, &destruction);
+        }
+    }
+    return watched.destroyed;
+}
 bool displayLost() { return watched.lost; }
 
-EventPump::EventPump() { pumpingEvents = true; }
-EventPump::~EventPump() { pumpingEvents = false; }
+EventPump::EventPump() : outer_(pumpingEvents) { pumpingEvents = true; }
+EventPump::~EventPump() { pumpingEvents = outer_; }
 
 }  // namespace tovra::platform::x11

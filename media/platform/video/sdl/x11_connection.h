@@ -26,7 +26,10 @@ void watch(SDL_Window* window);
 // Stops watching, once SDL has closed its display.
 void forget();
 
-// Another client destroyed the watched window.
+// Another client destroyed the watched window: its destruction was pumped,
+// or has come in since. Asked before a frame is shown into the window, as
+// GL's software rasterizer takes the window's size from a request that
+// fails once the window is gone, and draws past its buffer then.
 bool windowDestroyed();
 // The connection to the watched window's display is broken.
 bool displayLost();
@@ -39,6 +42,9 @@ public:
     ~EventPump();
     EventPump(const EventPump&) = delete;
     EventPump& operator=(const EventPump&) = delete;
+
+private:
+    bool outer_;  // within another
 };
 
 }  // namespace tovra::platform::x11
