@@ -20,6 +20,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+source "$(dirname "$(readlink -f "$0")")/window_waits.sh"
 fail() {
   echo "FAIL ($way): $*"
   echo "--- stdout:"; cat "$scratch/out.txt" 2>/dev/null
@@ -49,17 +50,7 @@ cd "$assets" || fail "no folder $assets"
 env --default-signal=HUP,INT,TERM "$game" >"$scratch/out.txt" 2>"$scratch/err.txt" &
 pid=$!
 
-# The waits are bounded by the clock, not by a count of tries: on a loaded
-# machine each try (a process start) may itself take long.
-window=""
-deadline=$((SECONDS + 60))
-while [[ -z $window ]]; do
-  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-  [[ -n $window ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window was shown"
-  ((SECONDS < deadline)) || fail "no window was shown within 60 seconds"
-  sleep 0.1
-done
+wait_for_window "$pid" 60
 
 expected_status=0
 case $way in
@@ -80,13 +71,7 @@ case $way in
   *) fail "unknown way" ;;
 esac
 
-deadline=$((SECONDS + 30))
-while kill -0 "$pid" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "the program did not end within 30 seconds"
-  sleep 0.1
-done
-wait "$pid"
-status=$?
+wait_for_end "$pid" 30 "$way"
 pid=""
 
 [[ $status -eq $expected_status ]] || fail "the program returned $status, not $expected_status"

@@ -17,6 +17,7 @@ cleanup() {
   rm -rf "$folder"
 }
 trap cleanup EXIT
+source "$(dirname "$(readlink -f "$0")")/window_waits.sh"
 fail() {
   echo "FAIL: $*"
   echo "--- program output:"
@@ -38,13 +39,7 @@ window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
 [[ -n $window ]] || fail "no window is shown"
 "$wm_close" "$window" || fail "the close request could not be sent"
 
-deadline=$((SECONDS + 20))
-while kill -0 "$pid" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "the program did not end within 20 seconds of the close request"
-  sleep 0.1
-done
-wait "$pid"
-status=$?
+wait_for_end "$pid" 20 "the close request"
 pid=""
 [[ $status -eq 0 ]] || fail "the program returned $status"
 cat "$log"

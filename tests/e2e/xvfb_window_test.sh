@@ -17,6 +17,7 @@ cleanup() {
   rm -f "$log"
 }
 trap cleanup EXIT
+source "$(dirname "$(readlink -f "$0")")/window_waits.sh"
 fail() {
   echo "FAIL: $*"
   echo "--- program output:"
@@ -28,17 +29,7 @@ cd "$assets" || fail "no folder $assets"
 "$game" >"$log" 2>&1 &
 pid=$!
 
-# The waits are bounded by the clock, not by a count of tries: on a loaded
-# machine each try (a process start) may itself take long.
-window=""
-deadline=$((SECONDS + 60))
-while [[ -z $window ]]; do
-  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-  [[ -n $window ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window was shown"
-  ((SECONDS < deadline)) || fail "no window was shown within 60 seconds"
-  sleep 0.1
-done
+wait_for_window "$pid" 60
 
 name=$(xdotool getwindowname "$window")
 [[ $name == "$title" ]] || fail "the window's title is '$name', not '$title'"
@@ -53,13 +44,7 @@ icon=$(xprop -id "$window" _NET_WM_ICON)
 grep -q 'Icon (' <<<"$icon" || fail "the window shows no icon of its own: $icon"
 
 "$wm_close" "$window" || fail "the close request could not be sent"
-deadline=$((SECONDS + 30))
-while kill -0 "$pid" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "the program did not end within 30 seconds of the close request"
-  sleep 0.1
-done
-wait "$pid"
-status=$?
+wait_for_end "$pid" 30 "the close request"
 pid=""
 [[ $status -eq 0 ]] || fail "the program returned $status"
 echo "PASS: window 800x600 '$title' with its icon shown, closed on request, program returned 0"
