@@ -20,7 +20,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-source "$(dirname "$(readlink -f "$0")")/window_waits.sh"
+source "$(dirname "$(readlink -f "$0")")/real_window.sh"
 fail() {
   echo "FAIL ($way): $*"
   echo "--- stdout:"; cat "$scratch/out.txt" 2>/dev/null
@@ -29,19 +29,7 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display number itself and writes it to the descriptor,
-# so that tests running side by side never share a server.
-exec {display_fd}>"$scratch/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.txt" 2>&1 &
-server=$!
-exec {display_fd}>&-
-deadline=$((SECONDS + 30))
-until [[ -s $scratch/display ]]; do
-  kill -0 "$server" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.txt")"
-  ((SECONDS < deadline)) || fail "Xvfb gave no display within 30 seconds"
-  sleep 0.1
-done
-export DISPLAY=":$(cat "$scratch/display")"
+start_display "$scratch"
 
 cd "$assets" || fail "no folder $assets"
 # A job started with & from a script ignores SIGINT, and one started under

@@ -2,8 +2,7 @@
 # window (recording_test.py tells how).
 if(TARGET e2e_wm_close)
   add_test(NAME e2e_recording
-    COMMAND ${TOVRA_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
-      ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/recording_test.py
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/recording_test.py
       $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR} $<TARGET_FILE:e2e_wm_close>)
   set_tests_properties(e2e_recording PROPERTIES
     TIMEOUT 300

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A session recorded in a real window replays frame for frame.
 
-usage: recording_test.py GAME ASSETS WM_CLOSE   (under an X server, xvfb-run)
+usage: recording_test.py GAME ASSETS WM_CLOSE   (on an Xvfb of its own)
 
 round trip: a whole game is played in the window with keys sent through the
   X server (xdotool), each held for a few frames, while TOVRA_MEDIA_RECORD
@@ -20,6 +20,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from xvfb import start_server, stop_server  # noqa: E402
 
 CAPTURE_EVERY = 120  # renders: one capture every two seconds
 PRESSES = []
@@ -214,9 +217,16 @@ def recorded_again(game, assets, scratch):
 
 def main():
     game, assets, wm_close = sys.argv[1:4]
-    with tempfile.TemporaryDirectory() as scratch:
-        recorded_again(game, assets, scratch)
-        round_trip(game, assets, wm_close, scratch)
+    server, display = start_server()
+    if not display:
+        fail("Xvfb did not start")
+    os.environ["DISPLAY"] = display
+    try:
+        with tempfile.TemporaryDirectory() as scratch:
+            recorded_again(game, assets, scratch)
+            round_trip(game, assets, wm_close, scratch)
+    finally:
+        stop_server(server)
 
 
 if __name__ == "__main__":

@@ -6,8 +6,8 @@ set_tests_properties(e2e_headless_quit PROPERTIES ENVIRONMENT "${TOVRA_HEADLESS_
 
 # The close request is sent with Xlib, which SDL's X11 driver brings along.
 find_package(X11)
-find_program(TOVRA_XVFB_RUN xvfb-run)
-if(X11_FOUND AND TOVRA_XVFB_RUN)
+find_program(TOVRA_XVFB Xvfb)
+if(X11_FOUND AND TOVRA_XVFB)
   add_executable(e2e_wm_close ${CMAKE_CURRENT_SOURCE_DIR}/wm_close.c)
   target_link_libraries(e2e_wm_close PRIVATE X11::X11)
   add_test(NAME e2e_xvfb_window
@@ -27,5 +27,5 @@ if(X11_FOUND AND TOVRA_XVFB_RUN)
     ENVIRONMENT "SDL_AUDIODRIVER=dummy"
     ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
 else()
-  message(WARNING "Xlib or xvfb-run is missing: the real-window test of tovra_game is left out")
+  message(WARNING "Xlib or Xvfb is missing: the real-window test of tovra_game is left out")
 endif()

@@ -6,18 +6,15 @@
 set -uo pipefail
 program=$1 wm_close=$2
 
-if [[ -z ${TOVRA_XVFB_DISPLAY_UP:-} ]]; then
-  TOVRA_XVFB_DISPLAY_UP=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(readlink -f "$0")" "$@"
-fi
-
 folder=$(mktemp -d)
 log=$folder/output
 cleanup() {
   [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
+  [[ -n ${server:-} ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$folder"
 }
 trap cleanup EXIT
-source "$(dirname "$(readlink -f "$0")")/window_waits.sh"
+source "$(dirname "$(readlink -f "$0")")/real_window.sh"
 fail() {
   echo "FAIL: $*"
   echo "--- program output:"
@@ -25,6 +22,7 @@ fail() {
   exit 1
 }
 
+start_display "$folder"
 "$program" "$folder" >"$log" 2>&1 &
 pid=$!
 

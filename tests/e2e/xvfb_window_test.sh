@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game in a real window under Xvfb: once start-up ends its window is
+# The game in a real window under an Xvfb of the test's own: once start-up ends its window is
 # mapped at 800 by 600 with the game's title and icon, and a close request
 # from the window manager ends the program with 0.
 #   xvfb_window_test.sh GAME ASSETS_DIR WM_CLOSE
@@ -7,17 +7,15 @@ set -uo pipefail
 game=$1 assets=$2 wm_close=$3
 title="ぽむりん カードゲーム"
 
-if [[ -z ${TOVRA_XVFB_DISPLAY_UP:-} ]]; then
-  TOVRA_XVFB_DISPLAY_UP=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(readlink -f "$0")" "$@"
-fi
-
-log=$(mktemp)
+scratch=$(mktemp -d)
+log=$scratch/output
 cleanup() {
   [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
-  rm -f "$log"
+  [[ -n ${server:-} ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$scratch"
 }
 trap cleanup EXIT
-source "$(dirname "$(readlink -f "$0")")/window_waits.sh"
+source "$(dirname "$(readlink -f "$0")")/real_window.sh"
 fail() {
   echo "FAIL: $*"
   echo "--- program output:"
@@ -25,6 +23,7 @@ fail() {
   exit 1
 }
 
+start_display "$scratch"
 cd "$assets" || fail "no folder $assets"
 "$game" >"$log" 2>&1 &
 pid=$!

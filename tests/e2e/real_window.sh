@@ -1,0 +1,50 @@
+# What the real-window tests share, sourced by them: an Xvfb of the test's
+# own, and the waits for the program's window and for its end. Each wait is
+# bounded by the clock, not by a count of tries: on a loaded machine each try
+# (a process start) may itself take long. The test defines fail MESSAGE,
+# which does not return, and kills "$server" when it ends.
+
+# Starts an Xvfb and exports DISPLAY for it; server is its pid, and FOLDER
+# keeps its output for a failure to show. Xvfb picks a free display number
+# itself and writes it to the descriptor, so that tests running side by side
+# never share or race for a server.
+#   start_display FOLDER
+start_display() {
+  local display_fd deadline=$((SECONDS + 30))
+  exec {display_fd}>"$1/display"
+  Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$1/xvfb.txt" 2>&1 &
+  server=$!
+  exec {display_fd}>&-
+  until [[ -s $1/display ]]; do
+    kill -0 "$server" 2>/dev/null || fail "Xvfb did not start: $(cat "$1/xvfb.txt")"
+    ((SECONDS < deadline)) || fail "Xvfb gave no display within 30 seconds"
+    sleep 0.1
+  done
+  export DISPLAY=":$(cat "$1/display")"
+}
+
+# Sets window to the first window that the process shows.
+#   wait_for_window PID SECONDS
+wait_for_window() {
+  local deadline=$((SECONDS + $2))
+  window=""
+  while [[ -z $window ]]; do
+    window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)
+    [[ -n $window ]] && return
+    kill -0 "$1" 2>/dev/null || fail "the program ended before its window was shown"
+    ((SECONDS < deadline)) || fail "no window was shown within $2 seconds"
+    sleep 0.1
+  done
+}
+
+# Sets status to what the process returned, once it has ended by itself.
+#   wait_for_end PID SECONDS WHAT   (WHAT: what it should have ended on)
+wait_for_end() {
+  local deadline=$((SECONDS + $2))
+  while kill -0 "$1" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the program did not end within $2 seconds of $3"
+    sleep 0.1
+  done
+  wait "$1"
+  status=$?
+}
