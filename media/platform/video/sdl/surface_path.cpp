@@ -93,12 +93,14 @@ public:
                                                                target->h, static_cast<std::uint32_t*>(target->pixels),
                                                                target->pitch));
         const Viewport area = fitViewport(target->w, target->h, bufferWidth_, bufferHeight_);
-        const bool drawn = source.image && destination.image && area.width > 0;
-        if (drawn) {
+        const bool drawn = source.image && destination.image;
+        windowSpans_.clear();
+        changedRects_.clear();
+        if (drawn && whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        // A window too narrow or too low for a row of the picture shows the bands alone.
+        if (drawn && area.width > 0 && area.height > 0) {
             scaleInto(source.image, area);
-            if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
             const RowSpan all{0, frame.height()};
-            windowSpans_.clear();
             for (const RowSpan& span : whole ? std::span<const RowSpan>(&all, 1) : rows) {
                 const RowSpan reached = windowRows(span, frame.height(), area.height);
                 if (!windowSpans_.empty() && reached.first <= windowSpans_.back().last) {
@@ -107,7 +109,6 @@ public:
                     windowSpans_.push_back(reached);
                 }
             }
-            changedRects_.clear();
             for (const RowSpan& span : windowSpans_) {
                 pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, destination.image, 0, span.first, 0, 0,
                                          area.x, area.y + span.first, area.width, span.last - span.first);
