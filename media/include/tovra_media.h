@@ -2,12 +2,13 @@
  * tovra_media: the game's media library.
  *
  * A flat C interface over our own platform layer (SDL2 and Xlib, pixman,
- * FreeType, fontconfig, libpng, libjpeg, OpenAL Soft, libsndfile). Every
- * object the library makes (picture, font, sound, file, socket) is an int
- * handle: never negative and never 0, and -1 reports failure. One release
+ * FreeType, fontconfig, libpng, libjpeg, OpenAL Soft, libsndfile, libzip).
+ * Every object the library makes (picture, font, sound, file, socket) is an
+ * int handle: never negative and never 0, and -1 reports failure
+ * (dxlib_file_open alone reports a file it cannot open with 0). One release
  * operation frees a handle of any kind, so dxlib_image_free,
- * dxlib_font_free, dxlib_sound_free and dxlib_udp_close are
- * interchangeable.
+ * dxlib_font_free, dxlib_sound_free, dxlib_file_close and dxlib_udp_close
+ * are interchangeable.
  *
  * Texts cross as zero-terminated code page 932 (Shift-JIS) strings that the
  * library reads during the call. Colours for text are the screen's pixel
@@ -87,6 +88,28 @@
  * on the real clock, silently, so that a program runs as it would with
  * sound; the sound exports fail with -1 only when OpenAL itself cannot
  * start.
+ *
+ * Files and archives: every file the library reads (pictures too) is found
+ * through one file layer. Paths may be written the Windows way: code page
+ * 932, converted to UTF-8 before backslashes become slashes (0x5C is also
+ * the second byte of characters such as 表 and ソ); a path that does not
+ * exist as written is looked for one name at a time regardless of ASCII
+ * case, an exact name first. Only regular files open: a folder, a pipe or a
+ * device is a file that cannot be opened. While archives are looked at (the
+ * default), a zip archive named like a folder with the archive extension
+ * ("zip" by default) stands in for it: "image/cards/knight.png" that is not
+ * on disk is looked for as "knight.png" in "image/cards.zip", then as
+ * "cards/knight.png" in "image.zip", from the innermost folder outward; a
+ * file on disk comes first, and entries named with ".." or a leading "/" are
+ * never matched. Enciphered entries (WinZip AES or the traditional zip
+ * cipher) open with the key given to dxlib_file_set_password, checked
+ * against the whole entry; a wrong or missing key is a file that cannot be
+ * opened. The library has no key of its own, writes the key nowhere (the
+ * log included) and wipes its one copy when it is replaced and at exit.
+ * Archive entries are read as they are asked for. Archives stay open until
+ * a setting changes or dxlib_window_exit; one replaced on disk is opened
+ * afresh. Pictures (and any file read whole) larger than 256 MB are
+ * refused before they are read.
  *
  * Driver variables (read by dxlib_window_init, in the manner of SDL's own
  * hint variables):
@@ -318,6 +341,15 @@ TOVRA_MEDIA_API int dxlib_sound_set_loop_end_pos(int milliseconds, int handle); 
 TOVRA_MEDIA_API int dxlib_sound_set_pos(int milliseconds, int handle);  /* Move the position (to the last frame at the most), and the voice started last if it sounds; 0, or -1 for a bad handle or a negative position */
 TOVRA_MEDIA_API int dxlib_sound_get_pos(int handle);  /* The position in ms, or -1 */
 TOVRA_MEDIA_API int dxlib_sound_get_time_total(int handle);  /* Length of the sound in ms, or -1 */
+
+/* ---- Files and archives ------------------------------------------------- */
+TOVRA_MEDIA_API int dxlib_file_open(const char* path);        /* Open for reading at position 0; handle, 0 when it cannot be opened, -1 when no handle can be made */
+TOVRA_MEDIA_API int64_t dxlib_file_size(const char* path);    /* Size in bytes (an archive entry's uncompressed size); -1 when it cannot be opened */
+TOVRA_MEDIA_API int dxlib_file_read(void* buffer, int size, int handle);  /* Read up to size bytes on from the position; the count (fewer at the end), -1 for a bad handle, a null buffer or a failed read */
+TOVRA_MEDIA_API int dxlib_file_close(int handle);             /* Shared release: 0, or -1 for an invalid or released handle */
+TOVRA_MEDIA_API int dxlib_file_set_archive_flag(int flag);   /* Non-zero: later opens also look in archives (the default); 0: disk only; always 0 */
+TOVRA_MEDIA_API int dxlib_file_set_archive_extention(const char* extension);  /* Archive extension; null, empty or 64 bytes and longer restore "zip"; always 0 */
+TOVRA_MEDIA_API int dxlib_file_set_password(const char* key);  /* Key for enciphered entries, cut to its first 12 bytes; null removes it; always 0 */
 
 /* ---- Network ------------------------------------------------------------ */
 TOVRA_MEDIA_API int dxlib_tcp_client_open(int port, int ip1, int ip2, int ip3, int ip4);  /* Start connecting to ip1.ip2.ip3.ip4:port; the connection handle at once, or -1 when the attempt fails at once (the log names the address) */

@@ -1,39 +1,31 @@
 #include "platform/files/file_reader.h"
 
-#include <cstdio>
-#include <cstring>
+#include <exception>
 #include <memory>
-#include <string>
 
-#include "text/cp932.h"
+#include "platform/files/file_layer.h"
 
 namespace tovra::platform::files {
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
-
-std::optional<std::vector<unsigned char>> readWholeFile(const char* cp932Path) {
-    // Linux names files in UTF-8.
-    const std::string path = text::toUtf8(cp932Path, std::strlen(cp932Path));
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return std::nullopt;
-    // Read to the end rather than trusting a size taken beforehand: the
-    // file may be a pipe, or change while it is read.
+std::optional<std::vector<unsigned char>> readWholeFile(const char* cp932Path) try {
+    const std::unique_ptr<FileStream> file = openFile(cp932Path);
+    if (!file || file->size() > kMaxWholeFileSize) return std::nullopt;
+    // Read to the end rather than trusting the size: an archive entry's is
+    // only what its header claims, and a file on disk may grow meanwhile.
+    // Reserved memory is touched only as the data comes.
     std::vector<unsigned char> bytes;
+    bytes.reserve(static_cast<std::size_t>(file->size()));
     unsigned char chunk[64 * 1024];
     for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+        const std::int64_t got = file->read(chunk, sizeof chunk);
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        if (static_cast<std::int64_t>(bytes.size()) + got > kMaxWholeFileSize) return std::nullopt;
         bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < sizeof chunk) break;
     }
-    // A directory opens, and fails on the first read.
-    if (std::ferror(file.get())) return std::nullopt;
     return bytes;
+} catch (const std::exception&) {
+    return std::nullopt;
 }
 
 }  // namespace tovra::platform::files

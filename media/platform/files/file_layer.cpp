@@ -1,0 +1,111 @@
+#include "platform/files/file_layer.h"
+
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/files/archive_key.h"
+#include "platform/files/disk/disk_source.h"
+#include "platform/files/windows_path.h"
+#include "platform/files/zip/zip_source.h"
+#include "platform/handles/handle_table.h"
+#include "text/cp932.h"
+
+namespace tovra::platform::files {
+
+namespace {
+
+constexpr char kDefaultExtension[] = "zip";
+constexpr std::size_t kMaxExtensionLength = 63;
+
+struct Layer {
+    bool archivesEnabled = true;
+    std::string extension = kDefaultExtension;
+    ArchiveKey key;
+    std::vector<std::unique_ptr<FileSource>> sources;
+
+    Layer() { installSources(); }
+
+    // The disk always comes first, so that a file on disk wins over one in
+    // an archive.
+    void installSources() {
+        sources.clear();
+        sources.push_back(std::make_unique<DiskSource>());
+        if (archivesEnabled) sources.push_back(std::make_unique<ArchiveSource>(extension, key));
+    }
+};
+
+Layer& layer() {
+    static Layer files;
+    return files;
+}
+
+struct OpenFile : HandleObject {
+    std::unique_ptr<FileStream> stream;
+};
+
+}  // namespace
+
+// Each entry point catches what the sources throw (memory running out): the
+// exports above report failures by their result alone.
+
+std::unique_ptr<FileStream> openFile(const char* cp932Path) try {
+    const std::string path = fromWindowsPath(cp932Path);
+    for (const std::unique_ptr<FileSource>& source : layer().sources) {
+        if (std::unique_ptr<FileStream> file = source->open(path)) return file;
+    }
+    return nullptr;
+} catch (const std::exception&) {
+    return nullptr;
+}
+
+int openHandle(const char* cp932Path) try {
+    const int handle = handleTable().add(HandleKind::File, std::make_unique<OpenFile>());
+    if (handle < 0) return -1;
+    std::unique_ptr<FileStream> stream = openFile(cp932Path);
+    if (!stream) {
+        handleTable().release(handle);
+        return 0;
+    }
+    handleTable().get<OpenFile>(handle, HandleKind::File)->stream = std::move(stream);
+    return handle;
+} catch (const std::exception&) {
+    return -1;
+}
+
+int readHandle(int handle, void* buffer, std::size_t size) {
+    OpenFile* file = handleTable().get<OpenFile>(handle, HandleKind::File);
+    if (!file) return -1;
+    return static_cast<int>(file->stream->read(buffer, size));
+}
+
+std::int64_t fileSize(const char* cp932Path) {
+    const std::unique_ptr<FileStream> file = openFile(cp932Path);
+    return file ? file->size() : -1;
+}
+
+void setArchivesEnabled(bool enabled) try {
+    layer().archivesEnabled = enabled;
+    layer().installSources();
+} catch (const std::exception&) {
+}
+
+void setArchiveExtension(const char* cp932Extension) try {
+    const std::size_t length = cp932Extension ? std::strlen(cp932Extension) : 0;
+    layer().extension = length == 0 || length > kMaxExtensionLength ? std::string(kDefaultExtension)
+                                                                    : text::toUtf8(cp932Extension, length);
+    layer().installSources();
+} catch (const std::exception&) {
+}
+
+void setArchiveKey(const char* key) try {
+    layer().key.set(key);
+    layer().installSources();
+} catch (const std::exception&) {
+}
+
+void closeArchives() try { layer().installSources(); } catch (const std::exception&) {
+}
+
+}  // namespace tovra::platform::files
