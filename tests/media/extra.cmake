@@ -17,7 +17,7 @@ add_test(NAME media_exported_symbols
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exports.cmake)
 
 # These suites write their fixture pictures with libpng and libjpeg.
-foreach(suite media_image_test media_window_test)
+foreach(suite media_image_test media_window_test media_file_test)
   target_link_libraries(${suite} PRIVATE PkgConfig::PNG PkgConfig::JPEG)
 endforeach()
 
@@ -37,3 +37,6 @@ tovra_header_check(cxx98 ${CMAKE_CURRENT_BINARY_DIR}/compile_time_constants.cpp 
 
 # The sound suite writes its fixtures and reads its captures with libsndfile.
 target_link_libraries(media_sound_test PRIVATE PkgConfig::SNDFILE PkgConfig::PNG)
+
+# The file suite makes its archives with libzip.
+target_link_libraries(media_file_test PRIVATE PkgConfig::LIBZIP)

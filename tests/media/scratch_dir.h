@@ -11,8 +11,8 @@ namespace tovra::test {
 
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovra_test_XXXXXX").string();
+    explicit ScratchDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "tovra_test_XXXXXX").string();
         path_ = mkdtemp(pattern.data()) ? pattern : std::string{};
     }
     ~ScratchDir() {

@@ -24,18 +24,14 @@ struct FileIdentity {
     timespec modified{}, changed{};
 
     explicit FileIdentity(const struct stat& info)
-        : device(info.st_dev),
-          inode(info.st_ino),
-          size(info.st_size),
-          modified(info.st_mtim),
-          changed(info.st_ctim) {}
+        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim), changed(info.st_ctim) {}
 
     bool operator==(const FileIdentity& other) const {
         const auto same = [](const timespec& a, const timespec& b) {
             return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
         };
-        return device == other.device && inode == other.inode && size == other.size &&
-               same(modified, other.modified) && same(changed, other.changed);
+        return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
+               same(changed, other.changed);
     }
 };
 
@@ -165,8 +161,7 @@ std::shared_ptr<ArchiveSource::Archive> ArchiveSource::archiveAt(const std::stri
     return archive;
 }
 
-std::unique_ptr<FileStream> ArchiveSource::openEntry(const std::shared_ptr<Archive>& archive,
-                                                      const std::string& name) {
+std::unique_ptr<FileStream> ArchiveSource::openEntry(const std::shared_ptr<Archive>& archive, const std::string& name) {
     const std::optional<zip_uint64_t> index = archive->find(name);
     if (!index) return nullptr;
     zip_stat_t facts;
