@@ -2,9 +2,11 @@
 """Runs tovra_game headless in a scratch working directory and checks what it did.
 
 usage: game_run.py GAME ASSETS CASE [--data FIXTURE.xml | --no-data] [--script S] [--seed N] [--status N]
+                   [--packed]
 
-The scratch directory holds the real pictures of ASSETS (a symlink) and a card
-database: the real one, FIXTURE.xml (kept in UTF-8 here, written in code page
+The scratch directory holds the real pictures of ASSETS (a symlink, or with
+--packed the folder packed into image.zip, whose run's captures must then match
+an unpacked run's byte for byte) and a card database: the real one, FIXTURE.xml (kept in UTF-8 here, written in code page
 932 as the game reads it), or none at all. Beside this script:
 
   CASE.script    the input script (TOVRA_MEDIA_SCRIPT), or --script S; captures
@@ -29,6 +31,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -191,6 +194,63 @@ def check_pixels(case, scratch, assets):
     return checked
 
 
+def lay_out(scratch, args, packed):
+    """The pictures and the card database in scratch; the database's card pictures."""
+    pictures_folder = os.path.join(args.assets, "image")
+    if packed:
+        with zipfile.ZipFile(os.path.join(scratch, "image.zip"), "w", zipfile.ZIP_DEFLATED) as archive:
+            for folder, _, files in os.walk(pictures_folder):
+                for name in sorted(files):
+                    path = os.path.join(folder, name)
+                    archive.write(path, os.path.relpath(path, pictures_folder))
+    else:
+        os.symlink(pictures_folder, os.path.join(scratch, "image"))
+    if args.no_data:
+        return []
+    if args.data:
+        with open(os.path.join(HERE, args.data), encoding="utf-8") as f:
+            xml = f.read().encode("cp932")
+    else:
+        with open(os.path.join(args.assets, "xml", "data.xml"), "rb") as f:
+            xml = f.read()
+    os.mkdir(os.path.join(scratch, "xml"))
+    with open(os.path.join(scratch, "xml", "data.xml"), "wb") as f:
+        f.write(xml)
+    return card_pictures(xml)
+
+
+def run_game(scratch, args):
+    """The program's console output and error output, once it has returned --status."""
+    environment = dict(os.environ, TOVRA_MEDIA_HEADLESS="1", SDL_VIDEODRIVER="dummy",
+                       SDL_AUDIODRIVER="dummy", TOVRA_MEDIA_SEED=args.seed,
+                       TOVRA_MEDIA_SCRIPT=os.path.join(HERE, args.script or args.case + ".script"))
+    try:
+        run = subprocess.run([args.game], cwd=scratch, env=environment, capture_output=True, timeout=240)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end within 240 seconds")
+    output = (run.stdout.decode("utf-8", "replace"), run.stderr.decode("utf-8", "replace"))
+    if run.returncode != args.status:
+        fail("the program returned %d, expected %d" % (run.returncode, args.status), output)
+    if "Tovra Error" in output[0]:
+        fail("a resource was reported as not released", output)
+    return output
+
+
+def check_same_captures(packed, unpacked):
+    """Every capture of the packed run is the unpacked run's to the byte; their number."""
+    names = sorted(name for name in os.listdir(unpacked) if name.endswith(".bmp"))
+    if not names:
+        fail("the unpacked run captured nothing")
+    packed_names = sorted(name for name in os.listdir(packed) if name.endswith(".bmp"))
+    if packed_names != names:
+        fail("the packed run captured %s, the unpacked run %s" % (packed_names, names))
+    for name in names:
+        with open(os.path.join(packed, name), "rb") as a, open(os.path.join(unpacked, name), "rb") as b:
+            if a.read() != b.read():
+                fail("%s differs between the packed and the unpacked run" % name)
+    return len(names)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
@@ -201,42 +261,28 @@ def main():
     parser.add_argument("--script")
     parser.add_argument("--seed", default="1")
     parser.add_argument("--status", type=int, default=0)
+    parser.add_argument("--packed", action="store_true",
+                        help="pack the pictures into image.zip, and compare the captures with an unpacked run")
     args = parser.parse_args()
 
     scratch = tempfile.mkdtemp(prefix="tovra_e2e.")
+    unpacked = tempfile.mkdtemp(prefix="tovra_e2e.") if args.packed else None
     try:
-        os.symlink(os.path.join(args.assets, "image"), os.path.join(scratch, "image"))
-        pictures = []
-        if not args.no_data:
-            if args.data:
-                with open(os.path.join(HERE, args.data), encoding="utf-8") as f:
-                    xml = f.read().encode("cp932")
-            else:
-                with open(os.path.join(args.assets, "xml", "data.xml"), "rb") as f:
-                    xml = f.read()
-            os.mkdir(os.path.join(scratch, "xml"))
-            with open(os.path.join(scratch, "xml", "data.xml"), "wb") as f:
-                f.write(xml)
-            pictures = card_pictures(xml)
-
-        environment = dict(os.environ, TOVRA_MEDIA_HEADLESS="1", SDL_VIDEODRIVER="dummy",
-                           SDL_AUDIODRIVER="dummy", TOVRA_MEDIA_SEED=args.seed,
-                           TOVRA_MEDIA_SCRIPT=os.path.join(HERE, args.script or args.case + ".script"))
-        try:
-            run = subprocess.run([args.game], cwd=scratch, env=environment, capture_output=True, timeout=240)
-        except subprocess.TimeoutExpired:
-            fail("the program did not end within 240 seconds")
-        output = (run.stdout.decode("utf-8", "replace"), run.stderr.decode("utf-8", "replace"))
-        if run.returncode != args.status:
-            fail("the program returned %d, expected %d" % (run.returncode, args.status), output)
-        if "Tovra Error" in output[0]:
-            fail("a resource was reported as not released", output)
+        pictures = lay_out(scratch, args, args.packed)
+        output = run_game(scratch, args)
         check_transcript(args.case, output[0], pictures, output)
         pixels = check_pixels(args.case, scratch, args.assets)
-        print("PASS: %s: exit %d, %d console lines, %d pixels" % (args.case, args.status,
-                                                                  output[0].count("\n"), pixels))
+        same = ""
+        if unpacked:
+            lay_out(unpacked, args, False)
+            run_game(unpacked, args)
+            same = ", %d captures as unpacked" % check_same_captures(scratch, unpacked)
+        print("PASS: %s: exit %d, %d console lines, %d pixels%s" % (args.case, args.status,
+                                                                    output[0].count("\n"), pixels, same))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+        if unpacked:
+            shutil.rmtree(unpacked, ignore_errors=True)
 
 
 if __name__ == "__main__":

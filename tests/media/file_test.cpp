@@ -405,9 +405,9 @@ struct KeyCase {
     bool opens;
 };
 
-class ArchiveKeyTest : public FileTest, public ::testing::WithParamInterface<KeyCase> {};
+class EncipheredEntryTest : public FileTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(ArchiveKeyTest, OpensEncipheredEntriesWithTheRightKeyOnly) {
+TEST_P(EncipheredEntryTest, OpensEncipheredEntriesWithTheRightKeyOnly) {
     const KeyCase& test = GetParam();
     const std::string secret(3000, 's');
     writeArchive("locked.zip", {{"secret.txt", secret, test.cipher, test.enciphered}, {"open.txt", "plain"}});
@@ -422,7 +422,7 @@ constexpr char kTwentyCharacters[] = "abcdefghijklmnopqrst";
 constexpr char kFirstTwelve[] = "abcdefghijkl";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ArchiveKeyTest,
+    Cases, EncipheredEntryTest,
     ::testing::Values(KeyCase{"Aes256", ZIP_EM_AES_256, "k3y", "k3y", true},
                       KeyCase{"Traditional", ZIP_EM_TRAD_PKWARE, "k3y", "k3y", true},
                       KeyCase{"Aes256WrongKey", ZIP_EM_AES_256, "k3y", "key", false},
