@@ -10,6 +10,7 @@
 #include "platform/audio/audio.h"
 #include "platform/backends.h"
 #include "platform/compositor/back_buffer.h"
+#include "platform/files/file_layer.h"
 #include "platform/handles/handle_table.h"
 #include "platform/images/image_rebuild.h"
 #include "platform/input/input_device.h"
@@ -219,8 +220,10 @@ int render() {
 }
 
 int shutdown() {
-    // Before the check: the network may run without the window.
+    // Before the check: the network may run without the window, and files
+    // are read without it too.
     net::stop();
+    files::closeArchives();
     State& platform = state();
     if (!platform.running) return 0;
     handleTable().clear();
