@@ -193,9 +193,9 @@
  * Log: with its log argument set, dxlib_window_init starts "Log.txt" in the
  * working directory; with it cleared no file is written (unless
  * TOVRA_MEDIA_LOG asks for one). Every failed load of a picture, a font or
- * a sound writes one line naming the path (or the face) and why: not found,
- * not a picture or not a sound, damaged, larger than 16384 pixels on a side
- * (a picture), too large.
+ * a sound writes one line naming the path (or the face) and why: not found
+ * (or not readable, or larger than 256 MB), not a picture or not a sound,
+ * damaged, larger than 16384 pixels on a side (a picture), too large.
  *
  * Network: TCP connections, as clients and as one server, and UDP sockets
  * over IPv4. The network starts on first use, before dxlib_window_init

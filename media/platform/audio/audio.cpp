@@ -47,7 +47,7 @@ int loadFile(const char* cp932Path, int voices) {
         if (const std::optional<std::vector<unsigned char>> bytes = files::readWholeFile(cp932Path)) {
             decoded = decodeSound(*bytes, failure);
         } else {
-            failure = "not found, or not readable";
+            failure = files::kWholeFileFailure;
         }
         return addSound(decoded, voices, failure);
     });

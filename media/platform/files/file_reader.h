@@ -15,5 +15,7 @@ constexpr std::int64_t kMaxWholeFileSize = std::int64_t{256} << 20;
 // nothing when it cannot be opened or read, or is larger than
 // kMaxWholeFileSize (refused before any of it is read).
 std::optional<std::vector<unsigned char>> readWholeFile(const char* cp932Path);
+// Why readWholeFile gave nothing, in the words of the log's failed loads.
+inline constexpr char kWholeFileFailure[] = "not found, not readable, or larger than 256 MB";
 
 }  // namespace tovra::platform::files

@@ -97,7 +97,7 @@ std::shared_ptr<const SharedPixels> decode(std::span<const unsigned char> bytes,
 std::shared_ptr<const SharedPixels> decodeFile(const std::string& path, std::uint32_t key, std::string& failure) {
     const std::optional<std::vector<unsigned char>> bytes = files::readWholeFile(path.c_str());
     if (!bytes) {
-        failure = "not found, or not readable";
+        failure = files::kWholeFileFailure;
         return nullptr;
     }
     return decode(*bytes, key, failure);
