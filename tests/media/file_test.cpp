@@ -534,6 +534,11 @@ TEST_F(FileTest, ArchivesStayOpenUntilTheSettingsChangeOrShutDown) {
     EXPECT_EQ(descriptorsOpenOn(path("pack.zip")), 1);
     dxlib_window_exit();
     EXPECT_EQ(descriptorsOpenOn(path("pack.zip")), 0);
+    // Files are read without the platform running too.
+    EXPECT_EQ(readAll(path("pack/a.txt")), "a");
+    EXPECT_EQ(descriptorsOpenOn(path("pack.zip")), 1);
+    dxlib_window_exit();
+    EXPECT_EQ(descriptorsOpenOn(path("pack.zip")), 0);
 }
 
 TEST_F(FileTest, OpenEntriesOutliveSettingChanges) {
