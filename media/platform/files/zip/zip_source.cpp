@@ -168,6 +168,12 @@ std::unique_ptr<FileStream> ArchiveSource::openEntry(const std::shared_ptr<Archi
     if (zip_stat_index(archive->zip(), *index, 0, &facts) != 0 || !(facts.valid & ZIP_STAT_SIZE)) return nullptr;
     const bool enciphered = (facts.valid & ZIP_STAT_ENCRYPTION_METHOD) && facts.encryption_method != ZIP_EM_NONE;
     if (enciphered && !key_.text()) return nullptr;
+    // Asked first, since libzip 1.7 loses the layers it built for an entry
+    // whose method it then refuses (a few hundred bytes each time).
+    const bool readable =
+        (!enciphered || zip_encryption_method_supported(facts.encryption_method, 0)) &&
+        (!(facts.valid & ZIP_STAT_COMP_METHOD) || zip_compression_method_supported(facts.comp_method, 0));
+    if (!readable) return nullptr;
 
     zip_file_t* entry = zip_fopen_index_encrypted(archive->zip(), *index, 0, key_.text());
     if (!entry) return nullptr;
