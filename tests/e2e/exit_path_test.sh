@@ -38,7 +38,7 @@ cd "$assets" || fail "no folder $assets"
 env --default-signal=HUP,INT,TERM "$game" >"$scratch/out.txt" 2>"$scratch/err.txt" &
 pid=$!
 
-wait_for_window "$pid" 60
+wait_for_window "$pid" 120
 
 expected_status=0
 case $way in

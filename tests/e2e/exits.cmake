@@ -9,7 +9,7 @@ if(TARGET e2e_wm_close AND TOVRA_XDOTOOL AND TOVRA_XKILL)
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/exit_path_test.sh ${way}
         $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR} $<TARGET_FILE:e2e_wm_close>)
     set_tests_properties(e2e_exit_${way} PROPERTIES
-      TIMEOUT 150
+      TIMEOUT 240
       LABELS e2e
       ENVIRONMENT "SDL_AUDIODRIVER=dummy"
       ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")

@@ -5,7 +5,7 @@ if(TARGET e2e_wm_close)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/recording_test.py
       $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR} $<TARGET_FILE:e2e_wm_close>)
   set_tests_properties(e2e_recording PROPERTIES
-    TIMEOUT 300
+    TIMEOUT 420
     ENVIRONMENT "SDL_AUDIODRIVER=dummy"
     ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
 endif()

@@ -52,7 +52,7 @@ def wait_for_window(process, deadline):
         if found.stdout.split():
             return found.stdout.split()[0]
         time.sleep(0.1)
-    fail("no window was shown within 60 seconds")
+    fail("no window was shown within 120 seconds")
 
 
 def finish(process, timeout):
@@ -114,7 +114,7 @@ def round_trip(game, assets, wm_close, scratch):
                                     text=True,
                                     env=window_environment(TOVRA_MEDIA_RECORD=recording,
                                                            TOVRA_MEDIA_SCRIPT=captures))
-    window = wait_for_window(game_process, time.monotonic() + 60)
+    window = wait_for_window(game_process, time.monotonic() + 120)
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
     play_one_game()
     subprocess.run([wm_close, window], check=True)

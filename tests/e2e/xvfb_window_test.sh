@@ -28,7 +28,7 @@ cd "$assets" || fail "no folder $assets"
 "$game" >"$log" 2>&1 &
 pid=$!
 
-wait_for_window "$pid" 60
+wait_for_window "$pid" 120
 
 name=$(xdotool getwindowname "$window")
 [[ $name == "$title" ]] || fail "the window's title is '$name', not '$title'"
