@@ -13,13 +13,6 @@ way=$1 game=$2 assets=$3 wm_close=$4
 banner="デバッグ情報"
 display_lost_status=69
 
-scratch=$(mktemp -d)
-cleanup() {
-  [[ -n ${pid:-} ]] && kill -KILL "$pid" 2>/dev/null
-  [[ -n ${server:-} ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
 source "$(dirname "$(readlink -f "$0")")/real_window.sh"
 fail() {
   echo "FAIL ($way): $*"
@@ -29,7 +22,7 @@ fail() {
   exit 1
 }
 
-start_display "$scratch"
+open_real_window KILL
 
 cd "$assets" || fail "no folder $assets"
 # A job started with & from a script ignores SIGINT, and one started under

@@ -1,8 +1,32 @@
-# What the real-window tests share, sourced by them: an Xvfb of the test's
-# own, and the waits for the program's window and for its end. Each wait is
-# bounded by the clock, not by a count of tries: on a loaded machine each try
-# (a process start) may itself take long. The test defines fail MESSAGE,
-# which does not return, and kills "$server" when it ends.
+# What the real-window tests share, sourced by them: a scratch folder and an
+# Xvfb of the test's own, and the waits for the program's window and for its
+# end. Each wait is bounded by the clock, not by a count of tries: on a
+# loaded machine each try (a process start) may itself take long. fail
+# MESSAGE, which does not return, shows the program's output
+# ($scratch/output); a test that keeps it elsewhere defines its own.
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output:"
+  cat "$scratch/output" 2>/dev/null
+  exit 1
+}
+
+# Makes scratch and the Xvfb; both go when the test ends, and the program
+# ($pid, once started) with them, sent SIGNAL (TERM when not given).
+#   open_real_window [SIGNAL]
+open_real_window() {
+  scratch=$(mktemp -d)
+  program_signal=${1:-TERM}
+  trap close_real_window EXIT
+  start_display "$scratch"
+}
+
+close_real_window() {
+  [[ -n ${pid:-} ]] && kill "-$program_signal" "$pid" 2>/dev/null
+  [[ -n ${server:-} ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$scratch"
+}
 
 # Starts an Xvfb and exports DISPLAY for it; server is its pid, and FOLDER
 # keeps its output for a failure to show. Xvfb picks a free display number

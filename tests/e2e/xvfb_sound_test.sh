@@ -6,24 +6,10 @@
 set -uo pipefail
 program=$1 wm_close=$2
 
-folder=$(mktemp -d)
-log=$folder/output
-cleanup() {
-  [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
-  [[ -n ${server:-} ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-  rm -rf "$folder"
-}
-trap cleanup EXIT
 source "$(dirname "$(readlink -f "$0")")/real_window.sh"
-fail() {
-  echo "FAIL: $*"
-  echo "--- program output:"
-  cat "$log"
-  exit 1
-}
-
-start_display "$folder"
-"$program" "$folder" >"$log" 2>&1 &
+open_real_window
+log=$scratch/output
+"$program" "$scratch" >"$log" 2>&1 &
 pid=$!
 
 # Bounded by the clock: on a loaded machine each try may itself take long.

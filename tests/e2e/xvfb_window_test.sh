@@ -7,23 +7,9 @@ set -uo pipefail
 game=$1 assets=$2 wm_close=$3
 title="ぽむりん カードゲーム"
 
-scratch=$(mktemp -d)
-log=$scratch/output
-cleanup() {
-  [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null
-  [[ -n ${server:-} ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
 source "$(dirname "$(readlink -f "$0")")/real_window.sh"
-fail() {
-  echo "FAIL: $*"
-  echo "--- program output:"
-  cat "$log"
-  exit 1
-}
-
-start_display "$scratch"
+open_real_window
+log=$scratch/output
 cd "$assets" || fail "no folder $assets"
 "$game" >"$log" 2>&1 &
 pid=$!

@@ -21,6 +21,22 @@ public:
     virtual std::int64_t size() const = 0;
 };
 
+// Fills buffer from readSome(into, wanted), which reads what it can now (the
+// count, 0 at the end, -1 on a fault), until size bytes are read or the end
+// comes: one system read stops short of 2 GB, a decompressor at its blocks.
+template <class ReadSome>
+std::int64_t readUntilFull(void* buffer, std::size_t size, ReadSome readSome) {
+    auto* into = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const std::int64_t got = readSome(into + done, size - done);
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
 class FileSource {
 public:
     virtual ~FileSource() = default;

@@ -21,17 +21,13 @@ public:
     DiskStream& operator=(const DiskStream&) = delete;
 
     std::int64_t read(void* buffer, std::size_t size) override {
-        auto* into = static_cast<unsigned char*>(buffer);
-        std::size_t done = 0;
-        // One read(2) stops short of 2 GB and may stop short at a signal.
-        while (done < size) {
-            const ssize_t got = ::read(descriptor_, into + done, size - done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return -1;
-            if (got == 0) break;
-            done += static_cast<std::size_t>(got);
-        }
-        return static_cast<std::int64_t>(done);
+        return readUntilFull(buffer, size, [this](unsigned char* into, std::size_t wanted) -> std::int64_t {
+            for (;;) {
+                const ssize_t got = ::read(descriptor_, into, wanted);
+                // A signal cuts a read short without a fault.
+                if (got >= 0 || errno != EINTR) return got;
+            }
+        });
     }
     std::int64_t size() const override { return size_; }
 

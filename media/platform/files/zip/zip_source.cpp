@@ -63,15 +63,9 @@ public:
     EntryStream& operator=(const EntryStream&) = delete;
 
     std::int64_t read(void* buffer, std::size_t size) override {
-        auto* into = static_cast<unsigned char*>(buffer);
-        std::size_t done = 0;
-        while (done < size) {
-            const zip_int64_t got = zip_fread(entry_, into + done, size - done);
-            if (got < 0) return -1;
-            if (got == 0) break;
-            done += static_cast<std::size_t>(got);
-        }
-        return static_cast<std::int64_t>(done);
+        return readUntilFull(buffer, size, [this](unsigned char* into, std::size_t wanted) {
+            return static_cast<std::int64_t>(zip_fread(entry_, into, wanted));
+        });
     }
     std::int64_t size() const override { return size_; }
 
