@@ -1,21 +1,32 @@
 // The blend and colour family.
-#include "platform/compositor/back_buffer.h"
+#include "export_guard.h"
+#include "platform/core/platform.h"
 #include "tovra_media.h"
 
-namespace platform = tovra::platform;
+namespace core = tovra::platform::core;
+namespace compositor = tovra::platform::compositor;
+using tovra::media::guarded;
+
+namespace {
+
+// Before init there is no screen to blend into, and init starts opaque.
+int setBlendAlpha(int alpha) {
+    if (core::Session* running = core::session()) running->screen.setBlendAlpha(alpha);
+    return 0;
+}
+
+}  // namespace
 
 extern "C" {
 
 int dxlib_blend_mode_normal(void) {
-    platform::backBuffer().setBlendAlpha(255);
-    return 0;
+    return guarded(__func__, -1, [] { return setBlendAlpha(255); });
 }
 
 int dxlib_blend_mode_alpha(int alpha) {
-    platform::backBuffer().setBlendAlpha(alpha);
-    return 0;
+    return guarded(__func__, -1, [&] { return setBlendAlpha(alpha); });
 }
 
-int dxlib_color(int red, int green, int blue) { return platform::rgb565(red, green, blue); }
+int dxlib_color(int red, int green, int blue) { return compositor::rgb565(red, green, blue); }
 
 }  // extern "C"

@@ -1,54 +1,66 @@
 // The image family.
-#include "platform/compositor/back_buffer.h"
+#include "export_guard.h"
 #include "platform/compositor/picture_draw.h"
-#include "platform/handles/handle_table.h"
-#include "platform/images/picture_store.h"
-#include "platform/platform.h"
+#include "platform/core/platform.h"
 #include "tovra_media.h"
 
-namespace platform = tovra::platform;
-namespace images = tovra::platform::images;
+namespace core = tovra::platform::core;
+namespace compositor = tovra::platform::compositor;
+using tovra::media::guarded;
 
 extern "C" {
 
 int dxlib_image_load(const char* path, int red, int green, int blue) {
-    images::setColourKey(red, green, blue);
-    if (!path || !platform::running()) return -1;
-    return images::loadFile(path);
+    return guarded(__func__, -1, [&] {
+        tovra::platform::images::PictureStore& pictures = core::services().pictures;
+        pictures.setColourKey(red, green, blue);
+        if (!path || !core::running()) return -1;
+        return pictures.loadFile(path);
+    });
 }
 
 int dxlib_image_load_from_memory(const void* data, int size, int red, int green, int blue) {
-    images::setColourKey(red, green, blue);
-    if (!platform::running()) return -1;
-    return images::loadMemory(data, size);
+    return guarded(__func__, -1, [&] {
+        tovra::platform::images::PictureStore& pictures = core::services().pictures;
+        pictures.setColourKey(red, green, blue);
+        if (!core::running()) return -1;
+        return pictures.loadMemory(data, size);
+    });
 }
 
 int dxlib_image_draw(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcWidth, int srcHeight, int handle) {
-    const platform::compositor::Bitmap565* bitmap = images::findBitmap(handle);
-    platform::BackBuffer& target = platform::backBuffer();
-    if (!bitmap || srcWidth <= 0 || srcHeight <= 0 || !target.valid()) return -1;
-    platform::compositor::drawBitmap(target, *bitmap, {x1, y1, x2, y2, srcX, srcY, srcWidth, srcHeight});
-    return 0;
+    return guarded(__func__, -1, [&] {
+        core::Session* running = core::session();
+        if (!running || !running->screen.valid()) return -1;
+        const compositor::Bitmap565* bitmap = running->services.pictures.findBitmap(handle);
+        if (!bitmap || srcWidth <= 0 || srcHeight <= 0) return -1;
+        compositor::drawBitmap(running->screen, *bitmap, {x1, y1, x2, y2, srcX, srcY, srcWidth, srcHeight});
+        return 0;
+    });
 }
 
 int dxlib_image_get_size(int handle, int* width, int* height) {
-    int pictureWidth = 0, pictureHeight = 0;
-    if (handle == TOVRA_MEDIA_SCREEN_FRONT || handle == TOVRA_MEDIA_SCREEN_BACK) {
-        const platform::BackBuffer& screen = platform::backBuffer();
-        if (!screen.valid()) return -1;
-        pictureWidth = screen.width();
-        pictureHeight = screen.height();
-    } else {
-        const platform::compositor::Bitmap565* bitmap = images::findBitmap(handle);
-        if (!bitmap) return -1;
-        pictureWidth = bitmap->width();
-        pictureHeight = bitmap->height();
-    }
-    if (width) *width = pictureWidth;
-    if (height) *height = pictureHeight;
-    return 0;
+    return guarded(__func__, -1, [&] {
+        int pictureWidth = 0, pictureHeight = 0;
+        if (handle == TOVRA_MEDIA_SCREEN_FRONT || handle == TOVRA_MEDIA_SCREEN_BACK) {
+            const core::Session* running = core::session();
+            if (!running || !running->screen.valid()) return -1;
+            pictureWidth = running->screen.width();
+            pictureHeight = running->screen.height();
+        } else {
+            const compositor::Bitmap565* bitmap = core::services().pictures.findBitmap(handle);
+            if (!bitmap) return -1;
+            pictureWidth = bitmap->width();
+            pictureHeight = bitmap->height();
+        }
+        if (width) *width = pictureWidth;
+        if (height) *height = pictureHeight;
+        return 0;
+    });
 }
 
-int dxlib_image_free(int handle) { return platform::handleTable().release(handle); }
+int dxlib_image_free(int handle) {
+    return guarded(__func__, -1, [&] { return core::services().handles.release(handle); });
+}
 
 }  // extern "C"

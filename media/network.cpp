@@ -1,10 +1,11 @@
 // The network family: TCP connections and UDP sockets over IPv4.
-#include "platform/net/network.h"
-
-#include "platform/handles/handle_table.h"
+#include "export_guard.h"
+#include "platform/core/platform.h"
 #include "tovra_media.h"
 
+namespace core = tovra::platform::core;
 namespace net = tovra::platform::net;
+using tovra::media::guarded;
 
 namespace {
 
@@ -31,75 +32,118 @@ void storeAddress(const net::Ipv4Address& address, unsigned char* ip1, unsigned 
 
 bool validBuffer(const void* data, int length) { return length >= 0 && (data || length == 0); }
 
+net::Network& network() { return core::services().network; }
+
 }  // namespace
 
 extern "C" {
 
 int dxlib_tcp_client_open(int port, int ip1, int ip2, int ip3, int ip4) {
-    if (!validPort(port)) return -1;
-    return net::connect(endpointOf(ip1, ip2, ip3, ip4, port));
+    return guarded(__func__, -1, [&] {
+        if (!validPort(port)) return -1;
+        return network().connect(endpointOf(ip1, ip2, ip3, ip4, port));
+    });
 }
 
-int dxlib_tcp_server_listen_open(int port) { return validPort(port) ? net::listenOpen(port) : -1; }
-int dxlib_tcp_server_listen_accept(void) { return net::listenAccept(); }
-int dxlib_tcp_server_listen_close(void) { return net::listenClose(); }
-int dxlib_tcp_is_connect(int handle) { return net::connectionState(handle); }
+int dxlib_tcp_server_listen_open(int port) {
+    return guarded(__func__, -1, [&] { return validPort(port) ? network().listenOpen(port) : -1; });
+}
+
+int dxlib_tcp_server_listen_accept(void) {
+    return guarded(__func__, -1, [] { return network().listenAccept(); });
+}
+
+int dxlib_tcp_server_listen_close(void) {
+    return guarded(__func__, -1, [] { return network().listenClose(); });
+}
+
+int dxlib_tcp_is_connect(int handle) {
+    return guarded(__func__, -1, [&] { return network().connectionState(handle); });
+}
 
 int dxlib_tcp_write(int handle, const void* data, int length) {
-    if (!validBuffer(data, length)) return -1;
-    return net::write(handle, data, static_cast<std::size_t>(length));
+    return guarded(__func__, -1, [&] {
+        if (!validBuffer(data, length)) return -1;
+        return network().write(handle, data, static_cast<std::size_t>(length));
+    });
 }
 
-int dxlib_tcp_write_incomplete_size(int handle) { return net::queuedForSending(handle); }
-int dxlib_tcp_read_incomplete_size(int handle) { return net::waitingToBeRead(handle); }
+int dxlib_tcp_write_incomplete_size(int handle) {
+    return guarded(__func__, -1, [&] { return network().queuedForSending(handle); });
+}
+
+int dxlib_tcp_read_incomplete_size(int handle) {
+    return guarded(__func__, -1, [&] { return network().waitingToBeRead(handle); });
+}
 
 int dxlib_tcp_read(int handle, void* buffer, int length) {
-    if (!validBuffer(buffer, length)) return -1;
-    return net::read(handle, buffer, static_cast<std::size_t>(length));
+    return guarded(__func__, -1, [&] {
+        if (!validBuffer(buffer, length)) return -1;
+        return network().read(handle, buffer, static_cast<std::size_t>(length));
+    });
 }
 
-int dxlib_tcp_kill(int handle) { return net::kill(handle); }
-int dxlib_tcp_lost(void) { return net::lost(); }
+int dxlib_tcp_kill(int handle) {
+    return guarded(__func__, -1, [&] { return network().kill(handle); });
+}
+
+int dxlib_tcp_lost(void) {
+    return guarded(__func__, -1, [] { return network().lost(); });
+}
 
 int dxlib_tcp_get_ip_self(unsigned char* ip1, unsigned char* ip2, unsigned char* ip3, unsigned char* ip4) {
-    net::Ipv4Address address;
-    if (net::selfAddress(address) != 0) return -1;
-    storeAddress(address, ip1, ip2, ip3, ip4);
-    return 0;
+    return guarded(__func__, -1, [&] {
+        net::Ipv4Address address;
+        if (network().selfAddress(address) != 0) return -1;
+        storeAddress(address, ip1, ip2, ip3, ip4);
+        return 0;
+    });
 }
 
 int dxlib_tcp_get_ip_friends(int handle, unsigned char* ip1, unsigned char* ip2, unsigned char* ip3,
                              unsigned char* ip4) {
-    net::Ipv4Address address;
-    if (net::peerAddress(handle, address) != 0) return -1;
-    storeAddress(address, ip1, ip2, ip3, ip4);
-    return 0;
+    return guarded(__func__, -1, [&] {
+        net::Ipv4Address address;
+        if (network().peerAddress(handle, address) != 0) return -1;
+        storeAddress(address, ip1, ip2, ip3, ip4);
+        return 0;
+    });
 }
 
 int dxlib_udp_open(int port) {
-    // -1 asks for no port in particular, as 0 does.
-    if (port != -1 && !validPort(port)) return -1;
-    return net::udpOpen(port == -1 ? 0 : port);
+    return guarded(__func__, -1, [&] {
+        // -1 asks for no port in particular, as 0 does.
+        if (port != -1 && !validPort(port)) return -1;
+        return network().udpOpen(port == -1 ? 0 : port);
+    });
 }
 
 int dxlib_udp_write(int handle, int ip1, int ip2, int ip3, int ip4, int port, const void* data, int length) {
-    if (!validPort(port) || !validBuffer(data, length)) return -1;
-    return net::udpWrite(handle, endpointOf(ip1, ip2, ip3, ip4, port), data, static_cast<std::size_t>(length));
+    return guarded(__func__, -1, [&] {
+        if (!validPort(port) || !validBuffer(data, length)) return -1;
+        return network().udpWrite(handle, endpointOf(ip1, ip2, ip3, ip4, port), data, static_cast<std::size_t>(length));
+    });
 }
 
 int dxlib_udp_read(int handle, unsigned char* ip1, unsigned char* ip2, unsigned char* ip3, unsigned char* ip4,
                    int* port, void* buffer, int length) {
-    if (!validBuffer(buffer, length)) return -1;
-    net::Endpoint sender;
-    const int received = net::udpRead(handle, sender, buffer, static_cast<std::size_t>(length));
-    if (received < 0) return received;
-    storeAddress(sender.address, ip1, ip2, ip3, ip4);
-    if (port) *port = sender.port;
-    return received;
+    return guarded(__func__, -1, [&] {
+        if (!validBuffer(buffer, length)) return -1;
+        net::Endpoint sender;
+        const int received = network().udpRead(handle, sender, buffer, static_cast<std::size_t>(length));
+        if (received < 0) return received;
+        storeAddress(sender.address, ip1, ip2, ip3, ip4);
+        if (port) *port = sender.port;
+        return received;
+    });
 }
 
-int dxlib_udp_read_check(int handle) { return net::udpWaiting(handle); }
+int dxlib_udp_read_check(int handle) {
+    return guarded(__func__, -1, [&] { return network().udpWaiting(handle); });
+}
 
-int dxlib_udp_close(int handle) { return tovra::platform::handleTable().release(handle); }
+int dxlib_udp_close(int handle) {
+    return guarded(__func__, -1, [&] { return core::services().handles.release(handle); });
+}
 
 }  // extern "C"

@@ -21,13 +21,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/compositor/back_buffer.h"
-#include "platform/platform.h"
+#include "platform/core/platform.h"
 #include "platform/time/frame_pacer.h"
 
 namespace {
 
 namespace platform = tovra::platform;
+namespace core = tovra::platform::core;
 
 constexpr int kFramesPerSecond = 60;
 constexpr int kOverrunEvery = 60;
@@ -72,7 +72,7 @@ void benchPacer(int frames, double workMs) {
     std::printf("pacer on its system clock, %d frames of %.1f ms work, every %dth of %.0f ms\n", frames, workMs,
                 kOverrunEvery, kOverrunMs);
     const int slackBefore = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-    platform::FramePacer pacer(platform::FramePacer::systemClock(), kFramesPerSecond);
+    platform::time::FramePacer pacer(platform::time::FramePacer::systemClock(), kFramesPerSecond);
     std::printf("  slack    the thread's timer slack %d ns while pacing, %d ns before\n",
                 prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), slackBefore);
     pacer.wait();
@@ -121,23 +121,23 @@ void benchRender(int frames) {
         std::printf("  skipped: TOVRA_MEDIA_HEADLESS is set, and the headless driver does not pace\n");
         return;
     }
-    platform::setGraphicsMode(800, 600);
-    platform::setWindowed(true);
-    platform::setVisible(false);
-    if (platform::start() != 0) {
+    core::setGraphicsMode(800, 600);
+    core::setWindowed(true);
+    core::setVisible(false);
+    if (core::start() != 0) {
         std::printf("  skipped: no window (try SDL_VIDEODRIVER=dummy)\n");
         return;
     }
     std::vector<double> ends;
     const double cpuBefore = clockMs(CLOCK_PROCESS_CPUTIME_ID);
     for (int frame = 0; frame <= frames; ++frame) {
-        platform::update();
-        platform::backBuffer().fill(static_cast<std::uint16_t>(frame * 0x0821));
-        platform::render();
+        core::update();
+        core::session()->screen.fill(static_cast<std::uint16_t>(frame * 0x0821));
+        core::render();
         ends.push_back(wallMs());
     }
     const double cpu = clockMs(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
-    platform::shutdown();
+    core::shutdown();
     printPeriods(ends);
     std::printf("  CPU      %.3f ms per frame, every thread of the process\n", cpu / (frames + 1));
 }

@@ -15,9 +15,9 @@
 
 namespace {
 
-using tovra::platform::BackBuffer;
-using tovra::platform::rgb565;
-using tovra::platform::RowSpan;
+using tovra::platform::compositor::BackBuffer;
+using tovra::platform::compositor::rgb565;
+using tovra::platform::compositor::RowSpan;
 using tovra::platform::compositor::writeBmp;
 using Spans = std::vector<RowSpan>;
 namespace compositor = tovra::platform::compositor;

@@ -39,12 +39,12 @@ TEST(ProgramIconTest, IdZeroStandsFor32512) {
 TEST(ProgramIconTest, IdsThatTheProgramDoesNotCarryGiveNoIcon) {
     for (const int id : {1, 998, 1000, -1, 32511}) {
         EXPECT_TRUE(resources::findProgramIcon(id).empty()) << id;
-        EXPECT_EQ(tovra::platform::loadProgramIcon(id), nullptr) << id;
+        EXPECT_EQ(tovra::platform::video::sdl::loadProgramIcon(id), nullptr) << id;
     }
 }
 
 TEST(ProgramIconTest, DecodesTheIconWithItsAlpha) {
-    const tovra::platform::SurfacePtr surface = tovra::platform::loadProgramIcon(999);
+    const tovra::platform::video::sdl::SurfacePtr surface = tovra::platform::video::sdl::loadProgramIcon(999);
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(surface->w, 2);
     ASSERT_EQ(surface->h, 2);

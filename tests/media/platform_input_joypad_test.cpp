@@ -6,9 +6,8 @@
 
 #include <vector>
 
-#include "platform/input/input_device.h"
+#include "platform/input/devices.h"
 #include "platform/input/sdl/events.h"
-#include "platform/input/sdl/joypads.h"
 
 namespace input = tovra::platform::input;
 
@@ -31,22 +30,22 @@ int SDLCALL recordRumble(void* userdata, Uint16 low, Uint16 high) {
 
 class Joypads : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(input::start(), 0) << SDL_GetError(); }
+    void SetUp() override { ASSERT_EQ(devices.start(), 0) << SDL_GetError(); }
 
     void TearDown() override {
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) {
             if (SDL_JoystickIsVirtual(device)) SDL_JoystickDetachVirtual(device);
         }
         pump();
-        input::stop();
+        devices.stop();
     }
 
     // What the platform's update does with SDL's events.
-    static void pump() {
-        input::startUpdate();
+    void pump() {
+        devices.startUpdate();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) input::handleEvent(event);
-        input::endUpdate();
+        while (SDL_PollEvent(&event)) input::sdl::handleEvent(devices, event);
+        devices.endUpdate();
     }
 
     // A plain joystick: two axes, one hat, twenty buttons.
@@ -72,7 +71,7 @@ protected:
         return attach(pad);
     }
 
-    static SDL_JoystickID attach(const SDL_VirtualJoystickDesc& pad) {
+    SDL_JoystickID attach(const SDL_VirtualJoystickDesc& pad) {
         const int device = SDL_JoystickAttachVirtualEx(&pad);
         EXPECT_GE(device, 0) << SDL_GetError();
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
@@ -80,7 +79,7 @@ protected:
         return id;
     }
 
-    static void unplug(SDL_JoystickID id) {
+    void unplug(SDL_JoystickID id) {
         for (int device = 0; device < SDL_NumJoysticks(); ++device) {
             if (SDL_JoystickGetDeviceInstanceID(device) == id) SDL_JoystickDetachVirtual(device);
         }
@@ -89,7 +88,9 @@ protected:
 
     static SDL_Joystick* stick(SDL_JoystickID id) { return SDL_JoystickFromInstanceID(id); }
 
-    static input::Joypads& pads() { return input::joypads(); }
+    input::Joypads& pads() { return devices.joypads; }
+
+    input::Devices devices;
 };
 
 TEST_F(Joypads, NoneConnectedReadsZero) {
@@ -147,13 +148,13 @@ TEST_F(Joypads, AFifthPadWaitsForAFreeNumber) {
 }
 
 TEST_F(Joypads, PadsPluggedBeforeStartAreReadAtOnceAndOpenedOnce) {
-    input::stop();
+    devices.stop();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
     SDL_VirtualJoystickDesc pad{};
     pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     pad.nbuttons = 4;
     ASSERT_GE(SDL_JoystickAttachVirtualEx(&pad), 0);
-    ASSERT_EQ(input::start(), 0);
+    ASSERT_EQ(devices.start(), 0);
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);  // the platform holds its own
     EXPECT_EQ(pads().count(), 1);
     pump();  // SDL's added event for it

@@ -6,14 +6,20 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/input/input_device.h"
-#include "platform/input/keyboard.h"
+#include "platform/input/devices.h"
 #include "platform/input/sdl/events.h"
+#include "platform/input/sdl/keys.h"
 #include "tovra_media.h"
 
 namespace input = tovra::platform::input;
 
 namespace {
+
+// The devices the key events go to, as the platform's own do.
+input::Devices& devices() {
+    static input::Devices instance;
+    return instance;
+}
 
 struct Mapping {
     SDL_Scancode scancode;
@@ -44,17 +50,17 @@ constexpr Mapping kMappings[] = {
 TEST(KeyCodes, PhysicalKeysLandOnTheirSetOneCodes) {
     for (const Mapping& mapping : kMappings) {
         SCOPED_TRACE(SDL_GetScancodeName(mapping.scancode));
-        EXPECT_EQ(input::keyCodeForScancode(mapping.scancode), mapping.code);
+        EXPECT_EQ(input::sdl::keyCodeForScancode(mapping.scancode), mapping.code);
     }
 }
 
 TEST(KeyCodes, KeysWithoutACodeAndOutOfRangeScancodesGiveZero) {
-    EXPECT_EQ(input::keyCodeForScancode(SDL_SCANCODE_UNKNOWN), 0);
-    EXPECT_EQ(input::keyCodeForScancode(SDL_SCANCODE_LANG1), 0);
-    EXPECT_EQ(input::keyCodeForScancode(-1), 0);
-    EXPECT_EQ(input::keyCodeForScancode(SDL_NUM_SCANCODES), 0);
-    EXPECT_EQ(input::scancodeForKeyCode(0), SDL_SCANCODE_UNKNOWN);
-    EXPECT_EQ(input::scancodeForKeyCode(0x300), SDL_SCANCODE_UNKNOWN);
+    EXPECT_EQ(input::sdl::keyCodeForScancode(SDL_SCANCODE_UNKNOWN), 0);
+    EXPECT_EQ(input::sdl::keyCodeForScancode(SDL_SCANCODE_LANG1), 0);
+    EXPECT_EQ(input::sdl::keyCodeForScancode(-1), 0);
+    EXPECT_EQ(input::sdl::keyCodeForScancode(SDL_NUM_SCANCODES), 0);
+    EXPECT_EQ(input::sdl::scancodeForKeyCode(0), SDL_SCANCODE_UNKNOWN);
+    EXPECT_EQ(input::sdl::scancodeForKeyCode(0x300), SDL_SCANCODE_UNKNOWN);
 }
 
 struct KeyExport {
@@ -70,20 +76,20 @@ constexpr KeyExport kKeyExports[] = {TOVRA_MEDIA_KEY_CONSTANTS(TOVRA_KEY_EXPORT)
 TEST(KeyCodes, EveryNamedKeyHasAScancodeThatReadsBackUnderItsCode) {
     for (const KeyExport& key : kKeyExports) {
         SCOPED_TRACE(key.name);
-        const int scancode = input::scancodeForKeyCode(key.code);
+        const int scancode = input::sdl::scancodeForKeyCode(key.code);
         if (key.code == 0x91 || key.code == 0x92) {
             EXPECT_EQ(scancode, SDL_SCANCODE_UNKNOWN);
             continue;
         }
         ASSERT_NE(scancode, SDL_SCANCODE_UNKNOWN);
-        EXPECT_EQ(input::keyCodeForScancode(scancode), key.code);
+        EXPECT_EQ(input::sdl::keyCodeForScancode(scancode), key.code);
     }
 }
 
 class KeyboardState : public ::testing::Test {
 protected:
-    void SetUp() override { input::keyboard().releaseAll(); }
-    void TearDown() override { input::keyboard().releaseAll(); }
+    void SetUp() override { devices().keyboard.releaseAll(); }
+    void TearDown() override { devices().keyboard.releaseAll(); }
 
     static void handleKey(SDL_Scancode scancode, bool down, bool repeat = false) {
         SDL_Event event{};
@@ -91,13 +97,13 @@ protected:
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.scancode = scancode;
-        input::handleEvent(event);
+        input::sdl::handleEvent(devices(), event);
     }
     // A key event as the one event of an update.
     static void key(SDL_Scancode scancode, bool down, bool repeat = false) {
-        input::startUpdate();
+        devices().startUpdate();
         handleKey(scancode, down, repeat);
-        input::endUpdate();
+        devices().endUpdate();
     }
 
     // The 256 bytes as the export fills them, with every code other than the
@@ -105,7 +111,7 @@ protected:
     static void expectOnlyDown(std::initializer_list<int> codes) {
         std::array<char, 256> keys;
         keys.fill(7);
-        input::keyboard().copyTo(keys.data());
+        devices().keyboard.copyTo(keys.data());
         for (int code = 0; code < 256; ++code) {
             const bool expected = std::find(codes.begin(), codes.end(), code) != codes.end();
             EXPECT_EQ(keys[code], expected ? 1 : 0) << "code 0x" << std::hex << code;
@@ -134,12 +140,12 @@ TEST_F(KeyboardState, ATapShorterThanAnUpdateReadsDownThroughTheReadsOfOneUpdate
         handleKey(scancode, false);
     };
     const auto emptyUpdate = [] {
-        input::startUpdate();
-        input::endUpdate();
+        devices().startUpdate();
+        devices().endUpdate();
     };
-    input::startUpdate();
+    devices().startUpdate();
     tap(SDL_SCANCODE_RETURN);
-    input::endUpdate();
+    devices().endUpdate();
     expectOnlyDown({0x1C});
     emptyUpdate();
     expectOnlyDown({});
@@ -174,22 +180,11 @@ TEST_F(KeyboardState, LosingTheFocusLetsGoOfEveryKey) {
     SDL_Event event{};
     event.window.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    input::handleEvent(event);
+    input::sdl::handleEvent(devices(), event);
     expectOnlyDown({0xC8, 0x1E});
     event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    input::handleEvent(event);
+    input::sdl::handleEvent(devices(), event);
     expectOnlyDown({});
-}
-
-// Keys typed into an input method would come as text and never as key
-// events, so the keyboard state would miss them.
-TEST(KeyboardDevice, StartingWithVideoUpTakesNoText) {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    ASSERT_TRUE(SDL_IsTextInputActive()) << "SDL no longer takes text from the start";
-    ASSERT_EQ(input::start(), 0);
-    EXPECT_FALSE(SDL_IsTextInputActive());
-    input::stop();
-    SDL_Quit();
 }
 
 }  // namespace

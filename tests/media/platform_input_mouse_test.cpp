@@ -8,8 +8,8 @@
 #include "platform/video/viewport.h"
 
 namespace input = tovra::platform::input;
-using tovra::platform::fitViewport;
-using tovra::platform::Viewport;
+using tovra::platform::video::fitViewport;
+using tovra::platform::video::Viewport;
 
 namespace {
 
@@ -93,7 +93,7 @@ protected:
         event.button.x = 10;
         event.button.y = 20;
         mouse.taps().startUpdate();
-        input::handleMouseEvent(mouse, event);
+        input::sdl::handleMouseEvent(mouse, event);
         mouse.taps().endUpdate();
     }
 
@@ -103,7 +103,7 @@ protected:
         event.wheel.y = static_cast<Sint32>(notches);
         event.wheel.preciseY = notches;
         event.wheel.direction = direction;
-        input::handleMouseEvent(mouse, event);
+        input::sdl::handleMouseEvent(mouse, event);
     }
 };
 

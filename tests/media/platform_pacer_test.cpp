@@ -9,7 +9,7 @@
 
 namespace {
 
-using tovra::platform::FramePacer;
+using tovra::platform::time::FramePacer;
 
 constexpr std::uint64_t kFrequency = 1000000;  // microseconds
 constexpr std::uint64_t kMillisecond = kFrequency / 1000;

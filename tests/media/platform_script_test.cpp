@@ -18,56 +18,60 @@ namespace script = tovra::platform::script;
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        script::registerVerb("note",
-                             [this](const std::vector<std::string>& args, std::string& error) -> script::Action {
-                                 if (args.size() != 1) {
-                                     error = "note takes one word";
-                                     return {};
-                                 }
-                                 return [this, word = args[0]] { notes.push_back(word); };
-                             });
+        player.registerVerb("note", [this](const std::vector<std::string>& args, std::string& error) -> script::Action {
+            if (args.size() != 1) {
+                error = "note takes one word";
+                return {};
+            }
+            return [this, word = args[0]](script::Context&) { notes.push_back(word); };
+        });
     }
     bool parse(const std::string& text) {
         std::istringstream in(text);
         return player.parse(in, "test.script", error);
     }
 
+    // Test verbs drive nothing of the platform's.
+    void runUpdate(long update) { player.runUpdate(update, context); }
+    void runRender(long render) { player.runRender(render, context); }
+
     script::Player player;
+    script::Context context;
     std::vector<std::string> notes;
     std::string error;
 };
 
 TEST_F(ScriptTest, CommandsRunInTheirFrameInTheOrderOfTheFile) {
     ASSERT_TRUE(parse("3 note c\n1 note a\n3 note d\n2 note b\n")) << error;
-    player.runUpdate(1);
+    runUpdate(1);
     EXPECT_EQ(notes, (std::vector<std::string>{"a"}));
-    player.runUpdate(2);
-    player.runUpdate(3);
-    player.runUpdate(4);
+    runUpdate(2);
+    runUpdate(3);
+    runUpdate(4);
     EXPECT_EQ(notes, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 TEST_F(ScriptTest, CommentsAndBlankLinesAreSkipped) {
     ASSERT_TRUE(parse("# heading\n\n  \t \n1 note kept # the rest # is ignored\n   # indented comment\n")) << error;
-    player.runUpdate(1);
+    runUpdate(1);
     EXPECT_EQ(notes, (std::vector<std::string>{"kept"}));
 }
 
 TEST_F(ScriptTest, VerbsCountingRendersRunInTheirRenderAndNotInTheUpdateOfThatNumber) {
-    script::registerVerb(
+    player.registerVerb(
         "shot",
         [this](const std::vector<std::string>& args, std::string&) -> script::Action {
-            return [this, word = args.at(0)] { notes.push_back(word); };
+            return [this, word = args.at(0)](script::Context&) { notes.push_back(word); };
         },
         script::Counts::renders);
     ASSERT_TRUE(parse("2 shot a\n2 shot b\n5 shot c\n2 note update\n")) << error;
-    player.runRender(1);
+    runRender(1);
     EXPECT_TRUE(notes.empty());
-    player.runRender(2);
+    runRender(2);
     EXPECT_EQ(notes, (std::vector<std::string>{"a", "b"}));
-    player.runUpdate(5);
+    runUpdate(5);
     EXPECT_EQ(notes, (std::vector<std::string>{"a", "b"}));
-    player.runRender(5);
+    runRender(5);
     EXPECT_EQ(notes, (std::vector<std::string>{"a", "b", "c"}));
 }
 
@@ -87,7 +91,7 @@ TEST_F(ScriptTest, FaultNamesTheLineAndLeavesThePlayerEmpty) {
     for (const Case& c : cases) {
         EXPECT_FALSE(parse(c.text)) << c.text;
         EXPECT_EQ(error, c.message);
-        player.runUpdate(1);
+        runUpdate(1);
         EXPECT_TRUE(notes.empty());
     }
 }
@@ -117,11 +121,11 @@ TEST_F(ScriptTest, UnreadableFileIsAFault) {
 }
 
 TEST_F(ScriptTest, RegisteringAVerbAgainReplacesIt) {
-    script::registerVerb("note", [this](const std::vector<std::string>&, std::string&) -> script::Action {
-        return [this] { notes.push_back("replaced"); };
+    player.registerVerb("note", [this](const std::vector<std::string>&, std::string&) -> script::Action {
+        return [this](script::Context&) { notes.push_back("replaced"); };
     });
     ASSERT_TRUE(parse("1 note a b c\n")) << error;
-    player.runUpdate(1);
+    runUpdate(1);
     EXPECT_EQ(notes, (std::vector<std::string>{"replaced"}));
 }
 

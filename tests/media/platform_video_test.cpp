@@ -1,8 +1,10 @@
-// Where the back buffer lands in a window.
+// Where the back buffer lands in a window, and what a video device sets up.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/video/headless/presenter.h"
 #include "platform/video/viewport.h"
 
 namespace {
@@ -20,7 +22,7 @@ TEST(ViewportTest, KeepsTheAspectRatioCentred) {
         {400, 600, 0, 150, 400, 300},   {0, 600, 0, 0, 0, 0},  // minimised
     };
     for (const Case& c : cases) {
-        const auto viewport = tovra::platform::fitViewport(c.windowWidth, c.windowHeight, 800, 600);
+        const auto viewport = tovra::platform::video::fitViewport(c.windowWidth, c.windowHeight, 800, 600);
         SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
         EXPECT_EQ(viewport.windowWidth, c.windowWidth);
         EXPECT_EQ(viewport.windowHeight, c.windowHeight);
@@ -29,6 +31,18 @@ TEST(ViewportTest, KeepsTheAspectRatioCentred) {
         EXPECT_EQ(viewport.width, c.width);
         EXPECT_EQ(viewport.height, c.height);
     }
+}
+
+// Keys typed into an input method would come as text and never as key
+// events, so the keyboard state would miss them.
+TEST(VideoDeviceTest, AWindowTakesNoText) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsTextInputActive()) << "SDL no longer takes text from the start";
+    SDL_Quit();
+    std::string error;
+    const auto window = tovra::platform::video::headless::openHeadlessPresenter({}, error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 }  // namespace

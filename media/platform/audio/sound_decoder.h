@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/images/image_decoder.h"
+#include "platform/common/uninitialised_allocator.h"
 
 namespace tovra::platform::audio {
 
@@ -15,7 +15,7 @@ namespace tovra::platform::audio {
 struct DecodedSound {
     int rate = 0;
     int channels = 0;
-    std::vector<std::int16_t, images::UninitialisedAllocator<std::int16_t>> samples;
+    std::vector<std::int16_t, common::UninitialisedAllocator<std::int16_t>> samples;
 
     std::int64_t frames() const { return static_cast<std::int64_t>(samples.size()) / channels; }
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace tovra::platform {
+namespace tovra::platform::compositor {
 
 bool BackBuffer::create(int width, int height) {
     if (width <= 0 || height <= 0) return false;
@@ -77,9 +77,4 @@ void BackBuffer::fill(std::uint16_t colour) { std::fill_n(pixelsToDraw(0, height
 void BackBuffer::setBackgroundColour(std::uint16_t colour) { background_ = colour; }
 std::uint16_t BackBuffer::backgroundColour() const { return background_; }
 
-BackBuffer& backBuffer() {
-    static BackBuffer buffer;
-    return buffer;
-}
-
-}  // namespace tovra::platform
+}  // namespace tovra::platform::compositor

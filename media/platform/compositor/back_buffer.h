@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tovra::platform {
+namespace tovra::platform::compositor {
 
 struct ClipRect {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // half-open: x1 <= x < x2
@@ -69,10 +69,8 @@ private:
     std::uint16_t background_ = 0;
 };
 
-BackBuffer& backBuffer();
-
 inline std::uint16_t rgb565(int red, int green, int blue) {
     return static_cast<std::uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | ((blue & 0xFF) >> 3));
 }
 
-}  // namespace tovra::platform
+}  // namespace tovra::platform::compositor

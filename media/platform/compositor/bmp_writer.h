@@ -4,11 +4,9 @@
 
 #include <string>
 
-namespace tovra::platform {
-class BackBuffer;
-}
-
 namespace tovra::platform::compositor {
+
+class BackBuffer;
 
 // A 24-bit BMP of the buffer's rectangle (x1, y1)-(x2, y2), x2 and y2
 // exclusive. False without touching the file system unless

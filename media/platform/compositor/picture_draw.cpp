@@ -94,14 +94,16 @@ ScratchRow& scratchRow() {
 // bitmap's rows rowOffset further down, from column srcColumn on, with
 // pixman's SRC operator. False, with nothing drawn, when pixman cannot take
 // the images.
-bool copyWithPixman(BackBuffer& target, std::uint16_t* pixels, const Bitmap565& bitmap, std::int64_t x, int srcColumn,
-                    int count, std::int64_t rowBegin, std::int64_t rowEnd, std::int64_t rowOffset) {
+bool copyWithPixman(BackBuffer& target, const Bitmap565& bitmap, std::int64_t x, int srcColumn, int count,
+                    std::int64_t rowBegin, std::int64_t rowEnd, std::int64_t rowOffset) {
     const std::int64_t first = std::max(rowBegin, -rowOffset);
     const std::int64_t last = std::min(rowEnd, bitmap.height() - rowOffset);
     if (first >= last) return true;
-    const PixmanImage destination(wrapRgb565(pixels, target.width(), target.height(), target.width()));
     const PixmanImage source(wrapRgb565(bitmap.row(0), bitmap.width(), bitmap.height(), bitmap.stride()));
-    if (!destination.image || !source.image) return false;
+    if (!source.image) return false;
+    const PixmanImage destination(wrapRgb565(target.pixelsToDraw(static_cast<int>(first), static_cast<int>(last)),
+                                             target.width(), target.height(), target.width()));
+    if (!destination.image) return false;
     pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, destination.image, srcColumn,
                              static_cast<int>(first + rowOffset), 0, 0, static_cast<int>(x), static_cast<int>(first),
                              count, static_cast<int>(last - first));
@@ -125,7 +127,6 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
     const std::int64_t rowEnd = std::min<std::int64_t>(top + height, clip.y2);
     if (columnBegin >= columnEnd || rowBegin >= rowEnd) return;
 
-    std::uint16_t* pixels = target.pixelsToDraw(static_cast<int>(rowBegin), static_cast<int>(rowEnd));
     const std::int64_t stride = target.width();
     AxisWalk rows(height, p.srcY, p.srcHeight, mirrorY, rowBegin - top);
 
@@ -147,9 +148,13 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
         const int count = static_cast<int>(columnEnd - columnBegin);
         const int srcColumn = static_cast<int>(columnBegin + offset);
         if (!bitmap.alphaRow(0) && alpha == 255 && !mirrorY && height == p.srcHeight &&
-            copyWithPixman(target, pixels, bitmap, columnBegin, srcColumn, count, rowBegin, rowEnd, p.srcY - top)) {
+            copyWithPixman(target, bitmap, columnBegin, srcColumn, count, rowBegin, rowEnd, p.srcY - top)) {
             return;
         }
+        // Rows are marked as drawn only here, where the draw is sure to write
+        // into them: a draw that misses the picture leaves the frame's
+        // changed rows as they were.
+        std::uint16_t* pixels = target.pixelsToDraw(static_cast<int>(rowBegin), static_cast<int>(rowEnd));
         for (std::int64_t y = rowBegin; y < rowEnd; ++y, rows.next()) {
             const std::int64_t srcRow = rows.index();
             if (srcRow < 0 || srcRow >= bitmap.height()) continue;
@@ -169,6 +174,7 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
     while (first < last && !onBitmap(scratch.columns[first])) ++first;
     while (last > first && !onBitmap(scratch.columns[last - 1])) --last;
     if (first == last) return;
+    std::uint16_t* pixels = target.pixelsToDraw(static_cast<int>(rowBegin), static_cast<int>(rowEnd));
     const int count = static_cast<int>(last - first);
     const int lowest = static_cast<int>(std::min(scratch.columns[first], scratch.columns[last - 1]));
     const int highest = static_cast<int>(std::max(scratch.columns[first], scratch.columns[last - 1]));

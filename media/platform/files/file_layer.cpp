@@ -1,15 +1,12 @@
 #include "platform/files/file_layer.h"
 
 #include <cstring>
-#include <exception>
 #include <string>
 #include <vector>
 
-#include "platform/files/archive_key.h"
-#include "platform/files/disk/disk_source.h"
+#include "platform/files/disk/source.h"
 #include "platform/files/windows_path.h"
-#include "platform/files/zip/zip_source.h"
-#include "platform/handles/handle_table.h"
+#include "platform/files/zip/source.h"
 #include "text/cp932.h"
 
 namespace tovra::platform::files {
@@ -19,93 +16,97 @@ namespace {
 constexpr char kDefaultExtension[] = "zip";
 constexpr std::size_t kMaxExtensionLength = 63;
 
-struct Layer {
-    bool archivesEnabled = true;
-    std::string extension = kDefaultExtension;
-    ArchiveKey key;
-    std::vector<std::unique_ptr<FileSource>> sources;
-
-    Layer() { installSources(); }
-
-    // The disk always comes first, so that a file on disk wins over one in
-    // an archive.
-    void installSources() {
-        sources.clear();
-        sources.push_back(std::make_unique<DiskSource>());
-        if (archivesEnabled) sources.push_back(std::make_unique<ArchiveSource>(extension, key));
-    }
-};
-
-Layer& layer() {
-    static Layer files;
-    return files;
-}
-
-struct OpenFile : HandleObject {
+struct OpenFile : handles::HandleObject {
     std::unique_ptr<FileStream> stream;
 };
 
 }  // namespace
 
-// Each entry point catches what the sources throw (memory running out): the
-// exports above report failures by their result alone.
+FileLayer::FileLayer(handles::HandleTable& handles) : handles_(handles), extension_(kDefaultExtension) {
+    installSources();
+}
 
-std::unique_ptr<FileStream> openFile(const char* cp932Path) try {
+void FileLayer::installSources() {
+    std::vector<std::unique_ptr<FileSource>> sources;
+    sources.push_back(std::make_unique<DiskSource>());
+    if (archivesEnabled_) sources.push_back(std::make_unique<ArchiveSource>(extension_, key_));
+    sources_.swap(sources);
+}
+
+std::unique_ptr<FileStream> FileLayer::openFile(const char* cp932Path, OpenFor purpose) {
     const std::string path = fromWindowsPath(cp932Path);
-    for (const std::unique_ptr<FileSource>& source : layer().sources) {
-        if (std::unique_ptr<FileStream> file = source->open(path)) return file;
+    for (const std::unique_ptr<FileSource>& source : sources_) {
+        if (std::unique_ptr<FileStream> file = source->open(path, purpose)) return file;
     }
-    return nullptr;
-} catch (const std::exception&) {
     return nullptr;
 }
 
-int openHandle(const char* cp932Path) try {
-    const int handle = handleTable().add(HandleKind::File, std::make_unique<OpenFile>());
+std::optional<std::vector<unsigned char>> FileLayer::readWholeFile(const char* cp932Path) {
+    const std::unique_ptr<FileStream> file = openFile(cp932Path);
+    if (!file || file->size() > kMaxWholeFileSize) return std::nullopt;
+    // Read to the end rather than trusting the size: an archive entry's is
+    // only what its header claims, and a file on disk may grow meanwhile.
+    // Reserved memory is touched only as the data comes.
+    std::vector<unsigned char> bytes;
+    bytes.reserve(static_cast<std::size_t>(file->size()));
+    unsigned char chunk[64 * 1024];
+    for (;;) {
+        const std::int64_t got = file->read(chunk, sizeof chunk);
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        if (static_cast<std::int64_t>(bytes.size()) + got > kMaxWholeFileSize) return std::nullopt;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return bytes;
+}
+
+int FileLayer::openHandle(const char* cp932Path) {
+    // The handle first: a full table is told apart from a missing file.
+    const int handle = handles_.add(handles::HandleKind::File, std::make_unique<OpenFile>());
     if (handle < 0) return -1;
-    std::unique_ptr<FileStream> stream = openFile(cp932Path);
+    std::unique_ptr<FileStream> stream;
+    try {
+        stream = openFile(cp932Path);
+    } catch (...) {
+        handles_.release(handle);  // no handle may be left without its file
+        throw;
+    }
     if (!stream) {
-        handleTable().release(handle);
+        handles_.release(handle);
         return 0;
     }
-    handleTable().get<OpenFile>(handle, HandleKind::File)->stream = std::move(stream);
+    handles_.get<OpenFile>(handle, handles::HandleKind::File)->stream = std::move(stream);
     return handle;
-} catch (const std::exception&) {
-    return -1;
 }
 
-int readHandle(int handle, void* buffer, std::size_t size) {
-    OpenFile* file = handleTable().get<OpenFile>(handle, HandleKind::File);
+int FileLayer::readHandle(int handle, void* buffer, std::size_t size) {
+    OpenFile* file = handles_.get<OpenFile>(handle, handles::HandleKind::File);
     if (!file) return -1;
     return static_cast<int>(file->stream->read(buffer, size));
 }
 
-std::int64_t fileSize(const char* cp932Path) {
-    const std::unique_ptr<FileStream> file = openFile(cp932Path);
+std::int64_t FileLayer::fileSize(const char* cp932Path) {
+    const std::unique_ptr<FileStream> file = openFile(cp932Path, OpenFor::size);
     return file ? file->size() : -1;
 }
 
-void setArchivesEnabled(bool enabled) try {
-    layer().archivesEnabled = enabled;
-    layer().installSources();
-} catch (const std::exception&) {
+void FileLayer::setArchivesEnabled(bool enabled) {
+    archivesEnabled_ = enabled;
+    installSources();
 }
 
-void setArchiveExtension(const char* cp932Extension) try {
+void FileLayer::setArchiveExtension(const char* cp932Extension) {
     const std::size_t length = cp932Extension ? std::strlen(cp932Extension) : 0;
-    layer().extension = length == 0 || length > kMaxExtensionLength ? std::string(kDefaultExtension)
-                                                                    : text::toUtf8(cp932Extension, length);
-    layer().installSources();
-} catch (const std::exception&) {
+    extension_ = length == 0 || length > kMaxExtensionLength ? std::string(kDefaultExtension)
+                                                             : text::toUtf8(cp932Extension, length);
+    installSources();
 }
 
-void setArchiveKey(const char* key) try {
-    layer().key.set(key);
-    layer().installSources();
-} catch (const std::exception&) {
+void FileLayer::setArchiveKey(const char* key) {
+    key_.set(key);
+    installSources();
 }
 
-void closeArchives() try { layer().installSources(); } catch (const std::exception&) {
-}
+void FileLayer::closeArchives() { installSources(); }
 
 }  // namespace tovra::platform::files

@@ -37,12 +37,17 @@ std::int64_t readUntilFull(void* buffer, std::size_t size, ReadSome readSome) {
     return static_cast<std::int64_t>(done);
 }
 
+// What a file is opened for: its bytes, or only its size, which an
+// enciphered archive entry gives once its key passes the cipher's header,
+// without the check of the whole entry that reading it needs first.
+enum class OpenFor { reading, size };
+
 class FileSource {
 public:
     virtual ~FileSource() = default;
     // The file at a path (UTF-8, '/' between names), or null when this
     // source has no file there that can be opened.
-    virtual std::unique_ptr<FileStream> open(const std::string& path) = 0;
+    virtual std::unique_ptr<FileStream> open(const std::string& path, OpenFor purpose) = 0;
 };
 
 }  // namespace tovra::platform::files

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <exception>
 #include <string>
 
 #include "platform/compositor/glyph_draw.h"
@@ -15,17 +14,14 @@
 
 namespace tovra::platform::fonts {
 
+// Shared by the loader and every font it made, and kept alive by each, so
+// that it goes only after the last of them.
 class FreeTypeLibrary {
 public:
-    // Shared by every font, and kept alive by them: fonts still in the
-    // handle table at exit are destroyed after any static of this file.
-    static std::shared_ptr<FreeTypeLibrary> shared() {
-        static const std::shared_ptr<FreeTypeLibrary> library = [] {
-            FT_Library handle = nullptr;
-            return FT_Init_FreeType(&handle) == 0 ? std::shared_ptr<FreeTypeLibrary>(new FreeTypeLibrary(handle))
-                                                  : nullptr;
-        }();
-        return library;
+    // Null when FreeType cannot start.
+    static std::shared_ptr<FreeTypeLibrary> start() {
+        FT_Library handle = nullptr;
+        return FT_Init_FreeType(&handle) == 0 ? std::shared_ptr<FreeTypeLibrary>(new FreeTypeLibrary(handle)) : nullptr;
     }
     ~FreeTypeLibrary() { FT_Done_FreeType(library_); }
     FT_Library get() const { return library_; }
@@ -86,8 +82,8 @@ Font::~Font() {
     FT_Done_Face(face_);
 }
 
-std::unique_ptr<Font> Font::open(const FontFile& file, int size, int thickness, int type) {
-    std::shared_ptr<FreeTypeLibrary> library = FreeTypeLibrary::shared();
+std::unique_ptr<Font> Font::open(std::shared_ptr<FreeTypeLibrary> library, const FontFile& file, int size,
+                                 int thickness, int type) {
     if (!library || size <= 0) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Face(library->get(), file.path.c_str(), file.index, &face) != 0) return nullptr;
@@ -180,14 +176,12 @@ std::int64_t Font::layOut(const char* text, std::size_t length) {
     return pen;
 }
 
-int Font::width(const char* text, std::size_t length) try {
+int Font::width(const char* text, std::size_t length) {
     return static_cast<int>(std::min<std::int64_t>(layOut(text, length), INT_MAX));
-} catch (const std::exception&) {
-    return -1;
 }
 
-bool Font::draw(BackBuffer& target, int x, int y, const char* text, std::uint16_t colour,
-                std::optional<std::uint16_t> outlineColour) try {
+void Font::draw(compositor::BackBuffer& target, int x, int y, const char* text, std::uint16_t colour,
+                std::optional<std::uint16_t> outlineColour) {
     layOut(text, std::strlen(text));
     const std::int64_t baseline = std::int64_t{y} + baseline_;
     const auto paint = [&](const GlyphImage& image, std::int64_t pen, std::uint16_t paintColour) {
@@ -200,12 +194,11 @@ bool Font::draw(BackBuffer& target, int x, int y, const char* text, std::uint16_
         for (const PlacedGlyph& placed : placed_) paint(placed.glyph->outline, placed.pen, *outlineColour);
     }
     for (const PlacedGlyph& placed : placed_) paint(placed.glyph->fill, placed.pen, colour);
-    return true;
-} catch (const std::exception&) {
-    return false;
 }
 
-int loadFont(const char* cp932Face, int size, int thickness, int type) {
+FontLoader::FontLoader(handles::HandleTable& handles) : handles_(handles) {}
+
+int FontLoader::load(const char* cp932Face, int size, int thickness, int type) {
     const std::string what = "font " + log::quoted(cp932Face) + " at size " + std::to_string(size);
     return log::loggedLoad(what, [&](std::string& failure) {
         if (size <= 0) {
@@ -217,17 +210,18 @@ int loadFont(const char* cp932Face, int size, int thickness, int type) {
             failure = "no font with Japanese characters is installed";
             return -1;
         }
-        std::unique_ptr<Font> font = Font::open(*file, size, thickness, type);
+        if (!freeType_) freeType_ = FreeTypeLibrary::start();
+        std::unique_ptr<Font> font = Font::open(freeType_, *file, size, thickness, type);
         if (!font) {
             failure = "\"" + file->path + "\" does not open as a font of that size";
             return -1;
         }
-        const int handle = handleTable().add(HandleKind::Font, std::move(font));
+        const int handle = handles_.add(handles::HandleKind::Font, std::move(font));
         if (handle == -1) failure = "no handle left";
         return handle;
     });
 }
 
-Font* findFont(int handle) { return handleTable().get<Font>(handle, HandleKind::Font); }
+Font* FontLoader::find(int handle) const { return handles_.get<Font>(handle, handles::HandleKind::Font); }
 
 }  // namespace tovra::platform::fonts

@@ -34,23 +34,24 @@ struct Glyph {
     GlyphImage outline;  // empty unless the font has an outlined type
 };
 
-class Font : public HandleObject {
+class Font : public handles::HandleObject {
 public:
     // thickness: -1 the face's own weight, 0 (thin) to 9 (heavy); type: the
     // bits of the dxlib_font_type constants. Null when the face cannot be
     // opened at that size.
-    static std::unique_ptr<Font> open(const FontFile& file, int size, int thickness, int type);
+    static std::unique_ptr<Font> open(std::shared_ptr<FreeTypeLibrary> library, const FontFile& file, int size,
+                                      int thickness, int type);
     ~Font() override;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     // The width of the first length bytes of the text, up to a zero byte:
-    // the sum of the advances that draw() uses. -1 when memory runs out.
+    // the sum of the advances that draw() uses.
     int width(const char* text, std::size_t length);
     // The zero-terminated text with its top-left at (x, y), at the target's
     // blend alpha; outlined first in outlineColour when one is given and the
-    // font has an outlined type. False when memory runs out.
-    bool draw(BackBuffer& target, int x, int y, const char* text, std::uint16_t colour,
+    // font has an outlined type.
+    void draw(compositor::BackBuffer& target, int x, int y, const char* text, std::uint16_t colour,
               std::optional<std::uint16_t> outlineColour);
 
 private:
@@ -77,9 +78,20 @@ private:
     std::vector<PlacedGlyph> placed_;
 };
 
-// A new font handle for a face name in code page 932, or -1.
-int loadFont(const char* cp932Face, int size, int thickness, int type);
-// The font of a live font handle, else null.
-Font* findFont(int handle);
+// Opens fonts into font handles, on one FreeType library started at the
+// first load.
+class FontLoader {
+public:
+    explicit FontLoader(handles::HandleTable& handles);
+
+    // A new font handle for a face name in code page 932, or -1.
+    int load(const char* cp932Face, int size, int thickness, int type);
+    // The font of a live font handle, else null.
+    Font* find(int handle) const;
+
+private:
+    handles::HandleTable& handles_;
+    std::shared_ptr<FreeTypeLibrary> freeType_;
+};
 
 }  // namespace tovra::platform::fonts

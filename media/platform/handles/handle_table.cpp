@@ -1,6 +1,6 @@
 #include "platform/handles/handle_table.h"
 
-namespace tovra::platform {
+namespace tovra::platform::handles {
 
 namespace {
 
@@ -73,9 +73,4 @@ void HandleTable::clear() {
     }
 }
 
-HandleTable& handleTable() {
-    static HandleTable table;
-    return table;
-}
-
-}  // namespace tovra::platform
+}  // namespace tovra::platform::handles

@@ -5,7 +5,9 @@
 // The kind keeps every handle positive and non-zero; the generation keeps a
 // released handle invalid after its slot has been reused, and survives
 // clear(), so handles from before a shut-down stay invalid after the next
-// start.
+// start. The generation has 12 bits and wraps: after 4,096 reuses of one
+// slot, a handle released that long ago names the slot's new object. Free
+// slots are reused oldest first, which puts that off as long as it can be.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-namespace tovra::platform {
+namespace tovra::platform::handles {
 
 enum class HandleKind : std::uint8_t { Graphics = 1, Font = 2, Sound = 3, File = 4, TcpConnection = 5, UdpSocket = 6 };
 
@@ -56,6 +58,4 @@ private:
     std::deque<int> freeSlots_;  // reused oldest first, so stale handles age out
 };
 
-HandleTable& handleTable();
-
-}  // namespace tovra::platform
+}  // namespace tovra::platform::handles

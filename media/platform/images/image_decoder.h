@@ -2,30 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
 
-namespace tovra::platform::images {
+#include "platform/common/uninitialised_allocator.h"
 
-// An allocator that leaves new bytes as they are. The decoders write every
-// byte of a picture, and a damaged file whose header claims a huge picture
-// then fails having touched only the rows it decoded, not the gigabytes it
-// asked for.
-template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    template <class U>
-    void construct(U* place) {
-        ::new (static_cast<void*>(place)) U;
-    }
-};
+namespace tovra::platform::images {
 
 // 8-bit RGBA with straight alpha, rows top to bottom, no padding.
 struct DecodedImage {
@@ -33,7 +17,7 @@ struct DecodedImage {
     // The file carries transparency of its own: an alpha channel, or a PNG
     // tRNS chunk.
     bool hasAlpha = false;
-    std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> rgba;
+    std::vector<std::uint8_t, common::UninitialisedAllocator<std::uint8_t>> rgba;
 };
 
 enum class ImageFormat { Png, Jpeg, Unknown };

@@ -10,14 +10,6 @@
 
 namespace tovra::platform::input {
 
-// The key code of the physical key that SDL reports under that scancode,
-// or 0 for keys that have none.
-int keyCodeForScancode(int scancode);
-// The scancode that the keyboard state reports under that key code (0x1C
-// for Return, ...), or 0, SDL's unknown scancode, when no key has it. The
-// script's key verb injects keys through it.
-int scancodeForKeyCode(int code);
-
 class Keyboard {
 public:
     static constexpr int kCodes = 256;
@@ -35,7 +27,5 @@ private:
     std::array<std::uint8_t, kCodes> down_{};
     TapLatch<std::bitset<kCodes>> taps_;
 };
-
-Keyboard& keyboard();
 
 }  // namespace tovra::platform::input

@@ -1,13 +1,8 @@
 #include "platform/input/mouse.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#include "platform/compositor/back_buffer.h"
-#include "platform/video/sdl/window.h"
 
 namespace tovra::platform::input {
 
@@ -17,37 +12,34 @@ int scaled(int value, int numerator, int denominator) {
     return static_cast<int>(std::int64_t{value} * numerator / denominator);
 }
 
-// SDL's events count in window coordinates, the viewport in drawable
-// pixels; the two differ on high-density displays. Headless there is no
-// window and the two are the same.
-Point windowSize(const Viewport& viewport) {
-    Point size{viewport.windowWidth, viewport.windowHeight};
-    if (SDL_Window* shown = sdlWindow()) SDL_GetWindowSize(shown, &size.x, &size.y);
+// Pointer events count in the window's pointer units, the viewport in
+// drawable pixels; the two differ on high-density displays.
+Point pointerSpace(const video::Presenter& window) {
+    Point size;
+    window.pointerSpace(size.x, size.y);
     return size;
 }
 
-Point pointsToPixels(Point point, const Viewport& viewport) {
-    const Point size = windowSize(viewport);
-    if (size.x <= 0 || size.y <= 0) return point;
-    return {scaled(point.x, viewport.windowWidth, size.x), scaled(point.y, viewport.windowHeight, size.y)};
+Point pointsToPixels(Point point, const video::Viewport& viewport, Point space) {
+    if (space.x <= 0 || space.y <= 0) return point;
+    return {scaled(point.x, viewport.windowWidth, space.x), scaled(point.y, viewport.windowHeight, space.y)};
 }
 
-Point pixelsToPoints(Point pixel, const Viewport& viewport) {
-    const Point size = windowSize(viewport);
+Point pixelsToPoints(Point pixel, const video::Viewport& viewport, Point space) {
     if (viewport.windowWidth <= 0 || viewport.windowHeight <= 0) return pixel;
-    return {scaled(pixel.x, size.x, viewport.windowWidth), scaled(pixel.y, size.y, viewport.windowHeight)};
+    return {scaled(pixel.x, space.x, viewport.windowWidth), scaled(pixel.y, space.y, viewport.windowHeight)};
 }
 
 }  // namespace
 
-Point windowToScreen(const Viewport& viewport, int screenWidth, int screenHeight, Point pixel) {
+Point windowToScreen(const video::Viewport& viewport, int screenWidth, int screenHeight, Point pixel) {
     if (viewport.width <= 0 || viewport.height <= 0) return {};
     const int x = std::clamp(pixel.x - viewport.x, 0, viewport.width - 1);
     const int y = std::clamp(pixel.y - viewport.y, 0, viewport.height - 1);
     return {scaled(x, screenWidth, viewport.width), scaled(y, screenHeight, viewport.height)};
 }
 
-Point screenToWindow(const Viewport& viewport, int screenWidth, int screenHeight, Point screen) {
+Point screenToWindow(const video::Viewport& viewport, int screenWidth, int screenHeight, Point screen) {
     if (screenWidth <= 0 || screenHeight <= 0) return {viewport.x, viewport.y};
     // The first window pixel that lies on the screen pixel (rounding up), so
     // that the way back lands on the same pixel at any scale of 1 or more.
@@ -74,35 +66,23 @@ int Mouse::takeWheelNotches() {
     return static_cast<int>(notches);
 }
 
-Mouse& mouse() {
-    static Mouse instance;
-    return instance;
+Point pointerOnScreen(const Mouse& mouse, const video::Presenter* window, ScreenSize screen) {
+    if (!window) return windowToScreen({}, screen.width, screen.height, {});
+    const video::Viewport viewport = window->viewport();
+    return windowToScreen(viewport, screen.width, screen.height,
+                          pointsToPixels(mouse.position(), viewport, pointerSpace(*window)));
 }
 
-Point pointerOnScreen() {
-    const Viewport viewport = currentViewport();
-    const BackBuffer& screen = backBuffer();
-    return windowToScreen(viewport, screen.width(), screen.height(), pointsToPixels(mouse().position(), viewport));
-}
-
-void movePointerTo(Point screen) {
-    const Viewport viewport = currentViewport();
+void movePointerTo(Mouse& mouse, video::Presenter* window, ScreenSize screen, Point to) {
+    if (!window) return;
+    const video::Viewport viewport = window->viewport();
     if (viewport.width <= 0 || viewport.height <= 0) return;
-    const BackBuffer& buffer = backBuffer();
-    const Point point = pixelsToPoints(screenToWindow(viewport, buffer.width(), buffer.height(), screen), viewport);
+    const Point point =
+        pixelsToPoints(screenToWindow(viewport, screen.width, screen.height, to), viewport, pointerSpace(*window));
     // The warp's own motion event arrives later (or never, headless); the
     // pointer is there from now on.
-    mouse().setPosition(point);
-    if (SDL_Window* shown = sdlWindow()) SDL_WarpMouseInWindow(shown, point.x, point.y);
-}
-
-void showCursor(bool visible) {
-    mouse().setCursorVisible(visible);
-    applyCursorVisibility();
-}
-
-void applyCursorVisibility() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(mouse().cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+    mouse.setPosition(point);
+    window->warpPointer(point.x, point.y);
 }
 
 }  // namespace tovra::platform::input

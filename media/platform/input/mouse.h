@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/input/tap_latch.h"
+#include "platform/video/presenter.h"
 #include "platform/video/viewport.h"
 
 namespace tovra::platform::input {
@@ -14,10 +15,10 @@ struct Point {
 // The screen pixel under a drawable pixel of the window: the letterbox
 // taken off and the scale divided out. Positions over the bars are clamped
 // to the nearest edge of the screen; (0, 0) when the viewport is empty.
-Point windowToScreen(const Viewport& viewport, int screenWidth, int screenHeight, Point pixel);
+Point windowToScreen(const video::Viewport& viewport, int screenWidth, int screenHeight, Point pixel);
 // A drawable pixel of the window on that screen pixel, the screen position
 // first clamped to 0..screenWidth and 0..screenHeight.
-Point screenToWindow(const Viewport& viewport, int screenWidth, int screenHeight, Point screen);
+Point screenToWindow(const video::Viewport& viewport, int screenWidth, int screenHeight, Point screen);
 
 class Mouse {
 public:
@@ -51,15 +52,16 @@ private:
     bool cursorVisible_ = true;
 };
 
-Mouse& mouse();
+// The size of the screen the program draws: the back buffer's.
+struct ScreenSize {
+    int width = 0, height = 0;
+};
 
-// The pointer on the screen's pixel grid, through the current viewport.
-Point pointerOnScreen();
-// Moves the pointer to a screen position (clamped); the window's pointer
-// follows when there is a window.
-void movePointerTo(Point screen);
-// Shows or hides the pointer over the window, now and at every start.
-void showCursor(bool visible);
-void applyCursorVisibility();
+// The pointer on the screen's pixel grid, through the window's viewport;
+// (0, 0) without a window.
+Point pointerOnScreen(const Mouse& mouse, const video::Presenter* window, ScreenSize screen);
+// Moves the pointer to a screen position (clamped); the window system's
+// pointer follows. Nothing without a window.
+void movePointerTo(Mouse& mouse, video::Presenter* window, ScreenSize screen, Point to);
 
 }  // namespace tovra::platform::input

@@ -1,5 +1,6 @@
 #include "platform/log/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,8 +25,10 @@ struct State {
     std::int64_t openedAt = 0;
 };
 
+// Never destroyed: whatever reports at the end of the process, in a static
+// destructor or an exit handler, still finds it.
 State& state() {
-    static State log;
+    static State& log = *new State;
     return log;
 }
 
@@ -43,19 +46,31 @@ void open(const std::string& destination) {
     } else if (log.enabled) {
         log.file.reset(std::fopen("Log.txt", "w"));
     }
-    log.openedAt = clock::microseconds();
+    log.openedAt = time::microseconds();
 }
 
 void close() { state().file.reset(); }
 
-void write(std::string_view line) {
+// Formats into the stream itself, so that it cannot throw.
+void write(std::string_view line) noexcept {
     State& log = state();
     if (!log.file) return;
-    const long long elapsed = (clock::microseconds() - log.openedAt) / 1000;
+    const long long elapsed = (time::microseconds() - log.openedAt) / 1000;
     // On the shared stream the lines say whose they are.
     const char* source = log.file.get() == stderr ? "tovra_media " : "";
     std::fprintf(log.file.get(), "%s%8lldms: %.*s\n", source, elapsed, static_cast<int>(line.size()), line.data());
     std::fflush(log.file.get());
+}
+
+void tell(std::string_view message) {
+    std::fprintf(stderr, "tovra_media: %.*s\n", static_cast<int>(message.size()), message.data());
+    if (state().file.get() != stderr) write(message);
+}
+
+void writeExportFailure(const char* exportName, const char* why) noexcept {
+    char line[512];
+    const int length = std::snprintf(line, sizeof line, "%s failed: %s", exportName, why);
+    if (length > 0) write(std::string_view(line, std::min<std::size_t>(length, sizeof line - 1)));
 }
 
 void writeLoadFailure(std::string_view what, std::string_view reason) {

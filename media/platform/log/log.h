@@ -16,7 +16,18 @@ void setEnabled(bool enabled);
 void open(const std::string& destination);
 void close();
 // One line with the milliseconds since open(); nothing when no log is open.
-void write(std::string_view line);
+void write(std::string_view line) noexcept;
+
+// What the program must be told, not only the log (a setting that stops
+// init, an output that cannot be written): one line on standard error,
+// "tovra_media: " and the message, and the same in the log when it goes
+// elsewhere.
+void tell(std::string_view message);
+
+// The line for an export that failed on an exception: "<export> failed:
+// <why>". Never throws, and allocates nothing, as it runs when memory may
+// have run out.
+void writeExportFailure(const char* exportName, const char* why) noexcept;
 
 // The line for a load that failed: "<what> not loaded: <reason>".
 void writeLoadFailure(std::string_view what, std::string_view reason);

@@ -2,20 +2,13 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <sys/epoll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/handles/handle_table.h"
 #include "platform/log/log.h"
-#include "platform/net/socket.h"
 #include "platform/net/tcp_connection.h"
 #include "platform/net/udp_socket.h"
 
@@ -27,60 +20,44 @@ namespace {
 // with their handles, which are positive ints.
 constexpr std::uint64_t kListenerMark = ~std::uint64_t{0};
 
-struct Network {
-    Socket poller;  // the epoll instance every open socket is registered with
-    Socket listener;
-    // Handles to report, in the order their events came. A killed
-    // connection's entry is passed over when its turn comes.
-    std::deque<int> acceptsToReport, lossesToReport;
-    // Room for every connection and the listener to be ready at once.
-    std::vector<epoll_event> ready = std::vector<epoll_event>(kMaxConnections + 1);
-    // An accept that keeps failing (no descriptors left) is logged once.
-    bool acceptFailing = false;
-};
+}  // namespace
 
-std::optional<Network>& networkState() {
-    static std::optional<Network> network;
-    return network;
-}
+Network::Network(handles::HandleTable& handles) : handles_(handles) {}
 
-// The running network, started if need be; null when it cannot start.
-Network* started() {
-    std::optional<Network>& network = networkState();
-    if (!network) {
+// Its connections count themselves here: none may outlive it.
+Network::~Network() { stop(); }
+
+Network::Running* Network::started() {
+    if (!running_) {
         Socket poller(epoll_create1(EPOLL_CLOEXEC));
         if (!poller.valid()) {
             log::write("network cannot start: " + errorText());
             return nullptr;
         }
-        network.emplace();
-        network->poller = std::move(poller);
+        running_.emplace();
+        running_->poller = std::move(poller);
         log::write("network started");
     }
-    return &*network;
+    return &*running_;
 }
 
-TcpConnection* findConnection(int handle) {
-    return handleTable().get<TcpConnection>(handle, HandleKind::TcpConnection);
+TcpConnection* Network::findConnection(int handle) const {
+    return handles_.get<TcpConnection>(handle, handles::HandleKind::TcpConnection);
 }
 
-UdpSocket* findUdpSocket(int handle) { return handleTable().get<UdpSocket>(handle, HandleKind::UdpSocket); }
-
-int connectionCount() {
-    int count = 0;
-    handleTable().forEach(HandleKind::TcpConnection, [&count](int, HandleObject&) { ++count; });
-    return count;
+UdpSocket* Network::findUdpSocket(int handle) const {
+    return handles_.get<UdpSocket>(handle, handles::HandleKind::UdpSocket);
 }
 
 // A connection lost before its accept was reported waits for that report,
 // so that a program hears of it by accept first and by lost after.
-void noteLoss(Network& network, int handle, TcpConnection& connection) {
+void Network::noteLoss(int handle, TcpConnection& connection) {
     connection.lossToReport = true;
-    if (!connection.acceptToReport) network.lossesToReport.push_back(handle);
+    if (!connection.acceptToReport) running_->lossesToReport.push_back(handle);
 }
 
-void acceptWaiting(Network& network) {
-    int open = connectionCount();
+void Network::acceptWaiting() {
+    Running& network = *running_;
     for (;;) {
         sockaddr_in address{};
         socklen_t size = sizeof address;
@@ -96,14 +73,15 @@ void acceptWaiting(Network& network) {
         }
         network.acceptFailing = false;
         const Endpoint peer = fromSocketAddress(address);
-        if (open >= kMaxConnections) {
+        if (openConnections_ >= kMaxConnections) {
             log::write("connection from " + describe(peer) + " closed: " + std::to_string(kMaxConnections) +
                        " connections are open");
             continue;
         }
-        auto connection = std::make_unique<TcpConnection>(std::move(accepted), peer, TcpConnection::State::Connected);
+        auto connection = std::make_unique<TcpConnection>(std::move(accepted), peer, TcpConnection::State::Connected,
+                                                          openConnections_);
         TcpConnection& made = *connection;
-        const int handle = handleTable().add(HandleKind::TcpConnection, std::move(connection));
+        const int handle = handles_.add(handles::HandleKind::TcpConnection, std::move(connection));
         if (handle < 0) {
             log::write("connection from " + describe(peer) + " closed: no handle left");
             continue;
@@ -111,13 +89,12 @@ void acceptWaiting(Network& network) {
         made.watch(network.poller.descriptor(), handle);
         made.acceptToReport = true;
         network.acceptsToReport.push_back(handle);
-        ++open;
     }
 }
 
 // The next live handle of a report queue whose flag is still set; the flag
 // is cleared, so that each event is reported once.
-int nextReport(std::deque<int>& reports, bool TcpConnection::*toReport) {
+int Network::nextReport(std::deque<int>& reports, bool TcpConnection::*toReport) {
     while (!reports.empty()) {
         const int handle = reports.front();
         reports.pop_front();
@@ -130,14 +107,9 @@ int nextReport(std::deque<int>& reports, bool TcpConnection::*toReport) {
     return -1;
 }
 
-}  // namespace
-
-bool running() { return networkState().has_value(); }
-
-void pump() {
-    std::optional<Network>& state = networkState();
-    if (!state) return;
-    Network& network = *state;
+void Network::pump() {
+    if (!running_) return;
+    Running& network = *running_;
     const int count =
         epoll_wait(network.poller.descriptor(), network.ready.data(), static_cast<int>(network.ready.size()), 0);
     bool listenerReady = false;
@@ -149,27 +121,27 @@ void pump() {
         }
         const int handle = static_cast<int>(event.data.u64);
         TcpConnection* connection = findConnection(handle);
-        if (connection && connection->progress(event.events)) noteLoss(network, handle, *connection);
+        if (connection && connection->progress(event.events)) noteLoss(handle, *connection);
     }
-    if (listenerReady && network.listener.valid()) acceptWaiting(network);
+    if (listenerReady && network.listener.valid()) acceptWaiting();
 }
 
-void stop() {
+void Network::stop() {
     if (!running()) return;
-    std::vector<int> handles;
-    for (const HandleKind kind : {HandleKind::TcpConnection, HandleKind::UdpSocket}) {
-        handleTable().forEach(kind, [&handles](int handle, HandleObject&) { handles.push_back(handle); });
+    std::vector<int> open;
+    for (const handles::HandleKind kind : {handles::HandleKind::TcpConnection, handles::HandleKind::UdpSocket}) {
+        handles_.forEach(kind, [&open](int handle, handles::HandleObject&) { open.push_back(handle); });
     }
-    for (const int handle : handles) handleTable().release(handle);
-    networkState().reset();
+    for (const int handle : open) handles_.release(handle);
+    running_.reset();
     log::write("network stopped");
 }
 
-int connect(const Endpoint& peer) {
-    Network* network = started();
+int Network::connect(const Endpoint& peer) {
+    Running* network = started();
     if (!network) return -1;
     const std::string failed = "connect to " + describe(peer) + " failed: ";
-    if (connectionCount() >= kMaxConnections) {
+    if (openConnections_ >= kMaxConnections) {
         log::write(failed + std::to_string(kMaxConnections) + " connections are open");
         return -1;
     }
@@ -188,9 +160,9 @@ int connect(const Endpoint& peer) {
         }
         state = TcpConnection::State::Connecting;
     }
-    auto connection = std::make_unique<TcpConnection>(std::move(socket), peer, state);
+    auto connection = std::make_unique<TcpConnection>(std::move(socket), peer, state, openConnections_);
     TcpConnection& made = *connection;
-    const int handle = handleTable().add(HandleKind::TcpConnection, std::move(connection));
+    const int handle = handles_.add(handles::HandleKind::TcpConnection, std::move(connection));
     if (handle < 0) {
         log::write(failed + "no handle left");
         return -1;
@@ -200,8 +172,8 @@ int connect(const Endpoint& peer) {
     return handle;
 }
 
-int listenOpen(int port) {
-    Network* network = started();
+int Network::listenOpen(int port) {
+    Running* network = started();
     if (!network) return -1;
     pump();
     if (network->listener.valid()) {
@@ -225,21 +197,20 @@ int listenOpen(int port) {
     return 0;
 }
 
-int listenAccept() {
+int Network::listenAccept() {
     if (!running()) return -1;
     pump();
-    Network& network = *networkState();
-    const int handle = nextReport(network.acceptsToReport, &TcpConnection::acceptToReport);
+    const int handle = nextReport(running_->acceptsToReport, &TcpConnection::acceptToReport);
     if (TcpConnection* connection = findConnection(handle); connection && connection->lossToReport) {
-        network.lossesToReport.push_back(handle);
+        running_->lossesToReport.push_back(handle);
     }
     return handle;
 }
 
-int listenClose() {
+int Network::listenClose() {
     if (!running()) return -1;
     pump();
-    Network& network = *networkState();
+    Running& network = *running_;
     if (network.listener.valid()) {
         epoll_ctl(network.poller.descriptor(), EPOLL_CTL_DEL, network.listener.descriptor(), nullptr);
         network.listener.close();
@@ -247,7 +218,7 @@ int listenClose() {
     return 0;
 }
 
-int connectionState(int handle) {
+int Network::connectionState(int handle) {
     pump();
     const TcpConnection* connection = findConnection(handle);
     if (!connection) return -1;
@@ -262,45 +233,45 @@ int connectionState(int handle) {
     return -1;
 }
 
-int write(int handle, const void* data, std::size_t length) {
+int Network::write(int handle, const void* data, std::size_t length) {
     TcpConnection* connection = findConnection(handle);
     const bool queued = connection && connection->queueForSending(data, length);
     pump();
     return queued ? 0 : -1;
 }
 
-int queuedForSending(int handle) {
+int Network::queuedForSending(int handle) {
     pump();
     const TcpConnection* connection = findConnection(handle);
     return connection ? static_cast<int>(connection->queuedForSending()) : -1;
 }
 
-int waitingToBeRead(int handle) {
+int Network::waitingToBeRead(int handle) {
     pump();
     const TcpConnection* connection = findConnection(handle);
     return connection ? static_cast<int>(connection->waitingToBeRead()) : -1;
 }
 
-int read(int handle, void* buffer, std::size_t length) {
+int Network::read(int handle, void* buffer, std::size_t length) {
     pump();
     TcpConnection* connection = findConnection(handle);
     return connection && connection->take(buffer, length) ? 0 : -1;
 }
 
-int kill(int handle) {
+int Network::kill(int handle) {
     if (!findConnection(handle)) return -1;
-    handleTable().release(handle);
+    handles_.release(handle);
     pump();
     return 0;
 }
 
-int lost() {
+int Network::lost() {
     if (!running()) return -1;
     pump();
-    return nextReport(networkState()->lossesToReport, &TcpConnection::lossToReport);
+    return nextReport(running_->lossesToReport, &TcpConnection::lossToReport);
 }
 
-int selfAddress(Ipv4Address& address) {
+int Network::selfAddress(Ipv4Address& address) {
     if (!started()) return -1;
     pump();
     ifaddrs* interfaces = nullptr;
@@ -320,7 +291,7 @@ int selfAddress(Ipv4Address& address) {
     return 0;
 }
 
-int peerAddress(int handle, Ipv4Address& address) {
+int Network::peerAddress(int handle, Ipv4Address& address) {
     pump();
     const TcpConnection* connection = findConnection(handle);
     if (!connection) return -1;
@@ -328,7 +299,7 @@ int peerAddress(int handle, Ipv4Address& address) {
     return 0;
 }
 
-int udpOpen(int port) {
+int Network::udpOpen(int port) {
     if (!started()) return -1;
     pump();
     Socket socket = Socket::open(SOCK_DGRAM);
@@ -336,22 +307,22 @@ int udpOpen(int port) {
         log::write("UDP socket on port " + std::to_string(port) + " failed: " + errorText());
         return -1;
     }
-    return handleTable().add(HandleKind::UdpSocket, std::make_unique<UdpSocket>(std::move(socket)));
+    return handles_.add(handles::HandleKind::UdpSocket, std::make_unique<UdpSocket>(std::move(socket)));
 }
 
-int udpWrite(int handle, const Endpoint& to, const void* data, std::size_t length) {
+int Network::udpWrite(int handle, const Endpoint& to, const void* data, std::size_t length) {
     pump();
     UdpSocket* socket = findUdpSocket(handle);
     return socket ? socket->send(to, data, length) : -1;
 }
 
-int udpRead(int handle, Endpoint& sender, void* buffer, std::size_t length) {
+int Network::udpRead(int handle, Endpoint& sender, void* buffer, std::size_t length) {
     pump();
     UdpSocket* socket = findUdpSocket(handle);
     return socket ? socket->receive(sender, buffer, length) : -1;
 }
 
-int udpWaiting(int handle) {
+int Network::udpWaiting(int handle) {
     if (!running()) return -1;
     pump();
     const UdpSocket* socket = findUdpSocket(handle);

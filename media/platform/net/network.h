@@ -1,52 +1,99 @@
 // The network system beneath the tcp and udp exports: TCP connections as
 // client and server and UDP sockets over IPv4, without threads.
 //
-// It starts on first use (before the window too) and stops in the
-// platform's shut-down, closing everything. Progress is made by pump():
-// one look at every socket with no waiting, which accepts, completes
-// connects, sends what is queued, receives into the connections' buffers
-// and notes what was lost. Every function here pumps once (after queuing,
-// before looking), and so does every frame of the platform. The look is an
-// epoll wait rather than a poll of the whole set, so that a server calling
-// an export per connection each frame does not pay for every connection on
-// every call.
+// It works without the window: it starts on first use and stops at
+// dxlib_window_exit, closing everything, to start again on the next use.
+// Progress is made by pump(): one look at every socket with no waiting,
+// which accepts, completes connects, sends what is queued, receives into the
+// connections' buffers and notes what was lost. Every function here pumps
+// once (after queuing, before looking), and so does every frame of the
+// platform. The look is an epoll wait rather than a poll of the whole set,
+// so that a server calling an export per connection each frame does not pay
+// for every connection on every call.
 #pragma once
 
-#include <cstddef>
+#include <sys/epoll.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/handles/handle_table.h"
 #include "platform/net/ipv4.h"
+#include "platform/net/socket.h"
 
 namespace tovra::platform::net {
+
+class TcpConnection;
+class UdpSocket;
 
 // Connections open at once, accepted and connected together; beyond it new
 // ones are closed at once.
 constexpr int kMaxConnections = 1024;
 
-bool running();
-// Nothing when the network is not running.
-void pump();
-// Closes every connection, the listening socket and every UDP socket.
-void stop();
+class Network {
+public:
+    // Connections and sockets go into that table.
+    explicit Network(handles::HandleTable& handles);
+    ~Network();
+    Network(const Network&) = delete;
+    Network& operator=(const Network&) = delete;
 
-// TCP. Handles, or -1; the results are the exports'.
-int connect(const Endpoint& peer);
-int listenOpen(int port);
-int listenAccept();
-int listenClose();
-int connectionState(int handle);
-int write(int handle, const void* data, std::size_t length);
-int queuedForSending(int handle);
-int waitingToBeRead(int handle);
-int read(int handle, void* buffer, std::size_t length);
-int kill(int handle);
-int lost();
-int selfAddress(Ipv4Address& address);
-int peerAddress(int handle, Ipv4Address& address);
+    bool running() const { return running_.has_value(); }
+    // Nothing when the network is not running.
+    void pump();
+    // Closes every connection, the listening socket and every UDP socket.
+    void stop();
 
-// UDP.
-int udpOpen(int port);
-int udpWrite(int handle, const Endpoint& to, const void* data, std::size_t length);
-int udpRead(int handle, Endpoint& sender, void* buffer, std::size_t length);
-int udpWaiting(int handle);
+    // TCP. Handles, or -1; the results are the exports'.
+    int connect(const Endpoint& peer);
+    int listenOpen(int port);
+    int listenAccept();
+    int listenClose();
+    int connectionState(int handle);
+    int write(int handle, const void* data, std::size_t length);
+    int queuedForSending(int handle);
+    int waitingToBeRead(int handle);
+    int read(int handle, void* buffer, std::size_t length);
+    int kill(int handle);
+    int lost();
+    int selfAddress(Ipv4Address& address);
+    int peerAddress(int handle, Ipv4Address& address);
+
+    // UDP.
+    int udpOpen(int port);
+    int udpWrite(int handle, const Endpoint& to, const void* data, std::size_t length);
+    int udpRead(int handle, Endpoint& sender, void* buffer, std::size_t length);
+    int udpWaiting(int handle);
+
+private:
+    struct Running {
+        Socket poller;  // the epoll instance every open socket is registered with
+        Socket listener;
+        // Handles to report, in the order their events came. A killed
+        // connection's entry is passed over when its turn comes.
+        std::deque<int> acceptsToReport, lossesToReport;
+        // Room for every connection and the listener to be ready at once.
+        std::vector<epoll_event> ready = std::vector<epoll_event>(kMaxConnections + 1);
+        // An accept that keeps failing (no descriptors left) is logged once.
+        bool acceptFailing = false;
+    };
+
+    // The running network, started if need be; null when it cannot start.
+    Running* started();
+    TcpConnection* findConnection(int handle) const;
+    UdpSocket* findUdpSocket(int handle) const;
+    void noteLoss(int handle, TcpConnection& connection);
+    void acceptWaiting();
+    int nextReport(std::deque<int>& reports, bool TcpConnection::*toReport);
+
+    handles::HandleTable& handles_;
+    std::optional<Running> running_;
+    // Every TCP connection alive, lost or not, counted by the connections
+    // themselves.
+    int openConnections_ = 0;
+};
 
 }  // namespace tovra::platform::net

@@ -19,10 +19,13 @@ constexpr std::size_t kPiecesPerSend = 16;
 
 }  // namespace
 
-TcpConnection::TcpConnection(Socket socket, const Endpoint& peer, State state)
-    : socket_(std::move(socket)), peer_(peer), state_(state) {}
+TcpConnection::TcpConnection(Socket socket, const Endpoint& peer, State state, int& openConnections)
+    : openConnections_(openConnections), socket_(std::move(socket)), peer_(peer), state_(state) {
+    ++openConnections_;
+}
 
 TcpConnection::~TcpConnection() {
+    --openConnections_;
     if (state_ == State::Connected && !outgoing_.empty()) send();
     // Explicitly: a copy of the descriptor in a child process between fork
     // and exec would otherwise keep it registered after the close.

@@ -14,7 +14,7 @@
 
 namespace tovra::platform::net {
 
-class TcpConnection final : public HandleObject {
+class TcpConnection final : public handles::HandleObject {
 public:
     // Bytes waiting to be read, beyond which the socket is no longer read
     // (TCP's flow control then holds the peer back), and bytes queued for
@@ -26,7 +26,8 @@ public:
     // received before stay readable.
     enum class State { Connecting, Connected, Lost };
 
-    TcpConnection(Socket socket, const Endpoint& peer, State state);
+    // Counted in openConnections for as long as it lives.
+    TcpConnection(Socket socket, const Endpoint& peer, State state, int& openConnections);
     // Hands what is still queued to the system once more before closing.
     ~TcpConnection() override;
 
@@ -63,6 +64,7 @@ private:
     void send();
     void lose(std::string_view why);
 
+    int& openConnections_;
     Socket socket_;
     Endpoint peer_;
     State state_;

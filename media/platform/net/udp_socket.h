@@ -10,7 +10,7 @@
 
 namespace tovra::platform::net {
 
-class UdpSocket final : public HandleObject {
+class UdpSocket final : public handles::HandleObject {
 public:
     // The largest payload of one IPv4 datagram.
     static constexpr std::size_t kLargestDatagram = 65507;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/log/log.h"
-#include "platform/script/script.h"
+#include "platform/script/key_names.h"
 
 namespace tovra::platform::script {
 
@@ -154,11 +154,6 @@ void Recorder::writeLine(const std::string& line) {
     log::write(std::string("recording stopped: ") + std::strerror(errno));
     std::fclose(file_);
     file_ = nullptr;
-}
-
-Recorder& recorder() {
-    static Recorder instance;
-    return instance;
 }
 
 }  // namespace tovra::platform::script

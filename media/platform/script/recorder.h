@@ -18,6 +18,11 @@ namespace tovra::platform::script {
 
 class Recorder {
 public:
+    Recorder() = default;
+    ~Recorder() { close(); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
     // Starts a recording of a window of that size. False, and the log says
     // why, when the file cannot be made; the program runs on unrecorded.
     bool open(const std::string& path, std::uint32_t seed, int windowWidth, int windowHeight);
@@ -71,7 +76,5 @@ private:
     int windowWidth_ = 0, windowHeight_ = 0;
     bool quit_ = false;
 };
-
-Recorder& recorder();
 
 }  // namespace tovra::platform::script

@@ -11,22 +11,6 @@ namespace tovra::platform::script {
 
 namespace {
 
-struct Registered {
-    VerbParser parse;
-    Counts counts;
-};
-
-std::unordered_map<std::string, Registered>& verbs() {
-    static std::unordered_map<std::string, Registered> registry = [] {
-        std::unordered_map<std::string, Registered> tables;
-        for (const std::span<const Verb> family : {inputVerbs(), windowVerbs()}) {
-            for (const Verb& verb : family) tables[verb.name] = {verb.parse, verb.counts};
-        }
-        return tables;
-    }();
-    return registry;
-}
-
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> result;
     std::istringstream in(line);
@@ -43,15 +27,21 @@ bool parseFrame(const std::string& word, long& frame) {
     return fault == std::errc{} && stop == end && frame >= 1;
 }
 
-void runAt(const std::multimap<long, Action>& actions, long frame) {
+void runAt(const std::multimap<long, Action>& actions, long frame, Context& context) {
     const auto [first, last] = actions.equal_range(frame);
-    for (auto command = first; command != last; ++command) command->second();
+    for (auto command = first; command != last; ++command) command->second(context);
 }
 
 }  // namespace
 
-void registerVerb(const std::string& verb, VerbParser parser, Counts counts) {
-    verbs()[verb] = {std::move(parser), counts};
+Player::Player() {
+    for (const std::span<const Verb> family : {inputVerbs(), windowVerbs()}) {
+        for (const Verb& verb : family) verbs_[verb.name] = {verb.parse, verb.counts};
+    }
+}
+
+void Player::registerVerb(const std::string& verb, VerbParser parser, Counts counts) {
+    verbs_[verb] = {std::move(parser), counts};
 }
 
 std::string quoted(const std::string& word) {
@@ -91,7 +81,7 @@ bool Player::parse(std::istream& in, const std::string& name, std::string& error
             // A seed applies at init, so it cannot follow what happens in frames.
             if (!atUpdate_.empty() || !atRender_.empty()) return fail("seed must come before the first frame command");
             std::uint32_t seed = 0;
-            if (command.size() != 2 || !parseSeed(command[1], seed)) {
+            if (command.size() != 2 || !time::parseSeed(command[1], seed)) {
                 return fail("expected: seed N (a 32-bit number, signed or not)");
             }
             seed_ = seed;
@@ -102,8 +92,8 @@ bool Player::parse(std::istream& in, const std::string& name, std::string& error
         if (command.size() < 2) return fail("a verb is missing after the frame number");
         const std::string& verb = command[1];
         const Args args(command.begin() + 2, command.end());
-        const auto found = verbs().find(verb);
-        if (found == verbs().end()) return fail("unknown verb " + quoted(verb));
+        const auto found = verbs_.find(verb);
+        if (found == verbs_.end()) return fail("unknown verb " + quoted(verb));
         std::string fault;
         Action action = found->second.parse(args, fault);
         if (!action) return fail(verb + ": " + (fault.empty() ? "bad arguments" : fault));
@@ -123,12 +113,7 @@ void Player::clear() {
     seed_.reset();
 }
 
-void Player::runUpdate(long update) { runAt(atUpdate_, update); }
-void Player::runRender(long render) { runAt(atRender_, render); }
-
-Player& player() {
-    static Player instance;
-    return instance;
-}
+void Player::runUpdate(long update, Context& context) { runAt(atUpdate_, update, context); }
+void Player::runRender(long render, Context& context) { runAt(atRender_, render, context); }
 
 }  // namespace tovra::platform::script

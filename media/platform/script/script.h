@@ -17,14 +17,36 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+namespace tovra::platform::compositor {
+class BackBuffer;
+}
+namespace tovra::platform::input {
+class Devices;
+}
+namespace tovra::platform::video {
+class Presenter;
+}
+
 namespace tovra::platform::script {
+
+class Recorder;
+
+// What the commands drive: the running platform's devices, its screen and
+// its recording. Parsing needs none of them.
+struct Context {
+    input::Devices* input = nullptr;
+    video::Presenter* window = nullptr;
+    const compositor::BackBuffer* screen = nullptr;
+    Recorder* recorder = nullptr;
+};
 
 using Args = std::vector<std::string>;
 
 // What a parsed command does when its frame comes.
-using Action = std::function<void()>;
+using Action = std::function<void(Context&)>;
 
 // Parses the arguments of one verb; on a fault returns an empty Action and
 // sets error to a short description.
@@ -41,19 +63,12 @@ struct Verb {
     Counts counts = Counts::updates;
 };
 
-// Each family's verbs, in a table kept in the file of the family they drive,
-// so that a new verb is one line there: keys, mouse and pads in
-// input/input_verbs.cpp; the window's size, focus, quit, capture and device
-// loss in video/window_verbs.cpp. The player knows every verb of these tables.
+// The verbs of each family they drive, in a table each, so that a new verb
+// is one line there: keys, mouse and pads in sdl/input_verbs.cpp; the
+// window's size, focus, quit, capture and device loss in
+// sdl/window_verbs.cpp. A player knows every verb of these tables.
 std::span<const Verb> inputVerbs();
 std::span<const Verb> windowVerbs();
-
-// Adds a verb beside the tables' (or replaces one of the same name).
-void registerVerb(const std::string& verb, VerbParser parser, Counts counts = Counts::updates);
-
-// The word the key verb takes for that key code: the key's name as in
-// dxlib_key_NAME, or the code in hex where no key is named.
-std::string keyWord(int code);
 // A word of the script in quotes for a fault message: at most its first
 // kQuotedLength bytes, then "..." when there was more, so that a huge word
 // does not flood standard error.
@@ -65,6 +80,11 @@ bool parseInt(const std::string& word, int low, int high, int& number);
 
 class Player {
 public:
+    Player();
+
+    // Adds a verb beside the tables' (or replaces one of the same name).
+    void registerVerb(const std::string& verb, VerbParser parser, Counts counts = Counts::updates);
+
     // Reads a script. False, with "FILE:LINE: fault" (or "FILE: fault" when
     // it cannot be read) in error; the player is then empty.
     bool load(const std::string& path, std::string& error);
@@ -72,16 +92,20 @@ public:
     void clear();
 
     // Runs the commands of that update, or of that render.
-    void runUpdate(long update);
-    void runRender(long render);
+    void runUpdate(long update, Context& context);
+    void runRender(long render, Context& context);
     // The seed of the script's seed line, if it has one.
     std::optional<std::uint32_t> seed() const { return seed_; }
 
 private:
+    struct Registered {
+        VerbParser parse;
+        Counts counts;
+    };
+
+    std::unordered_map<std::string, Registered> verbs_;
     std::multimap<long, Action> atUpdate_, atRender_;
     std::optional<std::uint32_t> seed_;
 };
-
-Player& player();
 
 }  // namespace tovra::platform::script

@@ -1,22 +1,23 @@
 #include "platform/time/clock.h"
 
-#include <SDL.h>
+#include <time.h>
 
-namespace tovra::platform::clock {
+namespace tovra::platform::time {
 
 namespace {
 
-// counter * scale / frequency without overflowing for a counter of years.
-std::uint64_t scaled(std::uint64_t scale) {
-    const std::uint64_t count = counter(), perSecond = frequency();
-    return count / perSecond * scale + count % perSecond * scale / perSecond;
-}
+constexpr std::uint64_t kNanosecondsPerSecond = 1'000'000'000;
 
 }  // namespace
 
-std::uint64_t counter() { return SDL_GetPerformanceCounter(); }
-std::uint64_t frequency() { return SDL_GetPerformanceFrequency(); }
-int milliseconds() { return static_cast<int>(scaled(1000) & 0x7FFFFFFF); }
-std::int64_t microseconds() { return static_cast<std::int64_t>(scaled(1000000)); }
+std::uint64_t counter() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * kNanosecondsPerSecond + static_cast<std::uint64_t>(now.tv_nsec);
+}
 
-}  // namespace tovra::platform::clock
+std::uint64_t frequency() { return kNanosecondsPerSecond; }
+int milliseconds() { return static_cast<int>(counter() / 1'000'000 & 0x7FFFFFFF); }
+std::int64_t microseconds() { return static_cast<std::int64_t>(counter() / 1000); }
+
+}  // namespace tovra::platform::time

@@ -1,11 +1,10 @@
-// The system's clocks, read through SDL's performance counter (the
-// monotonic clock since boot on this platform, so two runs never start
-// from the same tick).
+// The system's monotonic clock, in nanoseconds since boot, so two runs never
+// start from the same tick.
 #pragma once
 
 #include <cstdint>
 
-namespace tovra::platform::clock {
+namespace tovra::platform::time {
 
 std::uint64_t counter();
 std::uint64_t frequency();  // counts per second
@@ -14,4 +13,4 @@ int milliseconds();
 // The counter in microseconds.
 std::int64_t microseconds();
 
-}  // namespace tovra::platform::clock
+}  // namespace tovra::platform::time

@@ -5,17 +5,13 @@
 
 #include <memory>
 
-namespace tovra::platform {
+#include "platform/time/clock.h"
+
+namespace tovra::platform::time {
 
 namespace {
 
 constexpr std::uint64_t kNanosecondsPerSecond = 1000000000;
-
-std::uint64_t monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * kNanosecondsPerSecond + static_cast<std::uint64_t>(now.tv_nsec);
-}
 
 // A signal cuts the sleep short; the pacer then sleeps again.
 void sleepUntilMonotonic(std::uint64_t nanoseconds) {
@@ -47,7 +43,7 @@ FramePacer::Clock FramePacer::systemClock() {
     // clock is gone.
     auto slack = std::make_shared<const LoweredTimerSlack>();
     return Clock{
-        monotonicNanoseconds,
+        counter,
         kNanosecondsPerSecond,
         [slack](std::uint64_t nanoseconds) { sleepUntilMonotonic(nanoseconds); },
     };
@@ -85,4 +81,4 @@ void FramePacer::wait() {
     }
 }
 
-}  // namespace tovra::platform
+}  // namespace tovra::platform::time

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace tovra::platform {
+namespace tovra::platform::time {
 
 class FramePacer {
 public:
@@ -50,4 +50,4 @@ private:
     std::uint64_t frame_ = 0;
 };
 
-}  // namespace tovra::platform
+}  // namespace tovra::platform::time

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace tovra::platform {
+namespace tovra::platform::time {
 
 void MersenneTwister::seed(std::uint32_t seed) {
     for (std::uint32_t& word : state_) {
@@ -40,11 +40,6 @@ int MersenneTwister::value(int maximum) {
     return static_cast<int>(product >> 32);
 }
 
-MersenneTwister& randomGenerator() {
-    static MersenneTwister generator;
-    return generator;
-}
-
 bool parseSeed(std::string_view text, std::uint32_t& seed) {
     long long number = 0;
     const auto [stop, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -55,4 +50,4 @@ bool parseSeed(std::string_view text, std::uint32_t& seed) {
     return true;
 }
 
-}  // namespace tovra::platform
+}  // namespace tovra::platform::time

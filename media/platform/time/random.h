@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tovra::platform {
+namespace tovra::platform::time {
 
 class MersenneTwister {
 public:
@@ -27,10 +27,8 @@ private:
     int index_ = kStateWords + 1;  // past the end: not seeded yet
 };
 
-MersenneTwister& randomGenerator();
-
 // A seed as TOVRA_MEDIA_SEED and the script's seed line write it: a 32-bit
 // number, signed or not. False for anything else.
 bool parseSeed(std::string_view text, std::uint32_t& seed);
 
-}  // namespace tovra::platform
+}  // namespace tovra::platform::time

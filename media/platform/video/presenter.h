@@ -1,17 +1,33 @@
-// What shows the finished frames: a real window, or the headless stand-in.
-// This is the one place that decides whether frames are presented and
-// paced; everything above it runs the same way with or without a screen.
+// What shows the finished frames and brings the window's events: a real
+// window, or the headless stand-in. This is the one place that decides
+// whether frames are presented and paced; everything above it runs the same
+// way with or without a screen. Both devices take their events from SDL's
+// queue, so that the script's input comes the way a real device's does.
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <functional>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/video/viewport.h"
 
-namespace tovra::platform {
-
+namespace tovra::platform::compositor {
 class BackBuffer;
+}
+
+namespace tovra::platform::video {
+
+// An event of the window system, as the device's own event layer defines
+// it (sdl/event.h); what is above the video family passes it on unread.
+struct Event;
+// Sees every event the pump takes, in the order they come.
+using EventListener = std::function<void(const Event&)>;
+
+// What a pump found besides the events it passed on.
+struct PumpResult {
+    bool closeAsked = false;  // a quit, or the window's close
+    bool deviceLost = false;  // the display device lost what it held
+};
 
 class Presenter {
 public:
@@ -19,13 +35,31 @@ public:
 
     virtual void setTitle(const std::string& utf8) = 0;
     virtual void setVisible(bool visible) = 0;
+    // Resizes the window (headless: the window it stands for) to that
+    // drawable size.
     virtual void resize(int width, int height) = 0;
     virtual Viewport viewport() const = 0;
+    // The window's size in the units of its pointer events, which differ
+    // from its drawable pixels on high-density displays.
+    virtual void pointerSpace(int& width, int& height) const = 0;
+    // Moves the window system's pointer there (in pointer units); nothing
+    // headless, where there is none.
+    virtual void warpPointer(int x, int y) = 0;
+    virtual void showCursor(bool visible) = 0;
+    // The window's id in its events; 0 headless.
+    virtual std::uint32_t windowId() const = 0;
+
+    // Adds a listener, which stays for the device's life.
+    virtual void listen(EventListener listener) = 0;
+    // Takes every pending event and hands each to the listeners in the
+    // order they were added.
+    virtual PumpResult pumpEvents() = 0;
+
     // Shows what changed in the frame since the last one shown (all of it
     // after the window was exposed, resized, moved to another screen or its
     // device rebuilt) and waits for its turn; a frame without changes is
     // not shown at all. False when it could not be shown.
-    virtual bool present(BackBuffer& frame) = 0;
+    virtual bool present(compositor::BackBuffer& frame) = 0;
     // Recreates what a lost display device took with it. False on failure.
     virtual bool resetDevice() = 0;
     // A line for the log: driver and renderer.
@@ -37,20 +71,4 @@ public:
     virtual bool displayLost() const = 0;
 };
 
-// How a window shows its frames (TOVRA_MEDIA_RENDERER): through the
-// window's own surface in software, as a texture through SDL's renderer
-// (the GPU), or whichever suits the machine: software where there is no
-// GPU or the renderer rasterises on the CPU anyway.
-enum class RendererChoice { automatic, software, gpu };
-
-// Null, with the reason in error, when SDL cannot make the window or show
-// frames on it the way chosen.
-std::unique_ptr<Presenter> makeWindowPresenter(const WindowSettings& settings, RendererChoice renderer,
-                                               std::string& error);
-std::unique_ptr<Presenter> makeHeadlessPresenter(const WindowSettings& settings);
-
-// The presenter of the running platform: set by start, reset by shutdown,
-// null in between.
-std::unique_ptr<Presenter>& presenter();
-
-}  // namespace tovra::platform
+}  // namespace tovra::platform::video

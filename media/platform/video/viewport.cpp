@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/video/presenter.h"
-
-namespace tovra::platform {
+namespace tovra::platform::video {
 
 Viewport fitViewport(int windowWidth, int windowHeight, int bufferWidth, int bufferHeight) {
     Viewport viewport{windowWidth, windowHeight};
@@ -23,10 +21,4 @@ Viewport fitViewport(int windowWidth, int windowHeight, int bufferWidth, int buf
     return viewport;
 }
 
-Viewport currentViewport() { return presenter() ? presenter()->viewport() : Viewport{}; }
-
-void resizeWindow(int width, int height) {
-    if (presenter()) presenter()->resize(width, height);
-}
-
-}  // namespace tovra::platform
+}  // namespace tovra::platform::video

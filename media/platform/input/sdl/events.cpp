@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include "platform/input/keyboard.h"
-#include "platform/input/mouse.h"
-#include "platform/input/sdl/joypads.h"
+#include "platform/input/devices.h"
+#include "platform/input/sdl/keys.h"
+#include "platform/video/sdl/event.h"
 
-namespace tovra::platform::input {
+namespace tovra::platform::input::sdl {
 
 namespace {
 
@@ -31,23 +31,27 @@ double wheelNotches(const SDL_MouseWheelEvent& wheel) {
 
 }  // namespace
 
-void handleEvent(const SDL_Event& event) {
+video::EventListener eventListener(Devices& devices) {
+    return [&devices](const video::Event& event) { handleEvent(devices, event.sdl); };
+}
+
+void handleEvent(Devices& devices, const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            keyboard().setDown(keyCodeForScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+            devices.keyboard.setDown(keyCodeForScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard().releaseAll();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) devices.keyboard.releaseAll();
             break;
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEWHEEL:
-            handleMouseEvent(mouse(), event);
+            handleMouseEvent(devices.mouse, event);
             break;
         default:
-            joypads().handleEvent(event);
+            devices.joypads.handleEvent(event);
             break;
     }
 }
@@ -73,4 +77,4 @@ void handleMouseEvent(Mouse& mouse, const SDL_Event& event) {
     }
 }
 
-}  // namespace tovra::platform::input
+}  // namespace tovra::platform::input::sdl

@@ -1,15 +1,24 @@
 // The input family's side of SDL's event pump.
 #pragma once
 
+#include "platform/video/presenter.h"
+
 union SDL_Event;
 
 namespace tovra::platform::input {
 
+class Devices;
 class Mouse;
 
-// Every event the pump takes from SDL, real or pushed by the script.
-void handleEvent(const SDL_Event& event);
+namespace sdl {
+
+// Hands every event the pump takes (real or pushed by the script) to the
+// devices.
+video::EventListener eventListener(Devices& devices);
+void handleEvent(Devices& devices, const SDL_Event& event);
 // The pointer, button and wheel events, into that mouse.
 void handleMouseEvent(Mouse& mouse, const SDL_Event& event);
+
+}  // namespace sdl
 
 }  // namespace tovra::platform::input

@@ -119,8 +119,20 @@ void Joypads::openNew() {
     }
 }
 
-void Joypads::closeAll() {
+bool Joypads::start(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Pads already plugged in are read from the start; SDL's added events
+    // for them find them open.
+    openNew();
+    return true;
+}
+
+void Joypads::stop() {
     while (pads_.front().joystick) close(pads_.front().id);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void Joypads::handleEvent(const SDL_Event& event) {
@@ -235,11 +247,6 @@ void Joypads::close(SDL_JoystickID id) {
     // reader looping up to the count will ever ask for.
     std::move(gone + 1, pads_.end(), gone);
     pads_.back() = Pad{};
-}
-
-Joypads& joypads() {
-    static Joypads instance;
-    return instance;
 }
 
 }  // namespace tovra::platform::input

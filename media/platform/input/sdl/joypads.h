@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/input/tap_latch.h"
 
@@ -34,9 +35,13 @@ class Joypads {
 public:
     static constexpr int kMaxPads = 4;
 
+    // Starts SDL's pad support and opens the pads plugged in already; false,
+    // with SDL's reason in error, when there is none.
+    bool start(std::string& error);
+    // Closes every pad and stops SDL's pad support.
+    void stop();
     // Opens the joysticks that are not open yet, while a number is free.
     void openNew();
-    void closeAll();
     void handleEvent(const SDL_Event& event);
     // Around each update's events, for every pad (TapLatch).
     void startUpdate();
@@ -77,7 +82,5 @@ private:
 
     std::array<Pad, kMaxPads> pads_;
 };
-
-Joypads& joypads();
 
 }  // namespace tovra::platform::input

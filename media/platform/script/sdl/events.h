@@ -2,15 +2,11 @@
 // produce, so that the pump handles it on the same path.
 #pragma once
 
-#include <cstdint>
-
 union SDL_Event;
 
 namespace tovra::platform::script {
 
 // Stamps the event with SDL's tick and queues it for the pump.
 void pushEvent(SDL_Event event);
-// The window's id in SDL's events, 0 headless.
-std::uint32_t eventWindowId();
 
 }  // namespace tovra::platform::script

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/input/keyboard.h"
-#include "platform/input/sdl/joypads.h"
+#include "platform/input/devices.h"
 #include "platform/script/recorder.h"
+#include "platform/video/sdl/event.h"
 
 namespace tovra::platform::script {
 
@@ -28,8 +28,7 @@ const char* buttonName(Uint8 button) {
 // Pads come and go in whatever order SDL tells, and a pad that found no
 // number may take one that another left: the recording follows the pads as
 // the joypad exports number them.
-void recordPads(Recorder& recorder) {
-    const input::Joypads& pads = input::joypads();
+void recordPads(Recorder& recorder, const input::Joypads& pads) {
     std::vector<int> connected;
     for (int pad = 1; pad <= pads.count(); ++pad) connected.push_back(SDL_JoystickInstanceID(pads.joystick(pad)));
     recorder.padsConnected(connected, [&pads](int id) {
@@ -41,8 +40,7 @@ void recordPads(Recorder& recorder) {
 }
 
 // The directions as the pad reads them, hat or stick or the controller's pad.
-void recordDirections(Recorder& recorder, SDL_JoystickID id) {
-    const input::Joypads& pads = input::joypads();
+void recordDirections(Recorder& recorder, const input::Joypads& pads, SDL_JoystickID id) {
     for (int pad = 1; pad <= pads.count(); ++pad) {
         if (SDL_JoystickInstanceID(pads.joystick(pad)) != id) continue;
         const std::uint32_t state = pads.state(pad);
@@ -80,14 +78,13 @@ void recordWindowEvent(Recorder& recorder, const SDL_WindowEvent& window) {
 
 }  // namespace
 
-void recordEvent(const SDL_Event& event) {
-    Recorder& recorder = script::recorder();
+void recordEvent(Recorder& recorder, const input::Joypads& pads, const SDL_Event& event) {
     if (!recorder.recording()) return;
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (!event.key.repeat) {
-                recorder.key(input::keyCodeForScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+                recorder.key(input::sdl::keyCodeForScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
             }
             break;
         case SDL_MOUSEMOTION:
@@ -106,7 +103,7 @@ void recordEvent(const SDL_Event& event) {
             break;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
-            recordPads(recorder);
+            recordPads(recorder, pads);
             break;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
@@ -120,17 +117,17 @@ void recordEvent(const SDL_Event& event) {
             if (const int number = controllerButtonNumber(event.cbutton.button)) {
                 recorder.padButton(event.cbutton.which, number, event.type == SDL_CONTROLLERBUTTONDOWN);
             } else {
-                recordDirections(recorder, event.cbutton.which);
+                recordDirections(recorder, pads, event.cbutton.which);
             }
             break;
         case SDL_JOYHATMOTION:
-            if (!isController(event.jhat.which)) recordDirections(recorder, event.jhat.which);
+            if (!isController(event.jhat.which)) recordDirections(recorder, pads, event.jhat.which);
             break;
         case SDL_JOYAXISMOTION:
-            if (!isController(event.jaxis.which)) recordDirections(recorder, event.jaxis.which);
+            if (!isController(event.jaxis.which)) recordDirections(recorder, pads, event.jaxis.which);
             break;
         case SDL_CONTROLLERAXISMOTION:
-            recordDirections(recorder, event.caxis.which);
+            recordDirections(recorder, pads, event.caxis.which);
             break;
         case SDL_WINDOWEVENT:
             recordWindowEvent(recorder, event.window);
@@ -141,6 +138,10 @@ void recordEvent(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+video::EventListener recordingListener(Recorder& recorder, const input::Devices& devices) {
+    return [&recorder, &devices](const video::Event& event) { recordEvent(recorder, devices.joypads, event.sdl); };
 }
 
 }  // namespace tovra::platform::script

@@ -14,7 +14,7 @@
 
 #include "platform/compositor/back_buffer.h"
 
-namespace tovra::platform {
+namespace tovra::platform::video::sdl {
 
 class PresentPath {
 public:
@@ -25,7 +25,7 @@ public:
     // Shows the given rows of the frame where they land in the window, or
     // when whole every row and the bands beside them. False when nothing
     // could be shown.
-    virtual bool show(const BackBuffer& frame, std::span<const RowSpan> rows, bool whole) = 0;
+    virtual bool show(const compositor::BackBuffer& frame, std::span<const compositor::RowSpan> rows, bool whole) = 0;
     // Makes anew what a lost display device took with it. False, with the
     // reason in error, on failure.
     virtual bool reset(std::string& error) = 0;
@@ -44,4 +44,4 @@ std::unique_ptr<PresentPath> makeTexturePath(SDL_Window* window, int bufferWidth
 // format pixman writes, or pixman cannot read a back buffer of that size.
 std::unique_ptr<PresentPath> makeSurfacePath(SDL_Window* window, int bufferWidth, int bufferHeight, std::string& error);
 
-}  // namespace tovra::platform
+}  // namespace tovra::platform::video::sdl

@@ -12,7 +12,7 @@
 #include "platform/video/sdl/present_path.h"
 #include "platform/video/viewport.h"
 
-namespace tovra::platform {
+namespace tovra::platform::video::sdl {
 
 namespace {
 
@@ -51,7 +51,7 @@ pixman_format_code_t pixmanFormat(Uint32 sdlFormat) {
 // A bilinear sample reads the two source rows about its centre, so a
 // window row shows source row r when its centre maps within a row of r;
 // one more row each side covers pixman's fixed-point rounding.
-RowSpan windowRows(RowSpan rows, int height, int viewportHeight) {
+compositor::RowSpan windowRows(compositor::RowSpan rows, int height, int viewportHeight) {
     if (height == viewportHeight) return rows;
     const double scale = static_cast<double>(viewportHeight) / height;
     const int first = static_cast<int>(std::floor((rows.first - 0.5) * scale - 0.5)) - 1;
@@ -82,7 +82,7 @@ public:
 
     void outputSize(int& width, int& height) const override { SDL_GetWindowSizeInPixels(window_, &width, &height); }
 
-    bool show(const BackBuffer& frame, std::span<const RowSpan> rows, bool whole) override {
+    bool show(const compositor::BackBuffer& frame, std::span<const compositor::RowSpan> rows, bool whole) override {
         std::string error;
         SDL_Surface* target = surface(error);
         if (!target) return false;
@@ -100,16 +100,16 @@ public:
         // A window too narrow or too low for a row of the picture shows the bands alone.
         if (drawn && area.width > 0 && area.height > 0) {
             scaleInto(source.image, area);
-            const RowSpan all{0, frame.height()};
-            for (const RowSpan& span : whole ? std::span<const RowSpan>(&all, 1) : rows) {
-                const RowSpan reached = windowRows(span, frame.height(), area.height);
+            const compositor::RowSpan all{0, frame.height()};
+            for (const compositor::RowSpan& span : whole ? std::span<const compositor::RowSpan>(&all, 1) : rows) {
+                const compositor::RowSpan reached = windowRows(span, frame.height(), area.height);
                 if (!windowSpans_.empty() && reached.first <= windowSpans_.back().last) {
                     windowSpans_.back().last = std::max(windowSpans_.back().last, reached.last);
                 } else if (reached.first < reached.last) {
                     windowSpans_.push_back(reached);
                 }
             }
-            for (const RowSpan& span : windowSpans_) {
+            for (const compositor::RowSpan& span : windowSpans_) {
                 pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, destination.image, 0, span.first, 0, 0,
                                          area.x, area.y + span.first, area.width, span.last - span.first);
                 changedRects_.push_back({area.x, area.y + span.first, area.width, span.last - span.first});
@@ -162,7 +162,7 @@ private:
     // The surface of the last frame shown, and its size.
     const SDL_Surface* shownSurface_ = nullptr;
     int shownWidth_ = 0, shownHeight_ = 0;
-    std::vector<RowSpan> windowSpans_;
+    std::vector<compositor::RowSpan> windowSpans_;
     std::vector<SDL_Rect> changedRects_;
 };
 
@@ -182,4 +182,4 @@ std::unique_ptr<PresentPath> makeSurfacePath(SDL_Window* window, int bufferWidth
     return path;
 }
 
-}  // namespace tovra::platform
+}  // namespace tovra::platform::video::sdl

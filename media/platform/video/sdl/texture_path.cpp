@@ -9,7 +9,7 @@
 #include "platform/video/sdl/present_path.h"
 #include "platform/video/viewport.h"
 
-namespace tovra::platform {
+namespace tovra::platform::video::sdl {
 
 namespace {
 
@@ -67,11 +67,11 @@ public:
         if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
     }
 
-    bool show(const BackBuffer& frame, std::span<const RowSpan> rows, bool whole) override {
+    bool show(const compositor::BackBuffer& frame, std::span<const compositor::RowSpan> rows, bool whole) override {
         if (!texture_) return false;
-        const RowSpan all{0, frame.height()};
+        const compositor::RowSpan all{0, frame.height()};
         bool shown = true;
-        for (const RowSpan& span : whole ? std::span<const RowSpan>(&all, 1) : rows) {
+        for (const compositor::RowSpan& span : whole ? std::span<const compositor::RowSpan>(&all, 1) : rows) {
             const SDL_Rect changed{0, span.first, frame.width(), span.last - span.first};
             shown = SDL_UpdateTexture(texture_, &changed, frame.pixels() + span.first * frame.width(),
                                       frame.strideBytes()) == 0 &&
@@ -127,4 +127,4 @@ std::unique_ptr<PresentPath> makeTexturePath(SDL_Window* window, int bufferWidth
     return path;
 }
 
-}  // namespace tovra::platform
+}  // namespace tovra::platform::video::sdl

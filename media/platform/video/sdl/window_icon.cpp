@@ -7,7 +7,7 @@
 #include "platform/images/image_decoder.h"
 #include "platform/resources/program_icon.h"
 
-namespace tovra::platform {
+namespace tovra::platform::video::sdl {
 
 SurfacePtr loadProgramIcon(int id) {
     const std::span<const unsigned char> file = resources::findProgramIcon(id);
@@ -29,4 +29,4 @@ SurfacePtr loadProgramIcon(int id) {
     }
 }
 
-}  // namespace tovra::platform
+}  // namespace tovra::platform::video::sdl

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace tovra::platform {
+namespace tovra::platform::video::sdl {
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -16,4 +16,4 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // when the program carries none or it does not decode.
 SurfacePtr loadProgramIcon(int id);
 
-}  // namespace tovra::platform
+}  // namespace tovra::platform::video::sdl

@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "platform/platform.h"
+#include "platform/common/settings.h"
+#include "platform/log/log.h"
 
-namespace tovra::platform::x11 {
+namespace tovra::platform::video::x11 {
 
 namespace {
 
@@ -52,13 +54,13 @@ int onExtensionMissing(Display* display, const char* name, const char* reason) {
 
 // In place of Xlib's own message: one line, once.
 int onConnectionBroken(Display* display) {
-    if (!watched.lost) std::fprintf(stderr, "tovra_media: the display %s was lost\n", DisplayString(display));
+    if (!watched.lost) log::tell(std::string("the display ") + DisplayString(display) + " was lost");
     if (display != watched.display || !pumpingEvents) {
         // Neither destructors nor exit handlers: they may wait on GL's
         // rasterizer threads or report resources the game never got to
         // release.
         std::fflush(nullptr);
-        std::_Exit(kDisplayLostExitStatus);
+        std::_Exit(common::kDisplayLostExitStatus);
     }
     watched.lost = true;
     return 0;
@@ -122,4 +124,4 @@ bool displayLost() { return watched.lost; }
 EventPump::EventPump() : outer_(pumpingEvents) { pumpingEvents = true; }
 EventPump::~EventPump() { pumpingEvents = outer_; }
 
-}  // namespace tovra::platform::x11
+}  // namespace tovra::platform::video::x11

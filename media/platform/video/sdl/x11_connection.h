@@ -5,7 +5,7 @@
 // client destroyed it) and when the connection breaks (the client killed,
 // the server gone). Here a destroyed window becomes a close that the pump
 // reports, and a broken connection a lost display: one line on stderr, and
-// the program ends with kDisplayLostExitStatus. A break that SDL's event
+// the program ends with common::kDisplayLostExitStatus. A break that SDL's event
 // pump notices is returned into, and the platform ends in order without
 // speaking to the display again; one noticed anywhere else (in GL above
 // all, whose software rasterizer goes on drawing into memory that its own
@@ -14,7 +14,7 @@
 
 struct SDL_Window;
 
-namespace tovra::platform::x11 {
+namespace tovra::platform::video::x11 {
 
 // Puts the platform's handlers in Xlib's place, once for the process;
 // before SDL opens its display, so that SDL's own handler, which passes
@@ -47,4 +47,4 @@ private:
     bool outer_;  // within another
 };
 
-}  // namespace tovra::platform::x11
+}  // namespace tovra::platform::video::x11

@@ -1,0 +1,135 @@
+#include "platform/audio/loopback/device.h"
+
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "platform/audio/openal/context.h"
+#include "platform/log/log.h"
+#include "platform/time/clock.h"
+
+// Present in the OpenAL Soft we link, newer than the header beside it.
+#ifndef ALC_OUTPUT_LIMITER_SOFT
+#define ALC_OUTPUT_LIMITER_SOFT 0x199A
+#endif
+
+namespace tovra::platform::audio {
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kChannels = 2;
+constexpr int kFramesPerUpdate = kRate / 60;
+constexpr int kFramesPerMillisecond = kRate / 1000;
+
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+
+class LoopbackDevice final : public OpenAlDevice {
+public:
+    explicit LoopbackDevice(LoopbackPace pace) : pace_(pace) {}
+
+    bool open(const std::string& capturePath, std::string& error) {
+        const auto openLoopback =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        ALCdevice* device = openLoopback && render_ ? openLoopback(nullptr) : nullptr;
+        if (!device) {
+            error = "OpenAL has no loopback device";
+            return false;
+        }
+        // The limiter delays what it renders by its look-ahead and bends
+        // loud mixes: off, a rendered frame is the sum of the sounds then.
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                     ALC_SHORT_SOFT,           ALC_FREQUENCY,   kRate,
+                                     ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
+        if (!adopt(device, attributes, error)) return false;
+        if (!capturePath.empty()) {
+            SF_INFO format{};
+            format.samplerate = kRate;
+            format.channels = kChannels;
+            format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+            capture_.reset(sf_open(capturePath.c_str(), SFM_WRITE, &format));
+            // As a frame capture that cannot be written, this one does not
+            // stop the program.
+            if (capture_) {
+                capturePath_ = capturePath;
+            } else {
+                log::tell("audio capture " + capturePath + " could not be written");
+            }
+        }
+        renderedUntil_ = time::counter();
+        return true;
+    }
+
+    void advanceFrame() override {
+        if (pace_ == LoopbackPace::FrameCount) {
+            renderFrames(kFramesPerUpdate);
+        } else {
+            catchUp();
+        }
+    }
+
+    void waitMillisecond() override {
+        if (pace_ == LoopbackPace::FrameCount) {
+            renderFrames(kFramesPerMillisecond);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            catchUp();
+        }
+    }
+
+    void catchUp() override {
+        if (pace_ != LoopbackPace::RealClock) return;
+        // Whole frames since the last render; the remainder of a frame is
+        // carried in the counter so that no time is lost between calls.
+        const std::uint64_t perSecond = time::frequency();
+        const std::uint64_t elapsed = time::counter() - renderedUntil_;
+        const std::uint64_t frames = elapsed / perSecond * kRate + elapsed % perSecond * kRate / perSecond;
+        renderFrames(frames);
+        renderedUntil_ += frames / kRate * perSecond + frames % kRate * perSecond / kRate;
+    }
+
+    std::string describe() const override {
+        std::string line = std::string("loopback device, 48000 Hz 16-bit stereo, ") +
+                           (pace_ == LoopbackPace::FrameCount ? "800 frames an update" : "on the real clock");
+        return capturePath_.empty() ? line : line + ", captured to " + capturePath_;
+    }
+
+private:
+    void renderFrames(std::uint64_t frames) {
+        while (frames > 0) {
+            const auto chunk = static_cast<ALCsizei>(std::min<std::uint64_t>(frames, kChunkFrames));
+            render_(device_, samples_.data(), chunk);
+            if (capture_) sf_writef_short(capture_.get(), samples_.data(), chunk);
+            frames -= static_cast<std::uint64_t>(chunk);
+        }
+    }
+
+    static constexpr int kChunkFrames = 4800;
+
+    LoopbackPace pace_;
+    LPALCRENDERSAMPLESSOFT render_ = nullptr;
+    std::uint64_t renderedUntil_ = 0;  // clock counter up to which frames are rendered
+    std::array<std::int16_t, kChunkFrames * kChannels> samples_{};
+    std::unique_ptr<SNDFILE, SndfileCloser> capture_;
+    std::string capturePath_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> openLoopbackDevice(LoopbackPace pace, const std::string& capturePath, std::string& error) {
+    auto device = std::make_unique<LoopbackDevice>(pace);
+    if (!device->open(capturePath, error)) return nullptr;
+    return device;
+}
+
+}  // namespace tovra::platform::audio

@@ -1,0 +1,42 @@
+#include "platform/audio/openal/context.h"
+
+#include <vector>
+
+namespace tovra::platform::audio {
+
+namespace {
+
+// Each voice takes two sources; OpenAL Soft's default of 256 sources would
+// hold only 42 sounds of three voices, and an idle source costs it nothing
+// to mix.
+constexpr ALCint kSources = 4096;
+
+}  // namespace
+
+OpenAlDevice::~OpenAlDevice() {
+    alcMakeContextCurrent(nullptr);
+    if (context_) alcDestroyContext(context_);
+    if (device_) alcCloseDevice(device_);
+}
+
+bool OpenAlDevice::adopt(ALCdevice* device, const ALCint* attributes, std::string& error) {
+    device_ = device;
+    std::vector<ALCint> all;
+    for (const ALCint* pair = attributes; pair && *pair; pair += 2) all.insert(all.end(), {pair[0], pair[1]});
+    // Every buffer the platform makes is stereo.
+    all.insert(all.end(), {ALC_MONO_SOURCES, 0, ALC_STEREO_SOURCES, kSources, 0});
+    context_ = alcCreateContext(device_, all.data());
+    if (!context_ || !alcMakeContextCurrent(context_)) {
+        error = "OpenAL refused a context";
+        return false;
+    }
+    return true;
+}
+
+int OpenAlDevice::outputRate() const {
+    ALCint rate = 0;
+    alcGetIntegerv(device_, ALC_FREQUENCY, 1, &rate);
+    return rate;
+}
+
+}  // namespace tovra::platform::audio

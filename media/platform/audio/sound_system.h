@@ -1,0 +1,47 @@
+// The sound family's platform: the device the sounds play on, and the sound
+// handles made on it.
+#pragma once
+
+#include <memory>
+
+#include "platform/audio/device.h"
+#include "platform/audio/openal/sound.h"
+#include "platform/files/file_layer.h"
+#include "platform/handles/handle_table.h"
+
+namespace tovra::platform::audio {
+
+class SoundSystem {
+public:
+    // Sounds are read through that file layer and go into that table; with
+    // no device (no sound system at all) every load fails.
+    SoundSystem(handles::HandleTable& handles, files::FileLayer& files, std::unique_ptr<AudioDevice> device);
+    SoundSystem(const SoundSystem&) = delete;
+    SoundSystem& operator=(const SoundSystem&) = delete;
+
+    // Passes one dxlib_window_update on to the device.
+    void advanceFrame();
+
+    // A handle of the file's sound with that many voices (sounds at once),
+    // or -1 (also without a sound system).
+    int loadFile(const char* cp932Path, int voices);
+    int loadMemory(const void* data, int size, int voices);
+    // The sound of a live sound handle, with the mix brought up to the
+    // present; null for any other handle or without a sound system.
+    Sound* findSound(int handle);
+
+    // For a play that waits for its end: whether the handle's sound still
+    // sounds (looked up anew each time, as what runs during the wait may
+    // release it), and one millisecond of that wait.
+    bool sounding(int handle);
+    void waitMillisecond();
+
+private:
+    handles::HandleTable& handles_;
+    files::FileLayer& files_;
+    std::unique_ptr<AudioDevice> device_;
+
+    int addSound(const std::optional<DecodedSound>& decoded, int voices, std::string& failure);
+};
+
+}  // namespace tovra::platform::audio

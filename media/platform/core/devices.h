@@ -1,0 +1,40 @@
+// The one place that chooses the devices the platform runs on. At each
+// start the TOVRA_MEDIA_* variables are read once, each family's devices
+// are tried in the order of its table, falling back where a device cannot
+// open and the platform can run without it, and what was chosen is logged.
+// A new device is one row in its family's table.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/audio/device.h"
+#include "platform/common/settings.h"
+#include "platform/video/presenter.h"
+
+namespace tovra::platform::core {
+
+// What the variables ask of this start.
+struct DriverVariables {
+    bool headless = false;               // TOVRA_MEDIA_HEADLESS=1
+    std::optional<std::uint32_t> seed;   // TOVRA_MEDIA_SEED; none: seed from the tick
+    common::RendererChoice renderer{};   // TOVRA_MEDIA_RENDERER
+    std::string scriptPath, recordPath;  // TOVRA_MEDIA_SCRIPT, TOVRA_MEDIA_RECORD; empty: none
+    std::string audioCapturePath;        // TOVRA_MEDIA_AUDIO_CAPTURE
+    std::string logDestination;          // TOVRA_MEDIA_LOG: "stderr" or a file; empty: as init asked
+    // The first variable whose value makes no sense, said for the program;
+    // empty when all do.
+    std::string fault;
+};
+
+DriverVariables readDriverVariables();
+
+// The window's device: null, with the reason in error, when none opens.
+std::unique_ptr<video::Presenter> openVideo(const DriverVariables& variables, const common::WindowSettings& settings,
+                                            std::string& error);
+// The sound device, or null (the platform then runs without sound).
+std::unique_ptr<audio::AudioDevice> openAudio(const DriverVariables& variables);
+
+}  // namespace tovra::platform::core

@@ -1,0 +1,45 @@
+#include "platform/core/library.h"
+
+#include "platform/signals/stop_signals.h"
+
+namespace tovra::platform::core {
+
+namespace {
+
+bool libraryGone = false;
+
+}  // namespace
+
+Session::Session(Services& services, std::unique_ptr<video::Presenter> window,
+                 std::unique_ptr<audio::AudioDevice> audio)
+    : services(services),
+      window(std::move(window)),
+      sounds(services.handles, services.files, std::move(audio)),
+      fonts(services.handles) {}
+
+script::Context Session::scriptContext() { return {&services.input, window.get(), &screen, &recorder}; }
+
+Library::~Library() {
+    endSession();
+    services_.reset();
+    libraryGone = true;
+}
+
+Services& Library::services() {
+    if (!services_) services_.emplace();
+    return *services_;
+}
+
+void Library::endSession() {
+    signals::restoreStopSignals();
+    if (services_) services_->input.stop();
+    session_.reset();
+}
+
+Library& library() {
+    if (libraryGone) throw LibraryGone();
+    static Library instance;
+    return instance;
+}
+
+}  // namespace tovra::platform::core

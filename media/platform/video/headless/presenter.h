@@ -1,0 +1,18 @@
+// The headless driver's stand-in for the window: frames are composed as
+// always but neither shown nor paced, and the window it stands for has a
+// size that the script can change. Its events come through SDL's queue on
+// SDL's dummy video driver, the way a window's do.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/common/settings.h"
+#include "platform/video/presenter.h"
+
+namespace tovra::platform::video::headless {
+
+// Null, with the reason in error, when SDL's dummy driver does not start.
+std::unique_ptr<Presenter> openHeadlessPresenter(const common::WindowSettings& settings, std::string& error);
+
+}  // namespace tovra::platform::video::headless
