@@ -17,7 +17,7 @@ add_test(NAME media_exported_symbols
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exports.cmake)
 
 # These suites write their fixture pictures with libpng and libjpeg.
-foreach(suite media_image_test media_window_test media_file_test)
+foreach(suite media_image_test media_window_test media_file_test media_lifecycle_test)
   target_link_libraries(${suite} PRIVATE PkgConfig::PNG PkgConfig::JPEG)
 endforeach()
 
@@ -40,3 +40,14 @@ target_link_libraries(media_sound_test PRIVATE PkgConfig::SNDFILE PkgConfig::PNG
 
 # The file suite makes its archives with libzip.
 target_link_libraries(media_file_test PRIVATE PkgConfig::LIBZIP)
+
+# A program that ends holding a sound, a file and a socket, without
+# dxlib_window_exit: it must end with status 0 and without a report of the
+# sanitizers (which abort with their own status) or of the library.
+add_executable(media_ends_without_exit ends_without_exit.c)
+target_link_libraries(media_ends_without_exit PRIVATE tovra_media)
+add_test(NAME media_ends_without_exit
+  COMMAND media_ends_without_exit ${CMAKE_CURRENT_SOURCE_DIR}/ends_without_exit.c)
+set_tests_properties(media_ends_without_exit PROPERTIES
+  ENVIRONMENT "${TOVRA_HEADLESS_ENV}"
+  FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error|tovra_media")
