@@ -1,8 +1,12 @@
 /* A program that ends without dxlib_window_exit while it holds a sound, a
  * file and a socket: the library lets go of them at the end of the process
- * without speaking to the sound device that went before them. */
+ * without speaking to the sound device that went before them. An exit
+ * handler that runs after the library has gone finds its exports failing,
+ * not crashing. */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "tovra_media.h"
 
@@ -14,8 +18,17 @@ static void put32(unsigned char* at, unsigned long value) {
     for (byte = 0; byte < 4; ++byte) at[byte] = (unsigned char)(value >> (8 * byte));
 }
 
+static int socket = -1;
+
+/* Registered before the library's first call, so it runs after the
+ * library's own end. */
+static void useTheLibraryAfterItsEnd(void) {
+    if (dxlib_udp_close(socket) != -1 || dxlib_window_update() != -1) _exit(7);
+}
+
 int main(int argc, char** argv) {
-    int sound, file, socket;
+    int sound, file;
+    atexit(useTheLibraryAfterItsEnd);
     memcpy(wave, "RIFF", 4);
     put32(wave + 4, 36 + 9600);
     memcpy(wave + 8, "WAVEfmt ", 8);

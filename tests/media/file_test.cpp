@@ -445,17 +445,27 @@ TEST_F(FileTest, ANullKeyRemovesTheKey) {
 }
 
 // A wrong key gets past the traditional cipher's one-byte check one time in
-// 256: with many entries, some do.
+// 256: with many entries, some do (all but one time in ten million). Such an
+// entry opens for no read, as only its whole check sum tells; a size query,
+// which reads only the cipher's header, gives its size.
 TEST_F(FileTest, AWrongKeyOpensNoTraditionalEntryEvenWhenItPassesTheCiphersOwnCheck) {
+    constexpr int kEntries = 4096;
     std::vector<ZipEntry> entries;
-    for (int number = 0; number < 1024; ++number) {
+    for (int number = 0; number < kEntries; ++number) {
         entries.push_back({"e" + std::to_string(number), std::string(64, 'x'), ZIP_EM_TRAD_PKWARE, "right"});
     }
     writeArchive("locked.zip", entries);
     dxlib_file_set_password("wrong");
-    for (int number = 0; number < 1024; ++number) {
-        EXPECT_EQ(dxlib_file_open(path("locked/e" + std::to_string(number)).c_str()), 0) << number;
+    int sized = 0;
+    for (int number = 0; number < kEntries; ++number) {
+        const std::string entry = path("locked/e" + std::to_string(number));
+        EXPECT_EQ(dxlib_file_open(entry.c_str()), 0) << number;
+        const std::int64_t size = dxlib_file_size(entry.c_str());
+        EXPECT_TRUE(size == -1 || size == 64) << number << ": " << size;
+        if (size == 64) ++sized;
     }
+    EXPECT_GT(sized, 0);
+    EXPECT_LT(sized, kEntries / 64);
 }
 
 TEST_F(FileTest, TheKeyIsWrittenNowhere) {
