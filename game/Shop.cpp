@@ -2,6 +2,7 @@
 
 #include "framework/Input.h"
 #include "game/Card.h"
+#include "game/CardLayout.h"
 #include "game/GameWindow.h"
 #include "game/SceneResources.h"
 #include "game/Strategy.h"
@@ -10,6 +11,12 @@
 namespace {
 
 constexpr const char* messageTail = "枚目)\nEnterキーを押してください";
+
+void drawAt(Tovra::Font::TextLine& line, CardLayout::Place place) {
+    line.x = place.x;
+    line.y = place.y;
+    line.draw();
+}
 
 }  // namespace
 
@@ -78,9 +85,9 @@ void Shop::enter() {
     placeSprite(frameSprite, &frameImage, 0, 140, 320, 240, 0, 0, 320, 240);
 
     labelCard(first);
-    nameLine.align = 0;
-    hpLine.align = 2;
-    apLine.align = 2;
+    nameLine.align = CardLayout::nameAlign;
+    hpLine.align = CardLayout::numberAlign;
+    apLine.align = CardLayout::numberAlign;
 
     shopMessage = "あなたのカードを引きます。(1枚目)\nEnterキーを押してください";
 }
@@ -135,17 +142,10 @@ void Shop::draw(Tovra::DrawContext&) {
         shownCard->x = x;
         shownCard->draw();
         frameSprite.draw();
-        const std::int32_t fx = frameSprite.x;
-        const std::int32_t fy = frameSprite.y;
-        nameLine.x = fx + 32;
-        nameLine.y = fy + 7;
-        hpLine.x = fx + 244;
-        hpLine.y = fy + 215;
-        apLine.x = fx + 140;
-        apLine.y = fy + 215;
-        nameLine.draw();
-        hpLine.draw();
-        apLine.draw();
+        const CardLayout layout = CardLayout::at(frameSprite.x, frameSprite.y);
+        drawAt(nameLine, layout.name);
+        drawAt(hpLine, layout.hp);
+        drawAt(apLine, layout.ap);
     }
     if (slideFrames == 100) {
         if (revealTick++ > 2) {
