@@ -3,6 +3,7 @@
 #include "framework/Input.h"
 #include "game/BattleBoard.h"
 #include "game/Card.h"
+#include "game/CardLayout.h"
 #include "game/GameWindow.h"
 #include "game/MessageWindow.h"
 #include "game/SceneResources.h"
@@ -20,6 +21,8 @@ struct Side {
 
 constexpr Side playerSide{"プレイヤー", 48};
 constexpr Side opponentSide{"対戦相手(COM)", 432};
+// The top edge of both cards and of their frames.
+constexpr std::int32_t cardTop = 80;
 
 }  // namespace
 
@@ -35,7 +38,7 @@ void Battle::enter() {
     messageWindow = &MessageWindow::instance();
     task = std::make_unique<TaskInfo>();
     loadImage(cardFrameImage, "image/card_frame.png");
-    placeSprite(cardFrame, &cardFrameImage, 0, 80, 320, 240, 0, 0, 320, 240);
+    placeSprite(cardFrame, &cardFrameImage, 0, cardTop, 320, 240, 0, 0, 320, 240);
     music.fileName = "music/battle.mid";
     musicPlayer.loader = &music;
     label.color = white;
@@ -61,7 +64,7 @@ void Battle::draw(Tovra::DrawContext&) {
     for (int i = 0; i < 2; ++i) {
         Tovra::Image::Sprite& picture = heroes[i]->sprite;
         picture.x = sides[i].x;
-        picture.y = 80;
+        picture.y = cardTop;
         picture.width = 320;
         picture.height = 240;
         picture.draw();
@@ -74,10 +77,10 @@ void Battle::draw(Tovra::DrawContext&) {
         drawText(label, side.label, side.x + 16, 32);
     }
     for (int i = 0; i < 2; ++i) {
-        const std::int32_t x = sides[i].x;
-        drawText(label, heroes[i]->name, x + 32, 87);
-        drawText(label, joined(heroes[i]->hp), x + 244, 295, white, 2);
-        drawText(label, joined(heroes[i]->ap), x + 140, 295, white, 2);
+        const CardLayout layout = CardLayout::at(sides[i].x, cardTop);
+        drawText(label, heroes[i]->name, layout.name.x, layout.name.y, white, CardLayout::nameAlign);
+        drawText(label, joined(heroes[i]->hp), layout.hp.x, layout.hp.y, white, CardLayout::numberAlign);
+        drawText(label, joined(heroes[i]->ap), layout.ap.x, layout.ap.y, white, CardLayout::numberAlign);
     }
 }
 

@@ -22,12 +22,18 @@ public:
     Tovra::Font::TextLine label;
     Tovra::Image::Loader cardFrameImage;
     Tovra::Image::Sprite cardFrame;
-    Tovra::Sound::Loader music;  // named, never loaded: the game is silent
+    // Named and wired to its player, never loaded: the game is silent by
+    // design, and no music folder ships with it. Keep the pair and leave's
+    // free of its -1 handle (which frees nothing) as they are; the battle
+    // tests hold the name, the wiring and the handle that stays -1.
+    Tovra::Sound::Loader music;
     Tovra::Sound::Player musicPlayer;
     BattleBoard* board = nullptr;
     MessageWindow* messageWindow = nullptr;
     std::unique_ptr<Task> task;  // a finished task installs its successor here
 
+    // Reached by the announcement, and by a finished task to install its
+    // successor in task.
     static Battle& instance();
 
     ~Battle() override;

@@ -16,6 +16,8 @@ public:
     Tovra::Image::Sprite opponentIcon;
     std::int32_t plateTop = 336;
 
+    // The battle's companion, a singleton like the scenes: the battle takes
+    // it on entering.
     static BattleBoard& instance();
 
     virtual ~BattleBoard();

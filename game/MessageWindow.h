@@ -13,6 +13,8 @@ public:
     Tovra::Font::FontSpec font;
     Tovra::Font::TextArea textArea;
 
+    // The battle's companion, a singleton like the scenes: the battle takes
+    // it on entering, and the message task types into it through here.
     static MessageWindow& instance();
 
     virtual ~MessageWindow();

@@ -16,6 +16,7 @@ public:
     // Counts updates from 64 at entering; doubles as the fade's alpha.
     static inline std::int32_t frameCount = 0;
 
+    // Reached by the card selection.
     static Ready& instance();
 
     ~Ready() override;

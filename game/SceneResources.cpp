@@ -39,8 +39,8 @@ void bindPanel(Tovra::Image::Frame& panel, Tovra::Image::Loader& image, std::int
     panel.image = &image;
     panel.srcX = srcX;
     panel.srcY = 0;
-    panel.cellWidth = 16;
-    panel.cellHeight = 16;
+    panel.cellWidth = panelCellSize;
+    panel.cellHeight = panelCellSize;
     panel.alpha = 223;
 }
 

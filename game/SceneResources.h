@@ -27,8 +27,11 @@ void placeSprite(Tovra::Image::Sprite& sprite, Tovra::Image::Loader* image, std:
                  std::int32_t width, std::int32_t height, std::int32_t srcX, std::int32_t srcY, std::int32_t srcWidth,
                  std::int32_t srcHeight);
 
-// A panel of 16 by 16 cells from the system frame picture, at opacity 223;
-// srcX 0 is the normal style, 48 the highlighted one.
+// The side of a panel's cells, in the picture and on the screen.
+constexpr std::int32_t panelCellSize = 16;
+
+// A panel of panelCellSize cells from the system frame picture, at opacity
+// 223; srcX 0 is the normal style, 48 the highlighted one.
 void bindPanel(Tovra::Image::Frame& panel, Tovra::Image::Loader& image, std::int32_t srcX = 0);
 void drawPanel(Tovra::Image::Frame& panel, std::int32_t srcX, std::int32_t x, std::int32_t y, std::int32_t columns,
                std::int32_t rows);

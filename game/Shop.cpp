@@ -1,7 +1,10 @@
 #include "game/Shop.h"
 
+#include <iterator>
+
 #include "framework/Input.h"
 #include "game/Card.h"
+#include "game/CardLayout.h"
 #include "game/GameWindow.h"
 #include "game/SceneResources.h"
 #include "game/Strategy.h"
@@ -10,6 +13,38 @@
 namespace {
 
 constexpr const char* messageTail = "枚目)\nEnterキーを押してください";
+constexpr const char* playerDraw = "あなたのカードを引きます(";
+constexpr const char* opponentDraw = "対戦相手のカードを引きます(";
+constexpr const char* closingMessage = "カードダスは終了です\nEnterキーを押してください";
+
+// What an accepted Return press does, by the deal step it finds. The press
+// after the last step goes on to the card selection.
+struct DealStep {
+    const char* ownerLabel;   // the label naming whose card is shown, from this press on
+    const char* message;      // the whole message, or its start before cardNumber
+    std::int32_t cardNumber;  // the dealt card's place in its owner's hand; 0: no card is dealt
+    Player* nextTarget;       // receives the card of the next step
+};
+
+constexpr DealStep dealSteps[] = {
+    {"プレイヤー", playerDraw, 2, &players[0]},
+    {"プレイヤー", playerDraw, 3, &players[0]},
+    {"プレイヤー", playerDraw, 4, &players[1]},
+    // The label changes one press late: the opponent's first card shows under the player's label.
+    {"プレイヤー", opponentDraw, 1, &players[1]},
+    {"対戦相手", opponentDraw, 2, &players[1]},
+    {"対戦相手", opponentDraw, 3, &players[1]},
+    {"対戦相手", opponentDraw, 4, &players[1]},
+    // The card on display slides in once more under the closing message.
+    {"対戦相手", closingMessage, 0, &players[1]},
+};
+constexpr auto dealStepCount = static_cast<std::int32_t>(std::size(dealSteps));
+
+void drawAt(Tovra::Font::TextLine& line, CardLayout::Place place) {
+    line.x = place.x;
+    line.y = place.y;
+    line.draw();
+}
 
 }  // namespace
 
@@ -78,9 +113,9 @@ void Shop::enter() {
     placeSprite(frameSprite, &frameImage, 0, 140, 320, 240, 0, 0, 320, 240);
 
     labelCard(first);
-    nameLine.align = 0;
-    hpLine.align = 2;
-    apLine.align = 2;
+    nameLine.align = CardLayout::nameAlign;
+    hpLine.align = CardLayout::numberAlign;
+    apLine.align = CardLayout::numberAlign;
 
     shopMessage = "あなたのカードを引きます。(1枚目)\nEnterキーを押してください";
 }
@@ -98,34 +133,22 @@ void Shop::update(Tovra::UpdateContext&) {
         messageArea.setText(shopMessage);
         return;
     }
-    if (dealStep < 3) {
-        startMessage(joined("あなたのカードを引きます(", dealStep + 2, messageTail));
-        ++dealStep;
-        slideFrames = 0;
-        dealCard();
-        showLastCard();
-        if (dealStep == 3) {
-            dealTarget = &players[1];
-        }
-        return;
-    }
-    if (dealStep == 4) {
-        ownerLabel.text = "対戦相手";
-    }
-    if (dealStep >= 8) {
+    if (dealStep >= dealStepCount) {
         Strategy& strategy = Strategy::instance();
         GameWindow::instance().scenes.request(&strategy);
         return;
     }
-    startMessage(joined("対戦相手のカードを引きます(", dealStep - 2, messageTail));
+    const DealStep& step = dealSteps[dealStep];
+    ownerLabel.text = step.ownerLabel;
+    const bool dealsCard = step.cardNumber > 0;
+    startMessage(dealsCard ? joined(step.message, step.cardNumber, messageTail) : String(step.message));
     ++dealStep;
     slideFrames = 0;
-    if (dealStep == 8) {
-        startMessage("カードダスは終了です\nEnterキーを押してください");
-        return;
+    if (dealsCard) {
+        dealCard();
+        showLastCard();
     }
-    dealCard();
-    showLastCard();
+    dealTarget = step.nextTarget;
 }
 
 void Shop::draw(Tovra::DrawContext&) {
@@ -135,17 +158,10 @@ void Shop::draw(Tovra::DrawContext&) {
         shownCard->x = x;
         shownCard->draw();
         frameSprite.draw();
-        const std::int32_t fx = frameSprite.x;
-        const std::int32_t fy = frameSprite.y;
-        nameLine.x = fx + 32;
-        nameLine.y = fy + 7;
-        hpLine.x = fx + 244;
-        hpLine.y = fy + 215;
-        apLine.x = fx + 140;
-        apLine.y = fy + 215;
-        nameLine.draw();
-        hpLine.draw();
-        apLine.draw();
+        const CardLayout layout = CardLayout::at(frameSprite.x, frameSprite.y);
+        drawAt(nameLine, layout.name);
+        drawAt(hpLine, layout.hp);
+        drawAt(apLine, layout.ap);
     }
     if (slideFrames == 100) {
         if (revealTick++ > 2) {

@@ -36,6 +36,7 @@ public:
     static inline String shopMessage;            // the whole current message
     static inline std::int32_t revealTick = 0;   // paces the typing; kept across visits
 
+    // Reached by the title.
     static Shop& instance();
 
     ~Shop() override;

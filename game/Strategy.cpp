@@ -13,16 +13,67 @@ namespace {
 constexpr std::int32_t rowList = 0;
 constexpr std::int32_t cardList = 1;
 constexpr std::int32_t buttons = 2;
-constexpr std::int32_t lastRow = 8;
 constexpr std::int32_t confirmButton = 0;
 constexpr std::int32_t cancelButton = 1;
 
+// Every round has a hero row, then two item rows.
+constexpr std::int32_t roundCount = 3;
+constexpr std::int32_t rowsPerRound = 3;
+constexpr std::int32_t lastRow = roundCount * rowsPerRound - 1;
+constexpr std::int32_t heroRow = 0;  // of a round's rows
+constexpr const char* rowLabels[rowsPerRound] = {"ヒーロー", "アイテム", "アイテム"};
+
+std::int32_t roundOf(std::int32_t row) { return row / rowsPerRound; }
+std::int32_t rowInRound(std::int32_t row) { return row % rowsPerRound; }
+
+// The label font: 16 pixels, default thickness, antialiased with an edge
+// (indexes into the framework's font tables).
+constexpr std::int32_t labelSize = 16;
+constexpr std::int32_t defaultThickness = 0;
+constexpr std::int32_t antialias4EdgeType = 3;
+
+// Source x in the frame picture: the panel styles and the 32 by 32 bars.
 constexpr std::int32_t normalStyle = 0;
 constexpr std::int32_t highlightedStyle = 48;
 constexpr std::int32_t editBar = 96;
 constexpr std::int32_t cursorBar = 128;
+constexpr std::int32_t barSourceSize = 32;
+constexpr std::uint8_t barAlpha = 128;  // the panel under a bar shows through
 
 constexpr Tovra::Color grey{160, 160, 160};
+
+// A panel of rows 32 pixels high. A row's bar covers the panel's inner cells
+// across; its text starts a cell further right, 8 pixels below its top.
+constexpr std::int32_t rowHeight = 32;
+constexpr std::int32_t textInset = 8;
+
+struct ListPanel {
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t columns;
+    std::int32_t rows;
+
+    constexpr std::int32_t barX() const { return x + panelCellSize; }
+    constexpr std::int32_t barY(std::int32_t row) const { return y + panelCellSize + rowHeight * row; }
+    constexpr std::int32_t barWidth() const { return columns * panelCellSize; }
+    constexpr std::int32_t textX() const { return barX() + panelCellSize; }
+    constexpr std::int32_t textY(std::int32_t row) const { return barY(row) + textInset; }
+};
+
+// The rounds' line-up panels stand one below the other on the left, a cell
+// apart; the hand and the buttons are on the right.
+constexpr std::int32_t lineUpTop = 32;
+constexpr std::int32_t lineUpPitch = 144;
+constexpr ListPanel lineUpPanel(std::int32_t round) {
+    return {.x = 32, .y = lineUpTop + lineUpPitch * round, .columns = 18, .rows = 6};
+}
+constexpr std::int32_t heroNameX = 160;  // the chosen hero's name, right of its row's label
+constexpr ListPanel handPanel{.x = 384, .y = 32, .columns = 12, .rows = 16};
+constexpr ListPanel buttonPanel{.x = 400, .y = 336, .columns = 10, .rows = 4};
+
+void drawList(Tovra::Image::Frame& frame, const ListPanel& list, bool highlighted) {
+    drawPanel(frame, highlighted ? highlightedStyle : normalStyle, list.x, list.y, list.columns, list.rows);
+}
 
 bool allHeroesChosen() {
     for (const Card* hero : players[0].heroes) {
@@ -47,7 +98,7 @@ Strategy::~Strategy() = default;
 void Strategy::enter() {
     loadImage(panelImage, "image/system_frame.png");
     bindPanel(panel, panelImage);
-    loadFont(font, "MS Pゴシック", 16, 0, 3);
+    loadFont(font, "MS Pゴシック", labelSize, defaultThickness, antialias4EdgeType);
     label.font = &font;
     label.edge = true;
     mode = rowList;
@@ -75,8 +126,8 @@ void Strategy::pressReturn() {
             return;
         }
         Card& card = players[0].cards[static_cast<std::size_t>(cursor)];
-        if (!card.selected && row % 3 == 0) {
-            players[0].heroes[row / 3] = &card;
+        if (!card.selected && rowInRound(row) == heroRow) {
+            players[0].heroes[roundOf(row)] = &card;
             card.selected = true;
         }
         backToRows();
@@ -123,43 +174,43 @@ void Strategy::update(Tovra::UpdateContext&) {
     }
 }
 
-// A translucent bar over a row, stretched from its 32 by 32 source.
+// A translucent bar over a row, stretched from its square source.
 void Strategy::drawBar(std::int32_t srcX, std::int32_t x, std::int32_t y, std::int32_t width) {
     Tovra::Image::Sprite bar;
-    placeSprite(bar, &panelImage, x, y, width, 32, srcX, 0, 32, 32);
-    bar.alpha = 128;
+    placeSprite(bar, &panelImage, x, y, width, rowHeight, srcX, 0, barSourceSize, barSourceSize);
+    bar.alpha = barAlpha;
     bar.draw();
 }
 
 void Strategy::draw(Tovra::DrawContext&) {
-    for (std::int32_t k = 0; k < 3; ++k) {
-        const bool highlighted = mode == rowList && cursor / 3 == k;
-        drawPanel(panel, highlighted ? highlightedStyle : normalStyle, 32, 32 + 144 * k, 18, 6);
+    for (std::int32_t round = 0; round < roundCount; ++round) {
+        drawList(panel, lineUpPanel(round), mode == rowList && roundOf(cursor) == round);
     }
     if (mode != buttons) {
-        drawBar(mode == rowList ? cursorBar : editBar, 48, 48 + 32 * row + 48 * (row / 3), 288);
+        const ListPanel lineUp = lineUpPanel(roundOf(row));
+        drawBar(mode == rowList ? cursorBar : editBar, lineUp.barX(), lineUp.barY(rowInRound(row)), lineUp.barWidth());
     }
-    for (std::int32_t k = 0; k < 3; ++k) {
-        const std::int32_t base = 56 + 144 * k;
-        drawText(label, "ヒーロー", 64, base);
-        drawText(label, "アイテム", 64, base + 32);
-        drawText(label, "アイテム", 64, base + 64);
-        if (const Card* hero = players[0].heroes[k]) {
-            drawText(label, hero->name, 160, base);
+    for (std::int32_t round = 0; round < roundCount; ++round) {
+        const ListPanel lineUp = lineUpPanel(round);
+        for (std::int32_t rowOfRound = 0; rowOfRound < rowsPerRound; ++rowOfRound) {
+            drawText(label, rowLabels[rowOfRound], lineUp.textX(), lineUp.textY(rowOfRound));
+        }
+        if (const Card* hero = players[0].heroes[round]) {
+            drawText(label, hero->name, heroNameX, lineUp.textY(heroRow));
         }
     }
-    drawPanel(panel, mode == cardList ? highlightedStyle : normalStyle, 384, 32, 12, 16);
+    drawList(panel, handPanel, mode == cardList);
     if (mode == cardList) {
-        drawBar(cursorBar, 400, 48 + 32 * cursor, 192);
+        drawBar(cursorBar, handPanel.barX(), handPanel.barY(cursor), handPanel.barWidth());
     }
     for (std::int32_t i = 0; i < handSize(); ++i) {
         const Card& card = players[0].cards[static_cast<std::size_t>(i)];
-        drawText(label, card.name, 416, 56 + 32 * i, card.selected ? grey : white);
+        drawText(label, card.name, handPanel.textX(), handPanel.textY(i), card.selected ? grey : white);
     }
-    drawPanel(panel, mode == buttons ? highlightedStyle : normalStyle, 400, 336, 10, 4);
+    drawList(panel, buttonPanel, mode == buttons);
     if (mode == buttons) {
-        drawBar(cursorBar, 416, 352 + 32 * cursor, 160);
+        drawBar(cursorBar, buttonPanel.barX(), buttonPanel.barY(cursor), buttonPanel.barWidth());
     }
-    drawText(label, "決定", 432, 360);
-    drawText(label, "キャンセル", 432, 392);
+    drawText(label, "決定", buttonPanel.textX(), buttonPanel.textY(confirmButton));
+    drawText(label, "キャンセル", buttonPanel.textX(), buttonPanel.textY(cancelButton));
 }

@@ -25,6 +25,7 @@ public:
     // The highlighted row, hand index or button (0 "決定", 1 "キャンセル").
     static inline std::int32_t cursor = 0;
 
+    // Reached by the card draw.
     static Strategy& instance();
 
     ~Strategy() override;

@@ -17,6 +17,7 @@ public:
     Tovra::Font::FontSpec font;
     Tovra::Font::TextLine titleText;
 
+    // Reached by the window's init and by the result scene.
     static Title& instance();
 
     ~Title() override;

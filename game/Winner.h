@@ -18,6 +18,7 @@ public:
     Tovra::Font::FontSpec headingFont;
     Tovra::Font::TextLine heading;
 
+    // Reached by the battle.
     static Winner& instance();
 
     ~Winner() override;
