@@ -1,7 +1,6 @@
 // The file and archive exports, run headless on files and zip archives that
 // each test makes in a scratch folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "picture_writer.h"
 #include "scratch_dir.h"
 #include "tovra_media.h"
+#include "window_fixture.h"
 #include "zip_writer.h"
 
 namespace {
@@ -28,31 +28,27 @@ using tovra::test::ZipEntry;
 constexpr char kOmoteCp932[] = "\x95\x5C";
 constexpr char kSoCp932[] = "\x83\x5C";
 
-class FileTest : public ::testing::Test {
+class FileTest : public tovra::test::WindowTest {
 protected:
     void SetUp() override {
-        unsetenv("TOVRA_MEDIA_SCRIPT");
-        ASSERT_FALSE(scratch_.path().empty());
-        ASSERT_EQ(dxlib_window_init(32, 24, "file test", -1, 1, 0, 0, 0), 0);
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
+        ASSERT_EQ(init(32, 24), 0);
         // The archive settings outlive dxlib_window_exit: each test starts
         // from the defaults.
         dxlib_file_set_archive_flag(1);
         dxlib_file_set_archive_extention(nullptr);
         dxlib_file_set_password(nullptr);
     }
-    void TearDown() override { dxlib_window_exit(); }
-
-    std::string path(const std::string& name) const { return scratch_.file(name); }
 
     void writeFile(const std::string& name, const std::string& content) const {
-        const std::filesystem::path file = scratch_.path() / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
+        const std::filesystem::path target = scratchFolder() / name;
+        std::filesystem::create_directories(target.parent_path());
+        std::ofstream(target, std::ios::binary) << content;
     }
     void writeArchive(const std::string& name, const std::vector<ZipEntry>& entries) const {
-        const std::filesystem::path file = scratch_.path() / name;
-        std::filesystem::create_directories(file.parent_path());
-        ASSERT_TRUE(tovra::test::writeZip(file.string(), entries)) << name;
+        const std::filesystem::path target = scratchFolder() / name;
+        std::filesystem::create_directories(target.parent_path());
+        ASSERT_TRUE(tovra::test::writeZip(target.string(), entries)) << name;
     }
 
     // Everything a file holds, read through a handle in small pieces; nothing
@@ -67,8 +63,6 @@ protected:
         EXPECT_EQ(dxlib_file_close(handle), 0);
         return content;
     }
-
-    tovra::test::ScratchDir scratch_;
 };
 
 // Every table of cases below is a struct whose name field names the case,
@@ -110,7 +104,7 @@ std::filesystem::path memoryFolder() {
 class PlainFileTest : public FileTest, public ::testing::WithParamInterface<PlainCase> {
 protected:
     std::string fileOfCase(const PlainCase& test) const {
-        return std::string(test.file) == "huge.bin" ? memory_.file(test.file) : path(test.file);
+        return std::string(test.file) == "huge.bin" ? memory_.file(test.file) : file(test.file);
     }
 
     tovra::test::ScratchDir memory_{memoryFolder()};
@@ -131,7 +125,7 @@ std::string bytesAt(const std::string& file, std::int64_t position, int count) {
 TEST_P(PlainFileTest, OpensMeasuresAndReads) {
     const PlainCase& test = GetParam();
     writeFile("data.bin", numberedBytes());
-    std::filesystem::create_directory(path("folder"));
+    std::filesystem::create_directory(file("folder"));
     {
         // Sparse, with a mark in its last four bytes: past 4 GB, so only
         // 64-bit offsets reach it.
@@ -141,9 +135,9 @@ TEST_P(PlainFileTest, OpensMeasuresAndReads) {
         std::ofstream(huge, std::ios::binary | std::ios::app) << "END!";
     }
 
-    const std::string file = fileOfCase(test);
-    EXPECT_EQ(dxlib_file_size(file.c_str()), test.size);
-    const int handle = dxlib_file_open(file.c_str());
+    const std::string opened = fileOfCase(test);
+    EXPECT_EQ(dxlib_file_size(opened.c_str()), test.size);
+    const int handle = dxlib_file_open(opened.c_str());
     if (test.size < 0) {
         EXPECT_EQ(handle, 0);
         return;
@@ -163,7 +157,7 @@ TEST_P(PlainFileTest, OpensMeasuresAndReads) {
         const int got = dxlib_file_read(buffer.data(), asked, handle);
         EXPECT_EQ(got, returned) << "asked for " << asked << " at " << position;
         if (got <= 0) continue;
-        EXPECT_EQ(std::string(buffer.data(), got), bytesAt(file, position, got)) << "at " << position;
+        EXPECT_EQ(std::string(buffer.data(), got), bytesAt(opened, position, got)) << "at " << position;
         position += got;
     }
     EXPECT_EQ(dxlib_file_close(handle), 0);
@@ -186,7 +180,7 @@ TEST_F(FileTest, InvalidAndReleasedHandlesReadAndCloseAsFailures) {
     EXPECT_EQ(dxlib_file_read(buffer, 4, 12345), -1);
     EXPECT_EQ(dxlib_file_read(buffer, 4, -1), -1);
     EXPECT_EQ(dxlib_file_read(buffer, 4, 0), -1);
-    const int handle = dxlib_file_open(path("data.bin").c_str());
+    const int handle = dxlib_file_open(file("data.bin").c_str());
     ASSERT_GT(handle, 0);
     EXPECT_EQ(dxlib_file_read(nullptr, 4, handle), -1);
     EXPECT_EQ(dxlib_file_read(buffer, -1, handle), -1);
@@ -200,17 +194,17 @@ TEST_F(FileTest, InvalidAndReleasedHandlesReadAndCloseAsFailures) {
 
 TEST_F(FileTest, OneReleaseFreesFilesAndOtherKindsAlike) {
     writeFile("data.bin", "abc");
-    const int file = dxlib_file_open(path("data.bin").c_str());
-    ASSERT_GT(file, 0);
-    EXPECT_EQ(dxlib_image_free(file), 0);
-    EXPECT_EQ(dxlib_file_close(file), -1);
+    const int opened = dxlib_file_open(file("data.bin").c_str());
+    ASSERT_GT(opened, 0);
+    EXPECT_EQ(dxlib_image_free(opened), 0);
+    EXPECT_EQ(dxlib_file_close(opened), -1);
 
     const int font = dxlib_font_load_default(16);
     ASSERT_GT(font, 0);
     EXPECT_EQ(dxlib_file_close(font), 0);
     EXPECT_EQ(dxlib_font_free(font), -1);
 
-    const int another = dxlib_file_open(path("data.bin").c_str());
+    const int another = dxlib_file_open(file("data.bin").c_str());
     ASSERT_GT(another, 0);
     EXPECT_EQ(dxlib_sound_free(another), 0);
     char buffer[4];
@@ -219,10 +213,10 @@ TEST_F(FileTest, OneReleaseFreesFilesAndOtherKindsAlike) {
 
 TEST_F(FileTest, ShutDownReleasesOpenFiles) {
     writeFile("data.bin", "abc");
-    const int handle = dxlib_file_open(path("data.bin").c_str());
+    const int handle = dxlib_file_open(file("data.bin").c_str());
     ASSERT_GT(handle, 0);
     dxlib_window_exit();
-    ASSERT_EQ(dxlib_window_init(32, 24, "file test", -1, 1, 0, 0, 0), 0);
+    ASSERT_EQ(init(32, 24), 0);
     char buffer[4];
     EXPECT_EQ(dxlib_file_read(buffer, 4, handle), -1);
     EXPECT_EQ(dxlib_file_close(handle), -1);
@@ -241,8 +235,8 @@ class WindowsPathTest : public FileTest, public ::testing::WithParamInterface<Wi
 TEST_P(WindowsPathTest, FindsTheFileWrittenOnDisk) {
     const WindowsPathCase& test = GetParam();
     writeFile(test.onDisk, "found " + test.onDisk);
-    EXPECT_EQ(readAll(path(test.request)), "found " + test.onDisk);
-    EXPECT_EQ(dxlib_file_size(path(test.request).c_str()), static_cast<std::int64_t>(6 + test.onDisk.size()));
+    EXPECT_EQ(readAll(file(test.request)), "found " + test.onDisk);
+    EXPECT_EQ(dxlib_file_size(file(test.request).c_str()), static_cast<std::int64_t>(6 + test.onDisk.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsPathTest,
@@ -260,18 +254,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowsPathTest,
 TEST_F(FileTest, NamesDifferingOnlyInCaseTakeTheExactOneFirst) {
     writeFile("case/a.png", "lower");
     writeFile("case/A.PNG", "upper");
-    EXPECT_EQ(readAll(path("case/a.png")), "lower");
-    EXPECT_EQ(readAll(path("case/A.PNG")), "upper");
+    EXPECT_EQ(readAll(file("case/a.png")), "lower");
+    EXPECT_EQ(readAll(file("case/A.PNG")), "upper");
     // Neither is exact: the first in byte order.
-    EXPECT_EQ(readAll(path("case/a.PNG")), "upper");
-    EXPECT_EQ(readAll(path("case/b.png")), std::nullopt);
+    EXPECT_EQ(readAll(file("case/a.PNG")), "upper");
+    EXPECT_EQ(readAll(file("case/b.png")), std::nullopt);
 }
 
 TEST_F(FileTest, PicturesFollowWindowsPaths) {
     const std::vector<unsigned char> png =
         tovra::test::encodePng(tovra::test::pngOf(3, 2, std::vector<tovra::test::Rgba>(6, {10, 20, 30})));
     writeFile("Image/Title.png", std::string(png.begin(), png.end()));
-    const int picture = dxlib_image_load(path("image\\TITLE.PNG").c_str(), 0, 0, 0);
+    const int picture = dxlib_image_load(file("image\\TITLE.PNG").c_str(), 0, 0, 0);
     ASSERT_GT(picture, 0);
     int width = 0, height = 0;
     EXPECT_EQ(dxlib_image_get_size(picture, &width, &height), 0);
@@ -297,23 +291,23 @@ long peakKilobytes() {
 }
 
 TEST_F(FileTest, WholeFileReadsRefuseFilesLargerThan256MegabytesBeforeReadingThem) {
-    writePaddedPng(path("too_large.png"), (std::int64_t{256} << 20) + 1);
+    writePaddedPng(file("too_large.png"), (std::int64_t{256} << 20) + 1);
     const long before = peakKilobytes();
-    EXPECT_EQ(dxlib_image_load(path("too_large.png").c_str(), 0, 0, 0), -1);
+    EXPECT_EQ(dxlib_image_load(file("too_large.png").c_str(), 0, 0, 0), -1);
     EXPECT_LT(peakKilobytes() - before, 16 * 1024) << "kilobytes";
     // The file family streams, so it reads such a file all the same.
-    EXPECT_EQ(dxlib_file_size(path("too_large.png").c_str()), (std::int64_t{256} << 20) + 1);
+    EXPECT_EQ(dxlib_file_size(file("too_large.png").c_str()), (std::int64_t{256} << 20) + 1);
 }
 
 TEST_F(FileTest, WholeFileReadsTakeFilesOf256Megabytes) {
-    writePaddedPng(path("largest.png"), std::int64_t{256} << 20);
-    EXPECT_GT(dxlib_image_load(path("largest.png").c_str(), 0, 0, 0), 0);
+    writePaddedPng(file("largest.png"), std::int64_t{256} << 20);
+    EXPECT_GT(dxlib_image_load(file("largest.png").c_str(), 0, 0, 0), 0);
 }
 
 TEST_F(FileTest, PipesAndDevicesCannotBeOpened) {
-    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
     // Neither may wait for a writer or read for ever.
-    for (const std::string& special : {path("pipe"), std::string("/dev/zero"), std::string("/dev/null")}) {
+    for (const std::string& special : {file("pipe"), std::string("/dev/zero"), std::string("/dev/null")}) {
         EXPECT_EQ(dxlib_image_load(special.c_str(), 0, 0, 0), -1) << special;
         EXPECT_EQ(dxlib_file_open(special.c_str()), 0) << special;
         EXPECT_EQ(dxlib_file_size(special.c_str()), -1) << special;
@@ -329,26 +323,26 @@ TEST_F(FileTest, ArchivesStandInForFoldersInnermostFirstAndTheDiskFirstOfAll) {
         {{"cards/knight.png", "outer knight"}, {"cards/queen.png", "outer queen"}, {"title.png", "outer title"}});
     writeFile("image/cards/king.png", "disk king");
 
-    EXPECT_EQ(readAll(path("image/cards/knight.png")), "inner knight");
-    EXPECT_EQ(readAll(path("image/cards/queen.png")), "outer queen");
-    EXPECT_EQ(readAll(path("image/cards/king.png")), "disk king");
-    EXPECT_EQ(readAll(path("image/title.png")), "outer title");
-    EXPECT_EQ(readAll(path("image/cards/jack.png")), std::nullopt);
-    EXPECT_EQ(dxlib_file_size(path("image/cards/queen.png").c_str()), 11);
-    EXPECT_EQ(dxlib_file_size(path("image/cards/jack.png").c_str()), -1);
+    EXPECT_EQ(readAll(file("image/cards/knight.png")), "inner knight");
+    EXPECT_EQ(readAll(file("image/cards/queen.png")), "outer queen");
+    EXPECT_EQ(readAll(file("image/cards/king.png")), "disk king");
+    EXPECT_EQ(readAll(file("image/title.png")), "outer title");
+    EXPECT_EQ(readAll(file("image/cards/jack.png")), std::nullopt);
+    EXPECT_EQ(dxlib_file_size(file("image/cards/queen.png").c_str()), 11);
+    EXPECT_EQ(dxlib_file_size(file("image/cards/jack.png").c_str()), -1);
 }
 
 TEST_F(FileTest, ArchivesFollowWindowsPaths) {
     writeArchive("Image.zip", {{"Cards/Knight.png", "knight"}, {"表/ソ.txt", "japanese"}});
-    EXPECT_EQ(readAll(path("image\\cards\\KNIGHT.png")), "knight");
-    EXPECT_EQ(readAll(path(std::string("IMAGE\\") + kOmoteCp932 + "\\" + kSoCp932 + ".txt")), "japanese");
+    EXPECT_EQ(readAll(file("image\\cards\\KNIGHT.png")), "knight");
+    EXPECT_EQ(readAll(file(std::string("IMAGE\\") + kOmoteCp932 + "\\" + kSoCp932 + ".txt")), "japanese");
 }
 
 TEST_F(FileTest, PicturesLoadFromArchives) {
     const std::vector<unsigned char> png =
         tovra::test::encodePng(tovra::test::pngOf(5, 4, std::vector<tovra::test::Rgba>(20, {10, 200, 30})));
     writeArchive("image.zip", {{"title.png", std::string(png.begin(), png.end())}});
-    const int picture = dxlib_image_load(path("image/title.png").c_str(), 0, 0, 0);
+    const int picture = dxlib_image_load(file("image/title.png").c_str(), 0, 0, 0);
     ASSERT_GT(picture, 0);
     int width = 0, height = 0;
     EXPECT_EQ(dxlib_image_get_size(picture, &width, &height), 0);
@@ -359,10 +353,10 @@ TEST_F(FileTest, PicturesLoadFromArchives) {
 TEST_F(FileTest, TheFlagOffLeavesArchivesAlone) {
     writeArchive("pack.zip", {{"a.txt", "packed"}});
     EXPECT_EQ(dxlib_file_set_archive_flag(0), 0);
-    EXPECT_EQ(readAll(path("pack/a.txt")), std::nullopt);
-    EXPECT_EQ(dxlib_file_size(path("pack/a.txt").c_str()), -1);
+    EXPECT_EQ(readAll(file("pack/a.txt")), std::nullopt);
+    EXPECT_EQ(dxlib_file_size(file("pack/a.txt").c_str()), -1);
     EXPECT_EQ(dxlib_file_set_archive_flag(5), 0);
-    EXPECT_EQ(readAll(path("pack/a.txt")), "packed");
+    EXPECT_EQ(readAll(file("pack/a.txt")), "packed");
 }
 
 struct ExtensionCase {
@@ -380,7 +374,7 @@ TEST_P(ArchiveExtensionTest, NamesTheArchivesLookedAt) {
         writeArchive("pack." + extension, {{"a.txt", extension}});
     }
     EXPECT_EQ(dxlib_file_set_archive_extention(test.extension ? test.extension->c_str() : nullptr), 0);
-    EXPECT_EQ(readAll(path("pack/a.txt")), test.archiveFound);
+    EXPECT_EQ(readAll(file("pack/a.txt")), test.archiveFound);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -394,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileTest, AnotherExtensionLeavesZipArchivesAlone) {
     writeArchive("pack.zip", {{"a.txt", "zip"}});
     dxlib_file_set_archive_extention("dat");
-    EXPECT_EQ(readAll(path("pack/a.txt")), std::nullopt);
+    EXPECT_EQ(readAll(file("pack/a.txt")), std::nullopt);
 }
 
 struct KeyCase {
@@ -412,10 +406,10 @@ TEST_P(EncipheredEntryTest, OpensEncipheredEntriesWithTheRightKeyOnly) {
     const std::string secret(3000, 's');
     writeArchive("locked.zip", {{"secret.txt", secret, test.cipher, test.enciphered}, {"open.txt", "plain"}});
     EXPECT_EQ(dxlib_file_set_password(test.given), 0);
-    EXPECT_EQ(readAll(path("locked/secret.txt")), test.opens ? std::optional(secret) : std::nullopt);
-    EXPECT_EQ(dxlib_file_size(path("locked/secret.txt").c_str()), test.opens ? 3000 : -1);
+    EXPECT_EQ(readAll(file("locked/secret.txt")), test.opens ? std::optional(secret) : std::nullopt);
+    EXPECT_EQ(dxlib_file_size(file("locked/secret.txt").c_str()), test.opens ? 3000 : -1);
     // The key does not stand in the way of entries that are not enciphered.
-    EXPECT_EQ(readAll(path("locked/open.txt")), "plain");
+    EXPECT_EQ(readAll(file("locked/open.txt")), "plain");
 }
 
 constexpr char kTwentyCharacters[] = "abcdefghijklmnopqrst";
@@ -439,9 +433,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileTest, ANullKeyRemovesTheKey) {
     writeArchive("locked.zip", {{"secret.txt", "secret", ZIP_EM_AES_256, "k3y"}});
     dxlib_file_set_password("k3y");
-    EXPECT_EQ(readAll(path("locked/secret.txt")), "secret");
+    EXPECT_EQ(readAll(file("locked/secret.txt")), "secret");
     dxlib_file_set_password(nullptr);
-    EXPECT_EQ(readAll(path("locked/secret.txt")), std::nullopt);
+    EXPECT_EQ(readAll(file("locked/secret.txt")), std::nullopt);
 }
 
 // A wrong key gets past the traditional cipher's one-byte check one time in
@@ -458,7 +452,7 @@ TEST_F(FileTest, AWrongKeyOpensNoTraditionalEntryEvenWhenItPassesTheCiphersOwnCh
     dxlib_file_set_password("wrong");
     int sized = 0;
     for (int number = 0; number < kEntries; ++number) {
-        const std::string entry = path("locked/e" + std::to_string(number));
+        const std::string entry = file("locked/e" + std::to_string(number));
         EXPECT_EQ(dxlib_file_open(entry.c_str()), 0) << number;
         const std::int64_t size = dxlib_file_size(entry.c_str());
         EXPECT_TRUE(size == -1 || size == 64) << number << ": " << size;
@@ -469,57 +463,54 @@ TEST_F(FileTest, AWrongKeyOpensNoTraditionalEntryEvenWhenItPassesTheCiphersOwnCh
 }
 
 TEST_F(FileTest, TheKeyIsWrittenNowhere) {
-    const std::filesystem::path workingFolder = std::filesystem::current_path();
-    std::filesystem::current_path(scratch_.path());
     dxlib_window_exit();
-    ASSERT_EQ(dxlib_window_init(32, 24, "file test", -1, 1, 0, 0, 1), 0);
+    ASSERT_EQ(init(32, 24, 1), 0);
     writeArchive("locked.zip", {{"secret.txt", "secret", ZIP_EM_AES_256, "Zq7-secret"}});
     dxlib_file_set_password("Zq7-secret");
-    EXPECT_EQ(readAll(path("locked/secret.txt")), "secret");
+    EXPECT_EQ(readAll(file("locked/secret.txt")), "secret");
     dxlib_file_set_password("Zq7-wrong");
-    EXPECT_EQ(readAll(path("locked/secret.txt")), std::nullopt);
+    EXPECT_EQ(readAll(file("locked/secret.txt")), std::nullopt);
     dxlib_window_exit();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch_.path())) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratchFolder())) {
         if (!entry.is_regular_file() || entry.path().extension() == ".zip") continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::ifstream written(entry.path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
         EXPECT_EQ(content.find("Zq7"), std::string::npos) << entry.path();
     }
-    EXPECT_TRUE(std::filesystem::exists(path("Log.txt")));
-    std::filesystem::current_path(workingFolder);
+    EXPECT_TRUE(std::filesystem::exists(file("Log.txt")));
 }
 
 TEST_F(FileTest, EntriesThatLeaveTheArchiveAreNeverMatched) {
     writeArchive("pack.zip",
                  {{"../x.txt", "parent"}, {"/y.txt", "root"}, {"a/../../z.txt", "deeper"}, {"safe.txt", "safe"}});
-    EXPECT_EQ(readAll(path("pack/../x.txt")), std::nullopt);
-    EXPECT_EQ(readAll(path("pack/x.txt")), std::nullopt);
-    EXPECT_EQ(readAll(path("pack//y.txt")), std::nullopt);
-    EXPECT_EQ(readAll(path("pack/y.txt")), std::nullopt);
-    EXPECT_EQ(readAll(path("pack/z.txt")), std::nullopt);
-    EXPECT_EQ(readAll(path("pack/a/../../z.txt")), std::nullopt);
-    EXPECT_EQ(readAll(path("pack/safe.txt")), "safe");
+    EXPECT_EQ(readAll(file("pack/../x.txt")), std::nullopt);
+    EXPECT_EQ(readAll(file("pack/x.txt")), std::nullopt);
+    EXPECT_EQ(readAll(file("pack//y.txt")), std::nullopt);
+    EXPECT_EQ(readAll(file("pack/y.txt")), std::nullopt);
+    EXPECT_EQ(readAll(file("pack/z.txt")), std::nullopt);
+    EXPECT_EQ(readAll(file("pack/a/../../z.txt")), std::nullopt);
+    EXPECT_EQ(readAll(file("pack/safe.txt")), "safe");
 }
 
 TEST_F(FileTest, DamagedArchivesHoldNothing) {
     writeFile("junk.zip", std::string(4096, 'j'));
     writeArchive("cut.zip", {{"a.txt", std::string(5000, 'a')}});
-    const std::uintmax_t whole = std::filesystem::file_size(path("cut.zip"));
-    std::filesystem::resize_file(path("cut.zip"), whole - 30);
+    const std::uintmax_t whole = std::filesystem::file_size(file("cut.zip"));
+    std::filesystem::resize_file(file("cut.zip"), whole - 30);
     writeFile("junk/b.txt", "on disk");
 
-    EXPECT_EQ(readAll(path("junk/a.txt")), std::nullopt);
-    EXPECT_EQ(dxlib_file_size(path("junk/a.txt").c_str()), -1);
-    EXPECT_EQ(readAll(path("cut/a.txt")), std::nullopt);
-    EXPECT_EQ(readAll(path("junk/b.txt")), "on disk");
+    EXPECT_EQ(readAll(file("junk/a.txt")), std::nullopt);
+    EXPECT_EQ(dxlib_file_size(file("junk/a.txt").c_str()), -1);
+    EXPECT_EQ(readAll(file("cut/a.txt")), std::nullopt);
+    EXPECT_EQ(readAll(file("junk/b.txt")), "on disk");
 }
 
 TEST_F(FileTest, AnArchiveReplacedOnDiskIsOpenedAfresh) {
     writeArchive("pack.zip", {{"a.txt", "first"}});
-    EXPECT_EQ(readAll(path("pack/a.txt")), "first");
+    EXPECT_EQ(readAll(file("pack/a.txt")), "first");
     writeArchive("next.zip", {{"a.txt", "second, longer"}});
-    std::filesystem::rename(path("next.zip"), path("pack.zip"));
-    EXPECT_EQ(readAll(path("pack/a.txt")), "second, longer");
+    std::filesystem::rename(file("next.zip"), file("pack.zip"));
+    EXPECT_EQ(readAll(file("pack/a.txt")), "second, longer");
 }
 
 // How many of this process's file descriptors are open on a file.
@@ -534,32 +525,32 @@ int descriptorsOpenOn(const std::string& file) {
 
 TEST_F(FileTest, ArchivesStayOpenUntilTheSettingsChangeOrShutDown) {
     writeArchive("pack.zip", {{"a.txt", "a"}, {"b.txt", "b"}});
-    EXPECT_EQ(descriptorsOpenOn(path("pack.zip")), 0);
-    EXPECT_EQ(readAll(path("pack/a.txt")), "a");
-    EXPECT_EQ(readAll(path("pack/b.txt")), "b");
-    EXPECT_EQ(descriptorsOpenOn(path("pack.zip")), 1);
+    EXPECT_EQ(descriptorsOpenOn(file("pack.zip")), 0);
+    EXPECT_EQ(readAll(file("pack/a.txt")), "a");
+    EXPECT_EQ(readAll(file("pack/b.txt")), "b");
+    EXPECT_EQ(descriptorsOpenOn(file("pack.zip")), 1);
     dxlib_file_set_password("other");
-    EXPECT_EQ(descriptorsOpenOn(path("pack.zip")), 0);
-    EXPECT_EQ(readAll(path("pack/a.txt")), "a");
-    EXPECT_EQ(descriptorsOpenOn(path("pack.zip")), 1);
+    EXPECT_EQ(descriptorsOpenOn(file("pack.zip")), 0);
+    EXPECT_EQ(readAll(file("pack/a.txt")), "a");
+    EXPECT_EQ(descriptorsOpenOn(file("pack.zip")), 1);
     dxlib_window_exit();
-    EXPECT_EQ(descriptorsOpenOn(path("pack.zip")), 0);
+    EXPECT_EQ(descriptorsOpenOn(file("pack.zip")), 0);
     // Files are read without the platform running too.
-    EXPECT_EQ(readAll(path("pack/a.txt")), "a");
-    EXPECT_EQ(descriptorsOpenOn(path("pack.zip")), 1);
+    EXPECT_EQ(readAll(file("pack/a.txt")), "a");
+    EXPECT_EQ(descriptorsOpenOn(file("pack.zip")), 1);
     dxlib_window_exit();
-    EXPECT_EQ(descriptorsOpenOn(path("pack.zip")), 0);
+    EXPECT_EQ(descriptorsOpenOn(file("pack.zip")), 0);
 }
 
 TEST_F(FileTest, OpenEntriesOutliveSettingChanges) {
     writeArchive("pack.zip", {{"a.txt", "abcdef"}});
-    const int handle = dxlib_file_open(path("pack/a.txt").c_str());
+    const int handle = dxlib_file_open(file("pack/a.txt").c_str());
     ASSERT_GT(handle, 0);
     char buffer[3];
     EXPECT_EQ(dxlib_file_read(buffer, 3, handle), 3);
     dxlib_file_set_archive_flag(0);
     dxlib_file_set_password("other");
-    std::filesystem::remove(path("pack.zip"));
+    std::filesystem::remove(file("pack.zip"));
     EXPECT_EQ(dxlib_file_read(buffer, 3, handle), 3);
     EXPECT_EQ(std::string(buffer, 3), "def");
     EXPECT_EQ(dxlib_file_read(buffer, 3, handle), 0);
@@ -585,17 +576,17 @@ void writeArchiveClaimingFourGigabytes(const std::string& file) {
 }
 
 TEST_F(FileTest, AnEntryClaimingFourGigabytesCostsOnlyWhatIsRead) {
-    writeArchiveClaimingFourGigabytes(path("big.zip"));
-    EXPECT_EQ(dxlib_file_size(path("big/big.bin").c_str()), 0xFFFFFFF0);
+    writeArchiveClaimingFourGigabytes(file("big.zip"));
+    EXPECT_EQ(dxlib_file_size(file("big/big.bin").c_str()), 0xFFFFFFF0);
     const long before = peakKilobytes();
-    const int handle = dxlib_file_open(path("big/big.bin").c_str());
+    const int handle = dxlib_file_open(file("big/big.bin").c_str());
     ASSERT_GT(handle, 0);
     std::vector<char> buffer(256 << 10);
     std::int64_t total = 0;
     for (int got; (got = dxlib_file_read(buffer.data(), static_cast<int>(buffer.size()), handle)) > 0;) total += got;
     EXPECT_EQ(total, 1 << 20);
     EXPECT_EQ(dxlib_file_close(handle), 0);
-    EXPECT_EQ(dxlib_image_load(path("big/big.bin").c_str(), 0, 0, 0), -1);
+    EXPECT_EQ(dxlib_image_load(file("big/big.bin").c_str(), 0, 0, 0), -1);
     EXPECT_LT(peakKilobytes() - before, 16 * 1024) << "kilobytes";
 }
 

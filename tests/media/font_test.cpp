@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "bmp_reader.h"
-#include "log_capture.h"
-#include "scratch_dir.h"
 #include "tovra_media.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -77,15 +76,13 @@ Ink inkOf(const Bitmap& screen, int x1 = 0, int x2 = kScreenWidth) {
     return ink;
 }
 
-class FontTest : public ::testing::Test {
+class FontTest : public tovra::test::WindowTest {
 protected:
     void SetUp() override {
-        unsetenv("TOVRA_MEDIA_SCRIPT");
-        ASSERT_FALSE(scratch_.path().empty());
-        ASSERT_EQ(dxlib_window_init(kScreenWidth, kScreenHeight, "font test", -1, 1, 0, 0, 0), 0);
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
+        ASSERT_EQ(init(kScreenWidth, kScreenHeight), 0);
         clear();
     }
-    void TearDown() override { dxlib_window_exit(); }
 
     static void clear() {
         dxlib_window_background_color(0, 0, 0);
@@ -100,7 +97,7 @@ protected:
         return dxlib_font_get_width(text.c_str(), static_cast<int>(text.size()), handle);
     }
     Bitmap capture() const {
-        const std::string path = scratch_.file("capture.bmp");
+        const std::string path = file("capture.bmp");
         EXPECT_EQ(dxlib_window_write_screen_image_bmp(0, 0, kScreenWidth, kScreenHeight, path.c_str()), 0);
         const std::optional<Bitmap> bitmap = tovra::test::readBmp(path);
         EXPECT_TRUE(bitmap.has_value());
@@ -113,8 +110,6 @@ protected:
         EXPECT_EQ(dxlib_font_draw(x, y, text.c_str(), dxlib_color(255, 255, 255), handle), 0);
         return inkOf(capture());
     }
-
-    tovra::test::ScratchDir scratch_;
 };
 
 // ---- Glyphs -----------------------------------------------------------------
@@ -419,15 +414,13 @@ TEST_F(FontTest, AFailedLoadLogsTheFaceAndWhy) {
     const auto loadAtSize = [](int size) {
         return [size] { return dxlib_font_load(kProportional.c_str(), size, -1, 0); };
     };
-    tovra::test::expectEachLoadLogsItsLine(
-        scratch_.file("log.txt"),
-        {
-            {"size 0", loadAtSize(0),
-             "font \"MS Pゴシック\" at size 0 not loaded: the size is not a positive number of pixels"},
-            {"negative size", loadAtSize(-16),
-             "font \"MS Pゴシック\" at size -16 not loaded: the size is not a positive number of pixels"},
-        });
-    ASSERT_EQ(dxlib_window_init(kScreenWidth, kScreenHeight, "font test", -1, 1, 0, 0, 0), 0);
+    expectEachLoadLogsItsLine({
+        {"size 0", loadAtSize(0),
+         "font \"MS Pゴシック\" at size 0 not loaded: the size is not a positive number of pixels"},
+        {"negative size", loadAtSize(-16),
+         "font \"MS Pゴシック\" at size -16 not loaded: the size is not a positive number of pixels"},
+    });
+    ASSERT_EQ(init(kScreenWidth, kScreenHeight), 0);
 }
 
 TEST_F(FontTest, NothingLoadsOrDrawsWhileThePlatformIsDown) {

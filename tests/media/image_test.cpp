@@ -1,7 +1,6 @@
 // The image exports, run headless: pictures are written at run time, loaded,
 // drawn into the back buffer and read back through the BMP writer.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,10 +14,9 @@
 #include <vector>
 
 #include "bmp_reader.h"
-#include "log_capture.h"
 #include "picture_writer.h"
-#include "scratch_dir.h"
 #include "tovra_media.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -46,17 +44,15 @@ std::vector<Rgba> gridPixels() {
     return pixels;
 }
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public tovra::test::WindowTest {
 protected:
     void SetUp() override {
-        unsetenv("TOVRA_MEDIA_SCRIPT");
-        ASSERT_FALSE(scratch_.path().empty());
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
         start();
     }
-    void TearDown() override { dxlib_window_exit(); }
 
-    void start() {
-        ASSERT_EQ(dxlib_window_init(kScreenWidth, kScreenHeight, "image test", -1, 1, 0, 0, 0), 0);
+    void start(int screenWidth = kScreenWidth) {
+        ASSERT_EQ(init(screenWidth, kScreenHeight), 0);
         clearTo(kBackground);
     }
     static void clearTo(const Rgba& colour) {
@@ -64,7 +60,6 @@ protected:
         dxlib_window_background_fill();
     }
 
-    std::string file(const std::string& name) const { return scratch_.file(name); }
     std::string write(const std::string& name, const std::vector<unsigned char>& bytes) const {
         const std::string path = file(name);
         EXPECT_TRUE(tovra::test::writeFile(path, bytes));
@@ -100,7 +95,6 @@ protected:
     }
 
 private:
-    tovra::test::ScratchDir scratch_;
     int files_ = 0;
 };
 
@@ -447,35 +441,33 @@ TEST_F(ImageTest, EachFailedLoadLogsThePictureAndWhy) {
     const std::string hugeFile = write("huge.png", withClaimedSize(png, 16384, 16384));
     const std::string largerFile = write("larger.png", withClaimedSize(png, 16385, 1));
     const std::string missing = file("none.png");
-    tovra::test::expectEachLoadLogsItsLine(
-        file("log.txt"),
-        {
-            {"missing file", [&] { return dxlib_image_load(missing.c_str(), 0, 0, 0); },
-             "picture \"" + missing + "\" not loaded: not found"},
-            // 絵.png, named in code page 932 as the game names its files.
-            {"code page 932 name", [&] { return dxlib_image_load(file("\x8a\x47.png").c_str(), 0, 0, 0); },
-             "picture \"" + file("絵.png") + "\" not loaded: not found"},
-            {"text file", [&] { return dxlib_image_load(textFile.c_str(), 0, 0, 0); },
-             "picture \"" + textFile + "\" not loaded: not a picture"},
-            {"damaged file", [&] { return dxlib_image_load(halfFile.c_str(), 0, 0, 0); },
-             "picture \"" + halfFile + "\" not loaded: damaged"},
-            {"larger than a picture may be", [&] { return dxlib_image_load(largerFile.c_str(), 0, 0, 0); },
-             "picture \"" + largerFile + "\" not loaded: larger than 16384 pixels on a side"},
+    expectEachLoadLogsItsLine({
+        {"missing file", [&] { return dxlib_image_load(missing.c_str(), 0, 0, 0); },
+         "picture \"" + missing + "\" not loaded: not found"},
+        // 絵.png, named in code page 932 as the game names its files.
+        {"code page 932 name", [&] { return dxlib_image_load(file("\x8a\x47.png").c_str(), 0, 0, 0); },
+         "picture \"" + file("絵.png") + "\" not loaded: not found"},
+        {"text file", [&] { return dxlib_image_load(textFile.c_str(), 0, 0, 0); },
+         "picture \"" + textFile + "\" not loaded: not a picture"},
+        {"damaged file", [&] { return dxlib_image_load(halfFile.c_str(), 0, 0, 0); },
+         "picture \"" + halfFile + "\" not loaded: damaged"},
+        {"larger than a picture may be", [&] { return dxlib_image_load(largerFile.c_str(), 0, 0, 0); },
+         "picture \"" + largerFile + "\" not loaded: larger than 16384 pixels on a side"},
 #ifndef __SANITIZE_ADDRESS__
-            // AddressSanitizer's operator new ends the program when memory cannot
-            // be had, where the library would see std::bad_alloc.
-            {"too large",
-             [&] {
-                 const AddressSpaceLimit limit(512 << 20);
-                 return dxlib_image_load(hugeFile.c_str(), 0, 0, 0);
-             },
-             "picture \"" + hugeFile + "\" not loaded: too large for memory"},
+        // AddressSanitizer's operator new ends the program when memory cannot
+        // be had, where the library would see std::bad_alloc.
+        {"too large",
+         [&] {
+             const AddressSpaceLimit limit(512 << 20);
+             return dxlib_image_load(hugeFile.c_str(), 0, 0, 0);
+         },
+         "picture \"" + hugeFile + "\" not loaded: too large for memory"},
 #endif
-            {"text in memory", [&] { return dxlib_image_load_from_memory(text.data(), int(text.size()), 0, 0, 0); },
-             "picture from memory (6 bytes) not loaded: not a picture"},
-            {"damaged memory", [&] { return dxlib_image_load_from_memory(half.data(), int(half.size()), 0, 0, 0); },
-             "picture from memory (" + std::to_string(half.size()) + " bytes) not loaded: damaged"},
-        });
+        {"text in memory", [&] { return dxlib_image_load_from_memory(text.data(), int(text.size()), 0, 0, 0); },
+         "picture from memory (6 bytes) not loaded: not a picture"},
+        {"damaged memory", [&] { return dxlib_image_load_from_memory(half.data(), int(half.size()), 0, 0, 0); },
+         "picture from memory (" + std::to_string(half.size()) + " bytes) not loaded: damaged"},
+    });
     start();
 }
 
@@ -787,8 +779,7 @@ TEST_F(ImageTest, OpaquePicturesOfOddWidthCopyOntoScreensOfEitherWidth) {
     for (int screenWidth : {kScreenWidth, kScreenWidth - 1}) {
         SCOPED_TRACE(screenWidth);
         dxlib_window_exit();
-        ASSERT_EQ(dxlib_window_init(screenWidth, kScreenHeight, "image test", -1, 1, 0, 0, 0), 0);
-        clearTo(kBackground);
+        ASSERT_NO_FATAL_FAILURE(start(screenWidth));
         const int handle = load(png);
         // Across the right edge: four of the five columns show.
         const int left = screenWidth - 4;
@@ -904,11 +895,8 @@ TEST_F(ImageTest, RebuildKeepsAPictureWhoseFileIsGoneOrBroken) {
 
 TEST_F(ImageTest, LostDisplayDeviceRebuildsFileImages) {
     dxlib_window_exit();
-    const std::string script = file("script.txt");
-    std::ofstream(script) << "2 device-lost\n";
-    setenv("TOVRA_MEDIA_SCRIPT", script.c_str(), 1);
+    useScript("2 device-lost\n");
     start();
-    unsetenv("TOVRA_MEDIA_SCRIPT");
 
     const std::string path = write("device.png", encodePng(pngOf(1, 1, {kRed})));
     const int handle = dxlib_image_load(path.c_str(), 0, 0, 0);

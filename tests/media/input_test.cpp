@@ -2,39 +2,21 @@
 // script: each frame is one dxlib_window_update, and what the script does in
 // frame N is read right after that update.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
 #include "tovra_media.h"
+#include "window_fixture.h"
 
 namespace {
 
 constexpr int kReturn = 0x1C, kNumpadEnter = 0x9C, kA = 0x1E, kLeft = 0xCB;
 constexpr int kDown = 0x1, kLeftBit = 0x2, kRight = 0x4, kUp = 0x8;
 
-class ScriptedInput : public ::testing::Test {
+class ScriptedInput : public tovra::test::WindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(scratch_.path().empty());
-        setenv("TOVRA_MEDIA_HEADLESS", "1", 0);
-    }
-    void TearDown() override {
-        dxlib_window_exit();
-        unsetenv("TOVRA_MEDIA_SCRIPT");
-    }
-
-    std::string useScript(const std::string& text) {
-        const std::string path = scratch_.file("input.txt");
-        std::ofstream(path) << text;
-        setenv("TOVRA_MEDIA_SCRIPT", path.c_str(), 1);
-        return path;
-    }
-    static int init() { return dxlib_window_init(800, 600, "input", -1, 1, 1, 0, 0); }
     void start(const std::string& script) {
         useScript(script);
         ASSERT_EQ(init(), 0);
@@ -58,7 +40,6 @@ protected:
     }
 
 private:
-    tovra::test::ScratchDir scratch_;
     int frames_ = 0;
 };
 

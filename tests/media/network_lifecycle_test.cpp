@@ -5,14 +5,13 @@
 #include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "network_support.h"
-#include "scratch_dir.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -22,13 +21,8 @@ using tovra::test::openLibraryServer;
 using tovra::test::pattern;
 using tovra::test::waitFor;
 
-int initHeadless(int log = 0) { return dxlib_window_init(800, 600, "test", -1, 1, 0, 0, log); }
-
-class NetworkLifecycleTest : public ::testing::Test {
+class NetworkLifecycleTest : public tovra::test::WindowTest {
 protected:
-    void SetUp() override { unsetenv("TOVRA_MEDIA_SCRIPT"); }
-    void TearDown() override { dxlib_window_exit(); }
-
     // The results of every export that needs something of the network.
     static void expectNothingToWorkOn(const std::vector<int>& handles) {
         EXPECT_EQ(dxlib_tcp_server_listen_accept(), -1);
@@ -73,7 +67,7 @@ TEST_F(NetworkLifecycleTest, EveryExportWorksBeforeInitAndGoesOnAfterIt) {
     for (const bool initialised : {false, true}) {
         SCOPED_TRACE(initialised ? "after init" : "before init");
         if (initialised) {
-            ASSERT_EQ(initHeadless(), 0);
+            ASSERT_EQ(init(), 0);
         }
         const std::vector<unsigned char> bytes = pattern(5000, initialised);
         EXPECT_EQ(dxlib_tcp_write(client, bytes.data(), 5000), 0);
@@ -101,7 +95,7 @@ TEST_F(NetworkLifecycleTest, ExitClosesEverythingAndTheNextUseStartsAgain) {
     for (const bool initialised : {false, true}) {
         SCOPED_TRACE(initialised ? "window up" : "no window");
         if (initialised) {
-            ASSERT_EQ(initHeadless(), 0);
+            ASSERT_EQ(init(), 0);
         }
         const int port = openLibraryServer();
         ASSERT_GT(port, 0);
@@ -144,7 +138,7 @@ TEST_F(NetworkLifecycleTest, WindowUpdatePumpsTheNetworkBeforeAndAfterInit) {
     for (const bool initialised : {false, true}) {
         SCOPED_TRACE(initialised ? "after init" : "before init");
         if (initialised) {
-            ASSERT_EQ(initHeadless(), 0);
+            ASSERT_EQ(init(), 0);
         }
         const tovra::test::Listener listener;
         const int handle = dxlib_tcp_client_open(listener.port, 127, 0, 0, 1);
@@ -171,9 +165,7 @@ TEST_F(NetworkLifecycleTest, AFailedInitLeavesTheNetworkAlone) {
     ASSERT_GE(client, 0);
     ASSERT_GE(server, 0);
     setenv("TOVRA_MEDIA_SEED", "not a number", 1);
-    const int initialised = initHeadless();
-    unsetenv("TOVRA_MEDIA_SEED");
-    ASSERT_EQ(initialised, -1);
+    ASSERT_EQ(init(), -1);
 
     EXPECT_EQ(dxlib_tcp_is_connect(client), 1);
     EXPECT_EQ(dxlib_tcp_is_connect(server), 1);
@@ -214,7 +206,7 @@ std::vector<unsigned char> silentWave(std::uint32_t frames) {
 // pumping can see that and close the library's end, which the peer then
 // sees without another call to the library.
 TEST_F(NetworkLifecycleTest, AWaitingSoundPlayPumpsTheNetwork) {
-    ASSERT_EQ(initHeadless(), 0);
+    ASSERT_EQ(init(), 0);
     const std::vector<unsigned char> wave = silentWave(4800);
     const int sound = dxlib_sound_load_from_memory(wave.data(), static_cast<int>(wave.size()));
     ASSERT_GE(sound, 0);
@@ -234,19 +226,14 @@ TEST_F(NetworkLifecycleTest, AWaitingSoundPlayPumpsTheNetwork) {
 }
 
 TEST_F(NetworkLifecycleTest, TheLogNamesTheAddressOfAFailedConnect) {
-    tovra::test::ScratchDir scratch;
-    ASSERT_FALSE(scratch.path().empty());
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(scratch.path());
-    ASSERT_EQ(initHeadless(1), 0);
+    ASSERT_EQ(init(800, 600, 1), 0);
     const int port = tovra::test::freePort();
     const int handle = dxlib_tcp_client_open(port, 127, 0, 0, 1);
     ASSERT_GE(handle, 0);
     EXPECT_EQ(awaitReport(dxlib_tcp_lost), handle);
     EXPECT_EQ(dxlib_window_exit(), 0);
     std::stringstream log;
-    log << std::ifstream(scratch.file("Log.txt")).rdbuf();
-    std::filesystem::current_path(previous);
+    log << std::ifstream(file("Log.txt")).rdbuf();
     EXPECT_NE(log.str().find("127.0.0.1:" + std::to_string(port)), std::string::npos) << log.str();
 }
 

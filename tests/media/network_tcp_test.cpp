@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "network_support.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -27,10 +28,8 @@ using tovra::test::waitFor;
 constexpr int kReceiveBound = 16 * 1024 * 1024;
 constexpr int kSendBound = 64 * 1024 * 1024;
 
-class TcpTest : public ::testing::Test {
+class TcpTest : public tovra::test::WindowTest {
 protected:
-    void TearDown() override { dxlib_window_exit(); }
-
     // No more reports come while the library is pumped for a while.
     static void expectNoMoreLosses() {
         for (int i = 0; i < 50; ++i) {

@@ -6,6 +6,7 @@
 
 #include "loopback.h"
 #include "tovra_media.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -33,10 +34,8 @@ Received readDatagram(int handle, int bufferSize) {
     return got;
 }
 
-class UdpTest : public ::testing::Test {
+class UdpTest : public tovra::test::WindowTest {
 protected:
-    void TearDown() override { dxlib_window_exit(); }
-
     // A library socket on a port that was free, and that port.
     struct Bound {
         int handle = -1;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <numbers>
@@ -18,10 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "log_capture.h"
 #include "picture_writer.h"
-#include "scratch_dir.h"
 #include "tovra_media.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -149,25 +147,18 @@ double decibels(double ratio) { return 20 * std::log10(ratio); }
 // output), well below anything played.
 constexpr double kSilence = 4.0 / 32768;
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public tovra::test::WindowTest {
 protected:
     void SetUp() override {
-        unsetenv("TOVRA_MEDIA_SCRIPT");
-        ASSERT_FALSE(scratch_.path().empty());
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
         start();
     }
-    void TearDown() override {
-        dxlib_window_exit();
-        unsetenv("TOVRA_MEDIA_AUDIO_CAPTURE");
-        unsetenv("TOVRA_MEDIA_SCRIPT");
-    }
 
-    // Brings the library up with a new capture (and that input script).
-    void start(const std::string& script = {}) {
+    // Brings the library up with a new capture.
+    void start() {
         capture_ = file("capture" + std::to_string(++captures_) + ".wav");
         setenv("TOVRA_MEDIA_AUDIO_CAPTURE", capture_.c_str(), 1);
-        if (!script.empty()) setenv("TOVRA_MEDIA_SCRIPT", script.c_str(), 1);
-        ASSERT_EQ(dxlib_window_init(32, 24, "sound test", -1, 1, 0, 0, 0), 0);
+        ASSERT_EQ(init(32, 24), 0);
     }
     // For each case of a table: a library of its own.
     void restart() {
@@ -175,7 +166,6 @@ protected:
         start();
     }
 
-    std::string file(const std::string& name) const { return scratch_.file(name); }
     std::string write(const std::vector<unsigned char>& bytes) {
         const std::string path = file("sound" + std::to_string(++files_));
         EXPECT_TRUE(tovra::test::writeFile(path, bytes));
@@ -222,7 +212,6 @@ protected:
     }
 
 private:
-    tovra::test::ScratchDir scratch_;
     int files_ = 0, captures_ = 0;
     std::string capture_;
 };
@@ -462,10 +451,9 @@ TEST_F(SoundTest, TypeNormalReturnsAfterTheSoundsLength) {
 }
 
 TEST_F(SoundTest, TypeNormalReturnsAtOnceOnceTheWindowIsClosed) {
-    const std::string script = file("quit.script");
-    std::ofstream(script) << "1 quit\n";
     dxlib_window_exit();
-    start(script);
+    useScript("1 quit\n");
+    start();
     const int handle = loadWave(sine(1000, 1000));
     ASSERT_EQ(dxlib_window_update(), -1);
     ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_normal), 0);
@@ -585,22 +573,20 @@ TEST_F(SoundTest, EachFailedLoadLogsTheSoundAndWhy) {
     const std::string textFile = write(text);
     const std::string halfFile = write(half);
     const std::string surround = write(wave(sine(1000, 100, {kAmplitude, kAmplitude, kAmplitude})));
-    tovra::test::expectEachLoadLogsItsLine(
-        file("log.txt"),
-        {
-            {"missing file", [&] { return dxlib_sound_load(missing.c_str()); },
-             "sound \"" + missing + "\" not loaded: not found"},
-            {"text file", [&] { return dxlib_sound_load(textFile.c_str()); },
-             "sound \"" + textFile + "\" not loaded: not a sound"},
-            {"WAVE cut in half", [&] { return dxlib_sound_load(halfFile.c_str()); },
-             "sound \"" + halfFile + "\" not loaded: damaged"},
-            {"three channels", [&] { return dxlib_sound_load(surround.c_str()); },
-             "sound \"" + surround + "\" not loaded: 3 channels, where mono and stereo play"},
-            {"text in memory", [&] { return dxlib_sound_load_from_memory(text.data(), int(text.size())); },
-             "sound from memory (6 bytes) not loaded: not a sound"},
-            {"no bytes", [&] { return dxlib_sound_load_from_memory(whole.data(), 0); },
-             "sound from memory (0 bytes) not loaded: no data"},
-        });
+    expectEachLoadLogsItsLine({
+        {"missing file", [&] { return dxlib_sound_load(missing.c_str()); },
+         "sound \"" + missing + "\" not loaded: not found"},
+        {"text file", [&] { return dxlib_sound_load(textFile.c_str()); },
+         "sound \"" + textFile + "\" not loaded: not a sound"},
+        {"WAVE cut in half", [&] { return dxlib_sound_load(halfFile.c_str()); },
+         "sound \"" + halfFile + "\" not loaded: damaged"},
+        {"three channels", [&] { return dxlib_sound_load(surround.c_str()); },
+         "sound \"" + surround + "\" not loaded: 3 channels, where mono and stereo play"},
+        {"text in memory", [&] { return dxlib_sound_load_from_memory(text.data(), int(text.size())); },
+         "sound from memory (6 bytes) not loaded: not a sound"},
+        {"no bytes", [&] { return dxlib_sound_load_from_memory(whole.data(), 0); },
+         "sound from memory (0 bytes) not loaded: no data"},
+    });
     start();
 }
 

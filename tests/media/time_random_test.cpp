@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
@@ -72,23 +73,51 @@ std::mt19937 reference1998(std::uint32_t seed) {
     return generator;
 }
 
-// Compares many values of the export with the reference; the maxima include
-// INT_MAX, which shows 31 of the 32 bits of every raw value.
+// Compares many values of the export with the reference. At INT_MAX a value
+// is the raw output without its lowest bit (kScaledDraws shows that too).
 void expectSequence(std::mt19937 reference, int count) {
-    const int maxima[] = {INT_MAX, 0, 1, 5, 99, 65535, 1000000007, -1, -2, INT_MIN, INT_MAX - 1};
     for (int i = 0; i < count; ++i) {
-        const int maximum = maxima[i % std::size(maxima)];
-        const std::int64_t raw = reference();
-        const int expected = static_cast<int>((raw * (static_cast<std::int64_t>(maximum) + 1)) >> 32);
-        ASSERT_EQ(dxlib_random_get_value(maximum), expected) << "value " << i << ", maximum " << maximum;
+        ASSERT_EQ(dxlib_random_get_value(INT_MAX), static_cast<int>(reference() >> 1)) << "value " << i;
     }
 }
 
+// 2000 values go through four twists of the state.
 TEST_F(WindowTest, RandomFollowsMt19937WithThe1998Seeding) {
     for (const int seed : {0, 1, 4357, -1, INT_MAX, 12345678}) {
         SCOPED_TRACE(seed);
         dxlib_random_init(seed);
         expectSequence(reference1998(static_cast<std::uint32_t>(seed)), 2000);
+    }
+}
+
+// The maxima of kScaledDraws' columns, asked for in this order.
+constexpr int kMaxima[] = {0, 1, 5, 99, 65535, 1000000007, INT_MAX - 1, INT_MAX, -1, -2, INT_MIN};
+
+// The first values after dxlib_random_init(seed), one at each maximum in
+// turn, worked out once by a separate implementation of the 1998 seeding,
+// MT19937 and the scaling (the upper 32 bits of the signed 64-bit product of
+// the output and maximum + 1). Negative maxima go through the same product:
+// -1 gives 0, -2 gives -1 and INT_MIN half the output rounded up, negated.
+struct ScaledDraws {
+    int seed;
+    int values[std::size(kMaxima)];
+};
+constexpr ScaledDraws kScaledDraws[] = {
+    {4357, {0, 0, 4, 68, 37594, 810778193, 582148521, 1799097784, 0, -1, -383557656}},
+    {0, {0, 1, 3, 65, 43655, 249847915, 608435322, 1745734100, 0, -1, -265811640}},
+    {1, {0, 1, 0, 13, 51206, 342152522, 1751947120, 1886233828, 0, -1, -1001856919}},
+    {-1, {0, 0, 2, 61, 36613, 702754737, 1141399112, 587500341, 0, -1, -1884027374}},
+    {INT_MAX, {0, 1, 5, 19, 8505, 116627960, 320219521, 1947925758, 0, -1, -659918373}},
+    {12345678, {0, 0, 1, 5, 62596, 350524288, 532197652, 2003430920, 0, -1, -1587216445}},
+};
+
+TEST_F(WindowTest, RandomValueScalesTheOutputByTheMaximumPlusOne) {
+    for (const ScaledDraws& draws : kScaledDraws) {
+        SCOPED_TRACE(draws.seed);
+        dxlib_random_init(draws.seed);
+        for (std::size_t i = 0; i < std::size(kMaxima); ++i) {
+            EXPECT_EQ(dxlib_random_get_value(kMaxima[i]), draws.values[i]) << "maximum " << kMaxima[i];
+        }
     }
 }
 

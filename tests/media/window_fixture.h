@@ -1,7 +1,8 @@
-// The fixture of the suites that run the real library headless through its
-// window exports: a scratch folder as the working directory, no script, no
-// seed, no recording and no renderer from the environment, and the platform
-// taken down after each case.
+// The fixture of every suite that runs the real library headless through its
+// exports: a scratch folder as the working directory, none of the library's
+// driver variables from the environment but the headless one, and the
+// platform taken down after each case. Suites that want the platform up for
+// every case call init in a SetUp of their own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,9 +35,18 @@ inline std::vector<unsigned char> solidPng(int width, int height, int red, int g
         pngOf(width, height, std::vector<Rgba>(static_cast<std::size_t>(width) * height, Rgba{red, green, blue})));
 }
 
+// A load that must fail, and the one line that the log must hold for it.
+struct LoadFailure {
+    const char* name;
+    std::function<int()> load;
+    std::string line;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // ctest sets it; a suite started by hand stays headless all the same.
+        setenv("TOVRA_MEDIA_HEADLESS", "1", 0);
         clearVariables();
         ASSERT_FALSE(scratch_.path().empty());
         previous_ = std::filesystem::current_path();
@@ -47,8 +59,8 @@ protected:
         clearVariables();
     }
     static void clearVariables() {
-        for (const char* name :
-             {"TOVRA_MEDIA_SCRIPT", "TOVRA_MEDIA_SEED", "TOVRA_MEDIA_RECORD", "TOVRA_MEDIA_RENDERER"})
+        for (const char* name : {"TOVRA_MEDIA_SCRIPT", "TOVRA_MEDIA_SEED", "TOVRA_MEDIA_RECORD", "TOVRA_MEDIA_RENDERER",
+                                 "TOVRA_MEDIA_LOG", "TOVRA_MEDIA_AUDIO_CAPTURE"})
             unsetenv(name);
     }
 
@@ -63,6 +75,21 @@ protected:
         return path;
     }
     std::string file(const std::string& name) const { return scratch_.file(name); }
+    const std::filesystem::path& scratchFolder() const { return scratch_.path(); }
+
+    // Each load in a run of its own gives -1 and logs its line, and no other
+    // failed load. The platform is down afterwards.
+    void expectEachLoadLogsItsLine(const std::vector<LoadFailure>& failures) {
+        for (const LoadFailure& failure : failures) {
+            SCOPED_TRACE(failure.name);
+            int handle = 0;
+            const std::string log = logOfRun([&] { handle = failure.load(); });
+            EXPECT_EQ(handle, -1);
+            EXPECT_NE(log.find(failure.line), std::string::npos) << log;
+            EXPECT_EQ(log.find("not loaded", log.find("not loaded") + 1), std::string::npos) << "one line only:\n"
+                                                                                             << log;
+        }
+    }
     // A 2 by 2 picture loaded green from a file that is then made blue on
     // disk: only a rebuild from the file shows blue.
     int pictureChangedOnDisk() {
@@ -80,6 +107,23 @@ protected:
     }
 
 private:
+    // The log of an init, run and exit of its own, written through
+    // TOVRA_MEDIA_LOG whatever init's log flag says. The platform is brought
+    // down before, and is down after.
+    std::string logOfRun(const std::function<void()>& run) {
+        const std::string logPath = file("run.log");
+        dxlib_window_exit();
+        setenv("TOVRA_MEDIA_LOG", logPath.c_str(), 1);
+        const bool up = init(64, 48) == 0;
+        unsetenv("TOVRA_MEDIA_LOG");
+        EXPECT_TRUE(up);
+        if (up) run();
+        dxlib_window_exit();
+        std::stringstream text;
+        text << std::ifstream(logPath).rdbuf();
+        return text.str();
+    }
+
     ScratchDir scratch_;
     std::filesystem::path previous_;
 };
