@@ -22,6 +22,8 @@ constexpr std::uint64_t kListenerMark = ~std::uint64_t{0};
 
 }  // namespace
 
+Network::Running::Running() = default;
+
 Network::Network(handles::HandleTable& handles) : handles_(handles) {}
 
 // Its connections count themselves here: none may outlive it.

@@ -70,6 +70,7 @@ public:
 
 private:
     struct Running {
+        Running();  // out of line: clang asks for it while Network is still incomplete
         Socket poller;  // the epoll instance every open socket is registered with
         Socket listener;
         // Handles to report, in the order their events came. A killed
