@@ -40,3 +40,18 @@ target_link_libraries(media_sound_test PRIVATE PkgConfig::SNDFILE PkgConfig::PNG
 
 # The file suite makes its archives with libzip.
 target_link_libraries(media_file_test PRIVATE PkgConfig::LIBZIP)
+
+# The library's families include each other only downwards and without a
+# cycle (media/platform/README.md); the checker's own fixtures show that it
+# passes a layered tree and names every include that breaks the direction.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME media_family_graph
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_family_graph.py ${PROJECT_SOURCE_DIR})
+foreach(fixture_and_exit layered:0 back_edge:1 cycle:1 unplaced_family:1)
+  string(REPLACE ":" ";" fixture_and_exit ${fixture_and_exit})
+  list(GET fixture_and_exit 0 fixture)
+  list(GET fixture_and_exit 1 expected_exit)
+  add_test(NAME media_family_graph_checker_${fixture}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/check_fixture.py
+      ${PROJECT_SOURCE_DIR}/tools/check_family_graph.py ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/${fixture} ${expected_exit})
+endforeach()
