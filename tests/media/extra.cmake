@@ -51,3 +51,18 @@ add_test(NAME media_ends_without_exit
 set_tests_properties(media_ends_without_exit PROPERTIES
   ENVIRONMENT "${TOVRA_HEADLESS_ENV}"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error|tovra_media")
+
+# The library's families include each other only downwards and without a
+# cycle (media/platform/README.md); the checker's own fixtures show that it
+# passes a layered tree and names every include that breaks the direction.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME media_family_graph
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_family_graph.py ${PROJECT_SOURCE_DIR})
+foreach(fixture_and_exit layered:0 back_edge:1 cycle:1 unplaced_family:1)
+  string(REPLACE ":" ";" fixture_and_exit ${fixture_and_exit})
+  list(GET fixture_and_exit 0 fixture)
+  list(GET fixture_and_exit 1 expected_exit)
+  add_test(NAME media_family_graph_checker_${fixture}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/check_fixture.py
+      ${PROJECT_SOURCE_DIR}/tools/check_family_graph.py ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/${fixture} ${expected_exit})
+endforeach()

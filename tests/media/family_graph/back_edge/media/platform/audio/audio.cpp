@@ -1,0 +1,5 @@
+#include "audio.h"
+
+#include <AL/al.h>
+
+#include "platform/core/platform.h"

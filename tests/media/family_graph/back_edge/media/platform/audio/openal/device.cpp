@@ -1,0 +1,2 @@
+#include "platform/audio/audio.h"
+#include "platform/backends.h"

@@ -1,0 +1,3 @@
+#include "log.h"
+
+#include "export_guard.h"

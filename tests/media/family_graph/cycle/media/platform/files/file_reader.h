@@ -1,0 +1,2 @@
+#pragma once
+#include "platform/handles/handle_table.h"

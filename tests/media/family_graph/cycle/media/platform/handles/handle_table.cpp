@@ -1,0 +1,3 @@
+#include "handle_table.h"
+
+#include "platform/files/file_reader.h"

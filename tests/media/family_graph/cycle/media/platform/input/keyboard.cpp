@@ -1,0 +1,3 @@
+#include "keyboard.h"
+
+#include "platform/script/script.h"

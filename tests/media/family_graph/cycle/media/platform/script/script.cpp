@@ -1,0 +1,3 @@
+#include "script.h"
+
+#include "platform/video/window.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/audio/audio.h"
+#include "platform/video/window.h"

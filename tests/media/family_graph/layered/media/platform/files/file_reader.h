@@ -1,0 +1,2 @@
+#pragma once
+#include "text/cp932.h"

@@ -1,0 +1,3 @@
+#include "../window.h"
+#include "platform/log/log.h"
+#include "platform/video/window.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include <SDL.h>
+
+#include "platform/images/picture.h"
