@@ -106,7 +106,7 @@ def indented(block):
     out = []
     for line in block:
         if depth(line) == 2:
-            tag, gap, description = re.match(r"  (\S+)(\s*)(.*)", line).groups()
+            tag, _, description = re.match(r"  (\S+)(\s*)(.*)", line).groups()
             column = len(line) - len(description) if description else None
             out += [".TP", f".B {escape(tag)}"]
             deeper = []

@@ -4,11 +4,11 @@
 # pkg-config alone and run headless, the game started headless from
 # /usr/games, and then all three purged, leaving none of their files and no
 # trace in the dynamic linker's cache. It changes the system, so it runs as
-# root only (as CI does), and not where any of the three is installed
-# already; otherwise it is skipped (status 77) with a message.
+# root only (as CI does), and not where any of the three or any of their
+# files is there already; otherwise it is skipped (status 77) with a message.
 #   system_packages_test.sh BUILD_DIR PYTHON
 set -euo pipefail
-build=$1 python=$2
+build=$(cd "$1" && pwd) python=$2
 here=$(cd "$(dirname "$0")" && pwd)
 names=(libtovra-media1 libtovra-media-dev tovra-game)
 banner="デバッグ情報"
@@ -29,6 +29,13 @@ for name in "${names[@]}"; do
 done
 mapfile -t debs < <(printf '%s\n' "$build"/packages/{libtovra-media1,libtovra-media-dev,tovra-game}_*.deb)
 for deb in "${debs[@]}"; do [[ -f $deb ]] || fail "no $deb (tools/package-deb.sh makes them)"; done
+# Files of theirs that are there already belong to something else (an
+# installed prefix, an older package), which the test would overwrite.
+while IFS= read -r path; do
+  if [[ -e /$path && ! -d /$path ]]; then
+    skip "/$path is on this machine already, and installing the packages would replace it"
+  fi
+done < <(for deb in "${debs[@]}"; do dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||'; done)
 
 scratch=$(mktemp -d)
 purge() { DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${names[@]}" >"$scratch/purge.log" 2>&1; }
