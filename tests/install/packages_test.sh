@@ -3,8 +3,9 @@
 # in BUILD_DIR/packages/, lintian with no error and no warning on any, every
 # file where the package's layout puts it (and the files that must be there
 # present), the development package's pkg-config file resolving with nothing
-# else on the search path, and every program and library built with the
-# hardening of dpkg-buildflags and without a search path of its own.
+# else on the search path, and every program and library hardened as
+# dpkg-buildflags' hardening=+all makes them (relro, bindnow, PIE; lintian
+# looks for the fortified functions) and without a search path of its own.
 #   packages_test.sh SOURCE_DIR BUILD_DIR PYTHON
 set -euo pipefail
 source=$1 build=$2 python=$3
