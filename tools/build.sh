@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds the project into $TOVRA_BUILD_DIR (default build/).
+# Configures and builds the project into $TOVRA_BUILD_DIR (default build/),
+# on every core: everything, or only the targets named (and what they need).
 # TOVRA_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer.
+#   tools/build.sh [TARGET...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TOVRA_BUILD_DIR:-$root/build}
@@ -12,4 +14,6 @@ if [[ $sanitize == 1 ]]; then
 else
   cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build_dir" -j"$(nproc)"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

@@ -12,9 +12,12 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic
   xvfb xauth xdotool x11-utils imagemagick python3
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils appstream man-db
   sndfile-programs vorbis-tools
   clang libclang-rt-14-dev valgrind
+  # The package test; tools/package-deb.sh installs these itself when it is
+  # run alone.
+  debhelper lintian build-essential
 )
 
 missing=()

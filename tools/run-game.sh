@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the game and starts it with assets/ as its working directory.
+# Builds the game (the library, the framework and the program, none of the
+# tests) and starts it with assets/ as its working directory. Arguments go to
+# the game (--help, --version).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TOVRA_BUILD_DIR:-$root/build}
-TOVRA_BUILD_DIR=$build_dir "$root/tools/build.sh"
+TOVRA_BUILD_DIR=$build_dir "$root/tools/build.sh" tovra_game
 cd "$root/assets"
 exec "$build_dir/bin/tovra_game" "$@"

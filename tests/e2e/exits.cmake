@@ -10,7 +10,6 @@ if(TARGET e2e_wm_close AND TOVRA_XDOTOOL AND TOVRA_XKILL)
         $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR} $<TARGET_FILE:e2e_wm_close>)
     set_tests_properties(e2e_exit_${way} PROPERTIES
       TIMEOUT 240
-      LABELS e2e
       ENVIRONMENT "SDL_AUDIODRIVER=dummy"
       ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
   endforeach()

@@ -7,7 +7,7 @@ function(tovra_game_e2e_of name case)
   add_test(NAME e2e_game_${name}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/game_run.py
       $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR} game_${case} ${ARGN})
-  set_tests_properties(e2e_game_${name} PROPERTIES ENVIRONMENT "${TOVRA_HEADLESS_ENV}" TIMEOUT 300 LABELS e2e)
+  set_tests_properties(e2e_game_${name} PROPERTIES ENVIRONMENT "${TOVRA_HEADLESS_ENV}" TIMEOUT 300)
 endfunction()
 function(tovra_game_e2e name)
   tovra_game_e2e_of(${name} ${name} ${ARGN})

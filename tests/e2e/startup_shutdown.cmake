@@ -29,3 +29,8 @@ if(X11_FOUND AND TOVRA_XVFB)
 else()
   message(WARNING "Xlib or Xvfb is missing: the real-window test of tovra_game is left out")
 endif()
+
+# --help, --version and the arguments the game refuses.
+add_test(NAME e2e_arguments
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/arguments_test.sh $<TARGET_FILE:tovra_game> ${PROJECT_VERSION})
+set_tests_properties(e2e_arguments PROPERTIES TIMEOUT 150)

@@ -131,8 +131,13 @@ def opaque(picture, backdrop):
 
 
 def save(picture, root, relative):
-    """Writes a picture below `root`, creating its folder."""
+    """Writes a picture below `root`, creating its folder: an image, or the
+    text of an SVG document."""
     path = os.path.join(root, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    picture.save(path, optimize=True)
+    if isinstance(picture, str):
+        with open(path, "w", encoding="utf-8") as handle:
+            handle.write(picture + "\n")
+    else:
+        picture.save(path, optimize=True)
     return path

@@ -1,27 +1,57 @@
-"""The program icon: two fanned cards with a star inside a golden ring."""
+"""The game's icon: three heroes' cards fanned out on a rounded tile, the
+front one turned face up with a golden star. One drawing gives the scalable
+icon and every size of the desktop's icon theme; the 64-pixel one is also
+the icon the program carries inside itself (resource id 999)."""
 
 from art import linear, radial, rasterize, star, svg
 
+SIZES = (16, 32, 48, 64, 128, 256)
+# The drawing's own units; the theme's sizes are renderings of it.
+UNITS = 64
 
-def pictures():
+
+def card(x, angle, fill, border, inner):
+    """A card of 22 by 32 units standing on (x, 48), turned about a point
+    below its foot so that the fan keeps within the tile."""
+    return (
+        f'<g transform="rotate({angle} {x + 11} 56)">'
+        f'<rect x="{x}" y="16" width="22" height="32" rx="3" fill="{fill}" stroke="{border}" stroke-width="1.6"/>'
+        f"{inner(x)}"
+        "</g>"
+    )
+
+
+def back_pattern(x):
+    return f'<rect x="{x + 3}" y="19" width="16" height="26" rx="1.8" fill="none" stroke="#f6c95a" stroke-width="1.2"/>'
+
+
+def face(x):
+    return (
+        f'<path d="{star(x + 11, 31.5, 9, 4)}" fill="url(#gem)" stroke="#7a3a06" stroke-width="1.3" stroke-linejoin="round"/>'
+        f'<circle cx="{x + 8.8}" cy="28.8" r="1.5" fill="#fff6cc"/>'
+    )
+
+
+def drawing():
     defs = (
-        radial("disc", [(0, "#3b4fa8"), (1, "#141a4a")], cy=0.4)
-        + linear("ring", [(0, "#ffe58a"), (0.5, "#d9a21e"), (1, "#8a5a0c")])
-        + linear("back", [(0, "#c0324a"), (1, "#6e1430")])
+        radial("tile", [(0, "#4a5fc4"), (1, "#161c52")], cy=0.35, r=0.75)
+        + linear("rim", [(0, "#ffe58a"), (0.5, "#d9a21e"), (1, "#8a5a0c")])
+        + linear("red", [(0, "#d8405a"), (1, "#7a1634")])
+        + linear("green", [(0, "#3fae6a"), (1, "#145a34")])
         + linear("face", [(0, "#fff8e6"), (1, "#f0dcb0")])
         + linear("gem", [(0, "#ffd34a"), (1, "#f07a12")])
     )
     body = (
-        '<circle cx="32" cy="32" r="30" fill="url(#disc)" stroke="url(#ring)" stroke-width="4"/>'
-        '<circle cx="32" cy="32" r="26.5" fill="none" stroke="#1a1030" stroke-width="1" opacity="0.6"/>'
-        '<g transform="rotate(-16 32 36)">'
-        '<rect x="15" y="15" width="24" height="34" rx="3.5" fill="url(#back)" stroke="#2a0a18" stroke-width="1.5"/>'
-        '<rect x="18.5" y="18.5" width="17" height="27" rx="2" fill="none" stroke="#f6c95a" stroke-width="1"/>'
-        "</g>"
-        '<g transform="rotate(12 32 36)">'
-        '<rect x="25" y="16" width="24" height="34" rx="3.5" fill="url(#face)" stroke="#3a2410" stroke-width="1.5"/>'
-        f'<path d="{star(37, 33, 10, 4.3)}" fill="url(#gem)" stroke="#7a3a06" stroke-width="1.2" stroke-linejoin="round"/>'
-        '<circle cx="35" cy="30" r="1.6" fill="#fff6cc"/>'
-        "</g>"
+        '<rect x="2" y="2" width="60" height="60" rx="12" fill="url(#tile)" stroke="url(#rim)" stroke-width="3"/>'
+        + card(21, -24, "url(#red)", "#2a0a18", back_pattern)
+        + card(21, 24, "url(#green)", "#0a2a18", back_pattern)
+        + card(21, 0, "url(#face)", "#3a2410", face)
     )
-    yield "icon/icon999.png", rasterize(svg(64, 64, body, defs), 64, 64)
+    return svg(UNITS, UNITS, body, defs)
+
+
+def pictures():
+    document = drawing()
+    yield "icon/tovra_game.svg", document
+    for size in SIZES:
+        yield f"icon/tovra_game_{size}.png", rasterize(document, size, size)

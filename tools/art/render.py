@@ -48,7 +48,10 @@ def main():
         for relative, picture in module.pictures():
             save(picture, root, relative)
             pictures[relative] = picture
-            print(f"{relative}: {picture.size[0]}x{picture.size[1]} {picture.mode}")
+            if isinstance(picture, str):
+                print(f"{relative}: scalable")
+            else:
+                print(f"{relative}: {picture.size[0]}x{picture.size[1]} {picture.mode}")
     faults = check(pictures)
     for fault in faults:
         print(fault, file=sys.stderr)
