@@ -14,6 +14,10 @@ fail() {
 
 mapfile -t functions < <(nm -D --defined-only "$library" | awk '$2 == "T" && $3 ~ /^dxlib_/ { print $3 }' | sort)
 ((${#functions[@]} > 0)) || { echo "FAIL: $library exports no function"; exit 1; }
+# A set, not a pipe into grep -q: grep would leave before the writer is done,
+# and pipefail would take the writer's SIGPIPE for a missing export.
+declare -A exported=()
+for function in "${functions[@]}"; do exported[$function]=1; done
 for function in "${functions[@]}"; do
   page=$man3/$function.3
   if [[ ! -f $page ]]; then
@@ -24,7 +28,7 @@ for function in "${functions[@]}"; do
 done
 for page in "$man3"/*.3; do
   name=$(basename "$page" .3)
-  [[ $name == tovra_media ]] || printf '%s\n' "${functions[@]}" | grep -qx "$name" || fail "$page is of no export"
+  [[ $name == tovra_media || -n ${exported[$name]:-} ]] || fail "$page is of no export"
 done
 
 # man-db's own check, as lintian runs it: groff's warnings on standard error.

@@ -125,7 +125,7 @@ while IFS= read -r -d '' file; do
   dynamic=$(readelf -d "$file")
   grep -Eq '\((RPATH|RUNPATH)\)' <<<"$dynamic" && fail "$relative has a search path: $(grep -E 'R(UN)?PATH' <<<"$dynamic")"
   grep -Eq 'BIND_NOW|Flags:.* NOW' <<<"$dynamic" || fail "$relative is not bound at once (bindnow)"
-  readelf -lW "$file" | grep -q GNU_RELRO || fail "$relative has no read-only relocations (relro)"
-  readelf -hW "$file" | grep -q 'Type: *DYN' || fail "$relative is not position-independent (PIE)"
+  grep -q GNU_RELRO <<<"$(readelf -lW "$file")" || fail "$relative has no read-only relocations (relro)"
+  grep -q 'Type: *DYN' <<<"$(readelf -hW "$file")" || fail "$relative is not position-independent (PIE)"
 done < <(find "$root" -type f -print0)
 echo "PASS: ${names[*]} built, lintian clean, laid out, hardened, and tovra_media.pc resolves alone"

@@ -49,7 +49,7 @@ trap cleanup EXIT
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${debs[@]}" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log"; fail "apt-get install of the three packages failed"; }
 for name in "${names[@]}"; do dpkg -L "$name"; done | sort -u >"$scratch/files.txt"
-ldconfig -p | grep -q 'libtovra_media\.so\.1 ' || fail "the dynamic linker's cache does not list libtovra_media.so.1"
+grep -q 'libtovra_media\.so\.1 ' <<<"$(ldconfig -p)" || fail "the dynamic linker's cache does not list libtovra_media.so.1"
 man -w dxlib_sound_play >/dev/null || fail "man finds no page dxlib_sound_play"
 
 # A client of the installed library, built with pkg-config alone and run
@@ -96,5 +96,5 @@ while IFS= read -r path; do
   left+=("$path")
 done <"$scratch/files.txt"
 ((${#left[@]} == 0)) || fail "the purge left ${left[*]}"
-! ldconfig -p | grep -q libtovra_media || fail "the dynamic linker's cache still lists libtovra_media"
+! grep -q libtovra_media <<<"$(ldconfig -p)" || fail "the dynamic linker's cache still lists libtovra_media"
 echo "PASS: the three packages installed, a pkg-config client and the game ran from them, and the purge left nothing"
