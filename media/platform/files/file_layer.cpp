@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/files/windows_path.h"
 #include "platform/files/zip/zip_source.h"
 #include "platform/handles/handle_table.h"
+#include "platform/log/log.h"
 #include "text/cp932.h"
 
 namespace tovra::platform::files {
@@ -45,26 +47,41 @@ struct OpenFile : HandleObject {
     std::unique_ptr<FileStream> stream;
 };
 
-}  // namespace
-
 // Each entry point catches what the sources throw (memory running out): the
 // exports above report failures by their result alone.
 
-std::unique_ptr<FileStream> openFile(const char* cp932Path) try {
+// Asks each source in turn; the first failure given is the one kept, since
+// the disk, which comes first, says nothing of a name it does not have.
+template <class Result, class Ask>
+Result firstFromSources(const char* cp932Path, std::string& failure, Ask ask) try {
     const std::string path = fromWindowsPath(cp932Path);
     for (const std::unique_ptr<FileSource>& source : layer().sources) {
-        if (std::unique_ptr<FileStream> file = source->open(path)) return file;
+        std::string reason;
+        if (Result result = ask(*source, path, reason)) return result;
+        if (failure.empty()) failure = std::move(reason);
     }
-    return nullptr;
+    if (failure.empty()) failure = "not found";
+    return Result{};
 } catch (const std::exception&) {
-    return nullptr;
+    failure = "too large for memory";
+    return Result{};
+}
+
+}  // namespace
+
+std::unique_ptr<FileStream> openFile(const char* cp932Path, std::string& failure) {
+    return firstFromSources<std::unique_ptr<FileStream>>(
+        cp932Path, failure,
+        [](FileSource& source, const std::string& path, std::string& reason) { return source.open(path, reason); });
 }
 
 int openHandle(const char* cp932Path) try {
     const int handle = handleTable().add(HandleKind::File, std::make_unique<OpenFile>());
     if (handle < 0) return -1;
-    std::unique_ptr<FileStream> stream = openFile(cp932Path);
+    std::string failure;
+    std::unique_ptr<FileStream> stream = openFile(cp932Path, failure);
     if (!stream) {
+        log::write("file " + log::quoted(cp932Path) + " not opened: " + failure);
         handleTable().release(handle);
         return 0;
     }
@@ -80,9 +97,15 @@ int readHandle(int handle, void* buffer, std::size_t size) {
     return static_cast<int>(file->stream->read(buffer, size));
 }
 
-std::int64_t fileSize(const char* cp932Path) {
-    const std::unique_ptr<FileStream> file = openFile(cp932Path);
-    return file ? file->size() : -1;
+std::int64_t fileSize(const char* cp932Path) try {
+    std::string failure;
+    const std::optional<std::int64_t> size = firstFromSources<std::optional<std::int64_t>>(
+        cp932Path, failure,
+        [](FileSource& source, const std::string& path, std::string& reason) { return source.size(path, reason); });
+    if (!size) log::write("file " + log::quoted(cp932Path) + " not measured: " + failure);
+    return size.value_or(-1);
+} catch (const std::exception&) {
+    return -1;
 }
 
 void setArchivesEnabled(bool enabled) try {

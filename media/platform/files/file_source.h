@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tovra::platform::files {
@@ -41,8 +42,14 @@ class FileSource {
 public:
     virtual ~FileSource() = default;
     // The file at a path (UTF-8, '/' between names), or null when this
-    // source has no file there that can be opened.
-    virtual std::unique_ptr<FileStream> open(const std::string& path) = 0;
+    // source has no file there that can be opened: then failure says why
+    // when the source has something there, and is left empty when not.
+    virtual std::unique_ptr<FileStream> open(const std::string& path, std::string& failure) = 0;
+    // The size of the file at a path, or nothing, with failure as for open.
+    virtual std::optional<std::int64_t> size(const std::string& path, std::string& failure) {
+        const std::unique_ptr<FileStream> file = open(path, failure);
+        return file ? std::optional(file->size()) : std::nullopt;
+    }
 };
 
 }  // namespace tovra::platform::files

@@ -95,11 +95,8 @@ std::shared_ptr<const SharedPixels> decode(std::span<const unsigned char> bytes,
 }
 
 std::shared_ptr<const SharedPixels> decodeFile(const std::string& path, std::uint32_t key, std::string& failure) {
-    const std::optional<std::vector<unsigned char>> bytes = files::readWholeFile(path.c_str());
-    if (!bytes) {
-        failure = files::kWholeFileFailure;
-        return nullptr;
-    }
+    const std::optional<std::vector<unsigned char>> bytes = files::readWholeFile(path.c_str(), failure);
+    if (!bytes) return nullptr;
     return decode(*bytes, key, failure);
 }
 
