@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -522,6 +523,57 @@ TEST_F(SoundTest, ASoundOfAnotherRateLastsItsOwnTime) {
     const Capture capture = playThrough(handle, signal);
     EXPECT_NEAR(static_cast<double>(capture.soundingUntil()), 300 * kFramesPerMillisecond, kFramesPerMillisecond);
     EXPECT_NEAR(capture.risingCrossings(0, 0, kOutputRate / 10), 100, 1);
+}
+
+// The amplitude of one frequency in the captured frames [from, to) of a
+// channel, by Goertzel's algorithm under a Hann window (the same window for
+// every capture, so that levels compare).
+double toneLevel(const Capture& capture, int channel, double hertz, std::size_t from, std::size_t to) {
+    const double step = 2 * std::numbers::pi * hertz / kOutputRate;
+    const double coefficient = 2 * std::cos(step);
+    double previous = 0, beforePrevious = 0;
+    const double count = static_cast<double>(to - from);
+    for (std::size_t frame = from; frame < to; ++frame) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(frame - from) / count);
+        const double next = capture.at(frame, channel) * hann + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = next;
+    }
+    return std::sqrt(previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious);
+}
+
+// Sounds below the output rate are resampled: a band-limited resampler keeps
+// their treble where a linear one dulls it (from 44.1 kHz, -3.8 dB at
+// 15 kHz; from 22.05 kHz, -5 dB at 7.7 kHz). From 44.1 kHz the level holds
+// within 0.5 dB up to 15 kHz. From 22.05 kHz OpenAL Soft 1.19's best sinc
+// interpolates between too few filter phases to do as well: it holds within
+// 1.5 dB up to 0.7 of the Nyquist frequency.
+TEST_F(SoundTest, SoundsBelowTheOutputRateKeepTheirTreble) {
+    struct Case {
+        int rate;
+        double hertz;
+        std::optional<double> toleranceDb;  // nothing: above 0.7 of the Nyquist frequency, measured only
+    };
+    const Case cases[] = {{44100, 5000, 0.5}, {44100, 10000, 0.5}, {44100, 15000, 0.5},
+                          {22050, 5000, 1.5}, {22050, 7700, 1.5},  {22050, 10000, std::nullopt}};
+    const auto levelOf = [&](int rate, double hertz) {
+        restart();
+        const Signal signal = sine(hertz, 500, {kAmplitude}, rate);
+        const int handle = loadWave(signal);
+        EXPECT_GT(handle, 0);
+        const Capture capture = playThrough(handle, signal);
+        // Away from the start and the end, where the resampler's filter
+        // fills and drains.
+        return toneLevel(capture, 0, hertz, 4800, 19200);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, a tone of " + std::to_string(c.hertz) + " Hz");
+        const double loss = decibels(levelOf(c.rate, c.hertz) / levelOf(kOutputRate, c.hertz));
+        std::printf("treble: %d Hz sound, %.0f Hz tone: %+.2f dB against 48000 Hz\n", c.rate, c.hertz, loss);
+        if (c.toleranceDb) {
+            EXPECT_NEAR(loss, 0, *c.toleranceDb);
+        }
+    }
 }
 
 // A 16-bit mono WAVE file whose data chunk claims that many bytes.

@@ -21,7 +21,7 @@ std::unique_ptr<AudioDevice>& currentDevice() {
 // A new handle for a decoded sound, or -1 with the reason in failure.
 int addSound(const std::optional<DecodedSound>& decoded, int voices, std::string& failure) {
     if (!decoded) return -1;
-    std::unique_ptr<Sound> sound = Sound::create(*decoded, voices);
+    std::unique_ptr<Sound> sound = Sound::create(*decoded, voices, currentDevice()->resampler());
     if (!sound) {
         failure = "OpenAL has no room for its buffers or sources";
         return -1;

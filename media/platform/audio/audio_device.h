@@ -4,9 +4,11 @@
 // (loopback/).
 #pragma once
 
+#include <AL/al.h>
 #include <AL/alc.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tovra::platform::audio {
@@ -29,6 +31,11 @@ public:
 
     // The frames a second the device mixes.
     int outputRate() const;
+    // The resampler every source is given: the band-limited sinc of the
+    // highest order that OpenAL Soft offers through AL_SOFT_source_resampler,
+    // chosen once when the context is made. Nothing where it offers none,
+    // and sources keep its default (linear).
+    std::optional<ALint> resampler() const { return resampler_; }
 
 protected:
     AudioDevice() = default;
@@ -36,11 +43,17 @@ protected:
     // (zero-terminated pairs; the platform's own are added) and makes that
     // current. False, with the reason in error, when OpenAL refuses.
     bool adopt(ALCdevice* device, const ALCint* attributes, std::string& error);
+    // ", resampler NAME" for describe().
+    std::string resamplerText() const { return ", resampler " + resamplerName_; }
 
     ALCdevice* device_ = nullptr;
 
 private:
+    void chooseResampler();
+
     ALCcontext* context_ = nullptr;
+    std::optional<ALint> resampler_;
+    std::string resamplerName_ = "OpenAL's default";
 };
 
 // The system's default output device; null, with the reason in error, when

@@ -26,7 +26,7 @@ int currentOutputRate() {
 
 }  // namespace
 
-std::unique_ptr<Sound> Sound::create(const DecodedSound& decoded, int voiceCount) {
+std::unique_ptr<Sound> Sound::create(const DecodedSound& decoded, int voiceCount, std::optional<ALint> resampler) {
     std::unique_ptr<Sound> sound(new Sound(decoded.rate, static_cast<ALint>(decoded.frames())));
     alGetError();
     alGenBuffers(2, sound->buffers_.data());
@@ -63,6 +63,7 @@ std::unique_ptr<Sound> Sound::create(const DecodedSound& decoded, int voiceCount
             alSourcei(voice[channel], AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
             // No distance from the listener attenuates it.
             alSourcef(voice[channel], AL_ROLLOFF_FACTOR, 0.0f);
+            if (resampler) alSourcei(voice[channel], AL_SOURCE_RESAMPLER_SOFT, *resampler);
         }
     }
     if (alGetError() != AL_NO_ERROR) return nullptr;

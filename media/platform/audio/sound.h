@@ -17,8 +17,9 @@ namespace tovra::platform::audio {
 
 class Sound final : public HandleObject {
 public:
-    // Null when OpenAL has no room for its buffers or sources.
-    static std::unique_ptr<Sound> create(const DecodedSound& decoded, int voiceCount);
+    // Null when OpenAL has no room for its buffers or sources. The sources
+    // take the device's resampler, where it has one.
+    static std::unique_ptr<Sound> create(const DecodedSound& decoded, int voiceCount, std::optional<ALint> resampler);
     ~Sound() override;
 
     // Starts the next voice at position(), repeating or not, unless that
