@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -618,6 +619,46 @@ TEST_F(SoundTest, DamagedFilesFailQuicklyWithoutTakingMemory) {
         EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes";
     }
     EXPECT_GT(load(whole), 0);
+}
+
+// An Ogg file cut anywhere decodes to the pages left, which libsndfile
+// reports as the whole sound.
+TEST_F(SoundTest, AnOggFileCutShortIsRefusedAsSuch) {
+    const std::vector<unsigned char> ogg = encode(sine(1000, 2500), SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    const auto cutTo = [&](std::size_t size) { return write({ogg.begin(), ogg.begin() + static_cast<long>(size)}); };
+    const std::string half = cutTo(ogg.size() / 2);
+    const std::string threeQuarters = cutTo(ogg.size() * 3 / 4);
+    const std::string nearlyWhole = cutTo(ogg.size() - 300);
+    std::vector<tovra::test::LoadFailure> failures;
+    for (const auto& [name, path] :
+         {std::pair{"half", half}, {"three quarters", threeQuarters}, {"300 bytes short", nearlyWhole}}) {
+        failures.push_back({name, [path] { return dxlib_sound_load(path.c_str()); },
+                            "sound \"" + path + "\" not loaded: damaged (cut short)"});
+    }
+    tovra::test::expectEachLoadLogsItsLine(file("log.txt"), failures);
+    start();
+    const int whole = load(ogg);
+    ASSERT_GT(whole, 0);
+    EXPECT_NEAR(dxlib_sound_get_time_total(whole), 2500, 1);
+}
+
+// libsndfile estimates an MP3's frames from its first frames and its size:
+// for sox's 44.1 kHz files, a few hundred more than it decodes.
+TEST_F(SoundTest, AnMp3MadeBySoxLoadsWithTheLengthDecoded) {
+    if (std::system("sox -h 2>/dev/null | grep -q 'AUDIO FILE FORMATS:.* mp3'") != 0) {
+        GTEST_SKIP() << "sox cannot write MP3 here (sox and libsox-fmt-mp3)";
+    }
+    const Signal signal = sine(1000, 2500, {kAmplitude, kAmplitude}, 44100);
+    const std::string source = file("source.wav");
+    ASSERT_TRUE(tovra::test::writeFile(source, wave(signal)));
+    const std::string mp3 = file("made.mp3");
+    ASSERT_EQ(std::system(("sox '" + source + "' '" + mp3 + "'").c_str()), 0);
+    const int handle = dxlib_sound_load(mp3.c_str());
+    ASSERT_GT(handle, 0);
+    // The encoder's delay and padding come and go by a frame of 1152 samples.
+    EXPECT_NEAR(dxlib_sound_get_time_total(handle), 2500, 60);
+    const Capture capture = playThrough(handle, signal);
+    EXPECT_NEAR(decibels(capture.rms(0, 4800, 96000) / rmsOf(signal, 0)), 0, 0.5);
 }
 
 TEST_F(SoundTest, MissingFilesAndBadArgumentsGiveMinusOne) {
