@@ -187,10 +187,13 @@ private:
         std::array<unsigned char, 13> alone{};
         std::copy(header_.begin() + 4, header_.end(), alone.begin());
         for (int at = 0; at < 8; ++at) alone[5 + at] = static_cast<unsigned char>(size_ >> (8 * at));
+        // The header gives no output, but liblzma takes input only while
+        // there is room for some.
+        unsigned char room = 0;
         stream_.next_in = alone.data();
         stream_.avail_in = alone.size();
-        stream_.next_out = nullptr;
-        stream_.avail_out = 0;
+        stream_.next_out = &room;
+        stream_.avail_out = 1;
         const lzma_ret result = lzma_code(&stream_, LZMA_RUN);
         return result == LZMA_OK && stream_.avail_in == 0 ? Step::Going : Step::Fault;
     }
@@ -223,11 +226,11 @@ private:
     uLong crc_ = crc32_z(0, nullptr, 0);
 };
 
-bool isAes(std::uint16_t cipher) {
+}  // namespace
+
+bool isAesCipher(std::uint16_t cipher) {
     return cipher == ZIP_EM_AES_128 || cipher == ZIP_EM_AES_192 || cipher == ZIP_EM_AES_256;
 }
-
-}  // namespace
 
 std::string compressionName(std::uint16_t method) {
     switch (method) {
@@ -300,18 +303,18 @@ std::string cipherName(std::uint16_t cipher) {
 
 bool cipherSupported(std::uint16_t cipher) {
     // The traditional cipher is libzip's.
-    return cipher == ZIP_EM_NONE || isAes(cipher) ||
+    return cipher == ZIP_EM_NONE || isAesCipher(cipher) ||
            (cipher == ZIP_EM_TRAD_PKWARE && zip_encryption_method_supported(cipher, 0));
 }
 
 zip_flags_t storedBytesFlags(const EntryFacts& facts) {
-    return isAes(facts.cipher) ? ZIP_FL_ENCRYPTED : ZIP_FL_COMPRESSED;
+    return isAesCipher(facts.cipher) ? ZIP_FL_ENCRYPTED : ZIP_FL_COMPRESSED;
 }
 
 std::unique_ptr<EntryLayer> entryLayers(zip_file_t* stored, const EntryFacts& facts, const char* key,
                                         EntryFault& fault) {
     std::unique_ptr<EntryLayer> layers = std::make_unique<StoredBytes>(stored, facts.storedSize, fault);
-    if (isAes(facts.cipher)) layers = aesDecipher(std::move(layers), facts.cipher, facts.storedSize, key, fault);
+    if (isAesCipher(facts.cipher)) layers = aesDecipher(std::move(layers), facts.cipher, facts.storedSize, key, fault);
     switch (facts.method) {
         case ZIP_CM_DEFLATE:
             layers = std::make_unique<Inflater>(std::move(layers), fault);

@@ -40,14 +40,16 @@ struct EntryFacts {
     std::uint16_t cipher = ZIP_EM_NONE;
     std::uint64_t storedSize = 0;      // the bytes as stored, cipher and all
     std::uint64_t size = 0;            // the entry's own size
-    std::optional<std::uint32_t> crc;  // none for AE-2 entries
+    std::optional<std::uint32_t> crc;  // none for AE-2 entries, whose CRC is 0
 };
 
 // The name of a compression method for the log ("LZMA", "Deflate64"), and
 // whether these layers decompress it.
 std::string compressionName(std::uint16_t method);
 bool compressionSupported(std::uint16_t method);
-// The same for a cipher ("AES-256").
+// Whether the cipher is WinZip's AES, of any key length.
+bool isAesCipher(std::uint16_t cipher);
+// The same as for methods, for a cipher ("AES-256").
 std::string cipherName(std::uint16_t cipher);
 bool cipherSupported(std::uint16_t cipher);
 

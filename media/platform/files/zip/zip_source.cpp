@@ -103,15 +103,6 @@ std::string keyFailure(EntryFault fault) {
     }
 }
 
-// The WinZip AES extra field tells AE-1, which keeps the CRC, from AE-2,
-// whose CRC field is 0 by the format's rule.
-bool isAe2(zip_t* zip, zip_uint64_t index) {
-    zip_uint16_t length = 0;
-    const zip_uint8_t* field = zip_file_extra_field_get_by_id(zip, index, 0x9901, 0, &length, ZIP_FL_CENTRAL);
-    if (!field) field = zip_file_extra_field_get_by_id(zip, index, 0x9901, 0, &length, ZIP_FL_LOCAL);
-    return field && length >= 2 && (field[0] | field[1] << 8) == 2;
-}
-
 }  // namespace
 
 class ArchiveSource::Archive {
@@ -223,7 +214,12 @@ std::optional<ArchiveSource::Entry> ArchiveSource::findEntry(const Archive& arch
     entry.facts.cipher = (facts.valid & ZIP_STAT_ENCRYPTION_METHOD) ? facts.encryption_method : ZIP_EM_NONE;
     entry.facts.storedSize = facts.comp_size;
     entry.facts.size = facts.size;
-    if ((facts.valid & ZIP_STAT_CRC) && !isAe2(archive.zip(), *index)) entry.facts.crc = facts.crc;
+    // AE-2 leaves the CRC 0 by its rule (its authentication code stands in
+    // for it). libzip keeps the AES extra field that tells AE-1 from AE-2 to
+    // itself, but a real CRC of 0 is rare enough, and AES's code checks the
+    // entry all the same.
+    const bool ae2 = isAesCipher(entry.facts.cipher) && facts.crc == 0;
+    if ((facts.valid & ZIP_STAT_CRC) && !ae2) entry.facts.crc = facts.crc;
     return entry;
 }
 
