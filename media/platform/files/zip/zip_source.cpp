@@ -87,19 +87,23 @@ EntryFault readToTheEnd(EntryLayer& layers, const EntryFault& fault) {
 }
 
 // The reason for the log when an enciphered entry does not read to its end
-// with the key given.
+// with the key given: past the cipher's own check, a wrong key and damage
+// look the same.
 std::string keyFailure(EntryFault fault) {
+    const auto either = [](const char* sign) {
+        return std::string("the key is wrong or the entry is damaged (") + sign + ")";
+    };
     switch (fault) {
         case EntryFault::WrongKey:
             return "the key is wrong";
         case EntryFault::Authentication:
-            return "the key is wrong or the entry is damaged (its authentication code does not match)";
+            return either("its authentication code does not match");
         case EntryFault::Crc:
-            return "the key is wrong or the entry is damaged (its check sum does not match)";
+            return either("its check sum does not match");
         case EntryFault::Damaged:
-            return "the key is wrong or the entry is damaged (its data does not decompress)";
+            return either("its data does not decompress");
         default:
-            return "damaged (libzip cannot read its data)";
+            return either("it does not read to its end");
     }
 }
 
