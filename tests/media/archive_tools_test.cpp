@@ -185,6 +185,59 @@ TEST_F(ToolArchiveTest, AnAe1EntryOpensAndItsCrcIsChecked) {
     EXPECT_NE(log.find("its check sum does not match"), std::string::npos) << log;
 }
 
+struct DamagedAesCase {
+    const char* name;
+    const char* options;
+    bool inCode;  // the byte changed: in the authentication code, else in the data
+    std::string reason;
+};
+
+constexpr char kAuthenticationFailure[] =
+    "the key is wrong or the entry is damaged (its authentication code does not match)";
+
+class DamagedAesTest : public ToolArchiveTest, public ::testing::WithParamInterface<DamagedAesCase> {};
+
+// With the right key, a changed byte of the enciphered data or of the code
+// itself fails the authentication code (or, deflated, the data no longer
+// decompresses). A changed code leaves the data whole: only the code, which
+// AE-2 has instead of the CRC, tells.
+TEST_P(DamagedAesTest, IsRefusedWithTheRightKey) {
+    if (!toolPresent("7z")) GTEST_SKIP() << "no 7z (p7zip-full)";
+    const DamagedAesCase& test = GetParam();
+    stage("secret.txt", sampleText());
+    archive(std::string("7z a -tzip -p") + kKey + " " + test.options + " ../locked.zip secret.txt");
+    std::string bytes = fileContent(path("locked.zip"));
+    const auto little16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) |
+                                        static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    // Past the local header, its name and extra field, AES-256's 16 bytes
+    // of salt and the 2 of the verifier.
+    const std::size_t payload = 30 + little16(26) + little16(28) + 16 + 2;
+    // The code is the entry's last 10 bytes, just before the central
+    // directory.
+    const std::size_t at = test.inCode ? bytes.find("PK\x01\x02") - 5 : payload + 100;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+    std::ofstream(path("locked.zip"), std::ios::binary | std::ios::trunc) << bytes;
+    const std::string secret = path("locked/secret.txt");
+    const std::string log = tovra::test::logOfRun(path("log.txt"), [&] {
+        dxlib_file_set_password(kKey);
+        EXPECT_EQ(readAll(secret), std::nullopt);
+    });
+    EXPECT_NE(
+        log.find("file \"" + secret + "\" not opened: entry secret.txt in " + path("locked.zip") + ": " + test.reason),
+        std::string::npos)
+        << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedAesTest,
+    ::testing::Values(DamagedAesCase{"Stored", "-mem=AES256 -mx=0", false, kAuthenticationFailure},
+                      DamagedAesCase{"Deflated", "-mem=AES256", false, "the key is wrong or the entry is damaged"},
+                      DamagedAesCase{"StoredCode", "-mem=AES256 -mx=0", true, kAuthenticationFailure},
+                      DamagedAesCase{"DeflatedCode", "-mem=AES256", true, kAuthenticationFailure}),
+    [](const ::testing::TestParamInfo<DamagedAesCase>& info) { return std::string(info.param.name); });
+
 // ---- Compression methods ----------------------------------------------------
 
 struct MethodCase {

@@ -69,6 +69,9 @@ public:
             if (step == Step::Fault) return damaged();
             if (step == Step::End) {
                 ended_ = true;
+                // The layers beneath reach their own ends, where the AES
+                // code over the whole entry is checked.
+                if (!drainInner()) return -1;
                 return static_cast<std::int64_t>(produced);
             }
             if (produced > 0) return static_cast<std::int64_t>(produced);
@@ -90,6 +93,17 @@ private:
     std::int64_t damaged() {
         fault_ = EntryFault::Damaged;
         return -1;
+    }
+
+    // Reads what is left beneath the stream's end; false on a fault there.
+    bool drainInner() {
+        while (!inputEnded_) {
+            const std::int64_t got = inner_->readSome(input_.data(), input_.size());
+            if (got < 0) return false;
+            inputEnded_ = got == 0;
+        }
+        left_ = 0;
+        return true;
     }
 
     std::unique_ptr<EntryLayer> inner_;

@@ -39,8 +39,8 @@ public:
 
     std::int64_t readSome(unsigned char* into, std::size_t size) override {
         if (!ready_) return -1;
-        if (size == 0) return 0;
-        if (dataLeft_ == 0) return finish();
+        if (size == 0 || finished_) return 0;
+        if (dataLeft_ == 0) return verified() ? 0 : -1;
         const std::int64_t got =
             inner_->readSome(into, static_cast<std::size_t>(std::min<std::uint64_t>(size, dataLeft_)));
         if (got < 0) return -1;
@@ -53,6 +53,9 @@ public:
             into[at] ^= keystream_[used_++];
         }
         dataLeft_ -= count;
+        // Checked with the last of the data, before a layer above that stops
+        // at its own end could leave the code unread.
+        if (dataLeft_ == 0 && !verified()) return -1;
         return got;
     }
 
@@ -142,19 +145,19 @@ private:
         return made && written == static_cast<int>(keystream_.size());
     }
 
-    // After the data: the code it stored against the one computed.
-    std::int64_t finish() {
-        if (finished_) return 0;
+    // After the data: whether the code stored matches the one computed.
+    bool verified() {
         std::array<unsigned char, kCodeLength> stored{};
-        if (!readExactly(stored.data(), stored.size())) return -1;
+        if (!readExactly(stored.data(), stored.size())) return false;
         std::array<unsigned char, EVP_MAX_MD_SIZE> computed{};
         std::size_t length = 0;
         if (EVP_MAC_final(mac_.get(), computed.data(), &length, computed.size()) != 1 || length < kCodeLength ||
             CRYPTO_memcmp(computed.data(), stored.data(), kCodeLength) != 0) {
-            return fail(EntryFault::Authentication);
+            fault_ = EntryFault::Authentication;
+            return false;
         }
         finished_ = true;
-        return 0;
+        return true;
     }
 
     std::int64_t fail(EntryFault fault) {
