@@ -170,12 +170,17 @@ class LzmaDecoder final : public Decompressor {
 public:
     LzmaDecoder(std::unique_ptr<EntryLayer> inner, std::uint64_t size, EntryFault& fault)
         : Decompressor(std::move(inner), fault), size_(size) {
-        if (lzma_alone_decoder(&stream_, UINT64_MAX) != LZMA_OK) throw std::bad_alloc();
+        if (lzma_alone_decoder(&stream_, kMemoryLimit) != LZMA_OK) throw std::bad_alloc();
     }
     ~LzmaDecoder() override { lzma_end(&stream_); }
 
 private:
     static constexpr std::size_t kZipHeader = 9;  // version 2, length 2, properties 5
+    // The dictionary the properties ask for is allocated whole, up to 4 GB:
+    // it is cut to the entry's size (no match reaches further back), and
+    // what an entry claiming gigabytes may still ask is bounded.
+    static constexpr std::uint64_t kMemoryLimit = std::uint64_t{320} << 20;
+    static constexpr std::uint32_t kSmallestDictionary = 4096;
 
     Step decompress(unsigned char* into, std::size_t size, std::size_t& produced) override {
         if (header_.size() < kZipHeader) return takeHeader();
@@ -200,6 +205,11 @@ private:
         if (header_[2] != 5 || header_[3] != 0) return Step::Fault;
         std::array<unsigned char, 13> alone{};
         std::copy(header_.begin() + 4, header_.end(), alone.begin());
+        std::uint32_t dictionary = 0;
+        for (int at = 0; at < 4; ++at) dictionary |= std::uint32_t{alone[1 + at]} << (8 * at);
+        dictionary = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(dictionary, std::max<std::uint64_t>(size_, kSmallestDictionary)));
+        for (int at = 0; at < 4; ++at) alone[1 + at] = static_cast<unsigned char>(dictionary >> (8 * at));
         for (int at = 0; at < 8; ++at) alone[5 + at] = static_cast<unsigned char>(size_ >> (8 * at));
         // The header gives no output, but liblzma takes input only while
         // there is room for some.
