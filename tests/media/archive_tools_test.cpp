@@ -115,8 +115,9 @@ TEST_P(SevenZipAesTest, OpensWithTheRightKeyOnly) {
         EXPECT_EQ(readAll(path("locked/open.txt")), "plain");
     });
     if (test.refusal) {
-        const std::string where = "\"" + secret + "\" not opened: entry secret.txt in " + path("locked.zip") + ": ";
-        EXPECT_NE(log.find("file " + where + *test.refusal), std::string::npos) << log;
+        const std::string where = "entry secret.txt in " + path("locked.zip") + ": " + *test.refusal;
+        EXPECT_NE(log.find("file \"" + secret + "\" not opened: " + where), std::string::npos) << log;
+        EXPECT_NE(log.find("file \"" + secret + "\" not measured: " + where), std::string::npos) << log;
     }
     EXPECT_EQ(log.find("Qv8"), std::string::npos) << log;
 }

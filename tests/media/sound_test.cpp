@@ -577,6 +577,17 @@ TEST_F(SoundTest, SoundsBelowTheOutputRateKeepTheirTreble) {
     }
 }
 
+TEST_F(SoundTest, TheLogNamesTheResamplerChosenAtStart) {
+    const std::string log = tovra::test::logOfRun(file("log.txt"), [] {});
+    EXPECT_NE(log.find("sound: loopback device"), std::string::npos) << log;
+    // OpenAL Soft names its sinc resamplers by their order ("23rd order
+    // Sinc" in 1.19).
+    const std::size_t named = log.find(", resampler ");
+    ASSERT_NE(named, std::string::npos) << log;
+    EXPECT_NE(log.substr(named, log.find('\n', named) - named).find(" Sinc"), std::string::npos) << log;
+    start();
+}
+
 // A 16-bit mono WAVE file whose data chunk claims that many bytes.
 std::vector<unsigned char> waveClaiming(std::uint32_t dataBytes) {
     std::vector<unsigned char> bytes = wave(sine(1000, 100));
