@@ -51,7 +51,9 @@
  * nearest-neighbour; parts of a source rectangle outside the picture draw
  * nothing. Paths are code page 932 like every text. A picture is at most
  * 16384 pixels on a side: a larger one gives -1, as does a damaged file or
- * one that ends early.
+ * one that ends early. JPEGs in CMYK or YCCK (Adobe's inverted inks
+ * included) are turned into RGB as common viewers do, without a colour
+ * profile.
  *
  * Fonts: faces are matched through fontconfig; the Windows Japanese faces
  * ("MS Pゴシック", "MS ゴシック", "MS PGothic", ...) stand for the IPA Gothic
@@ -66,7 +68,9 @@
  * Sounds: whatever libsndfile decodes: WAVE (PCM of 8 to 32 bits, float,
  * IMA and MS ADPCM, u-law, A-law), Ogg Vorbis and Opus, FLAC, MP3, AIFF,
  * mono or stereo; a file that is damaged, cut short, or claims more samples
- * than it holds fails to load. A sound is decoded whole. A file sound has
+ * than it holds fails to load. An Ogg file that stops before its
+ * end-of-stream page is cut short. An MP3 file's length is what decodes
+ * (libsndfile only estimates it beforehand). A sound is decoded whole. A file sound has
  * three voices, a memory sound one: each play starts the next voice in
  * turn, and a voice still sounding is not restarted. Volume is 0 to 255
  * (5000 log10(volume / 255) hundredths of a decibel; 0 or less silent,
@@ -84,7 +88,12 @@
  * The position is where the next play starts: while a voice sounds, the
  * position of the voice started last; after dxlib_sound_stop, where it
  * stopped (a play resumes there); after a play has run to its end, 0.
- * Without an audio device the sounds play on OpenAL Soft's loopback device
+ * A sound at another rate than the output is resampled with the best
+ * band-limited sinc resampler that OpenAL Soft offers
+ * (AL_SOFT_source_resampler; with OpenAL Soft 1.19, "23rd order Sinc"),
+ * chosen at start and named in the log's sound line: a 44.1 kHz sound keeps
+ * its level within 0.5 dB up to 15 kHz, a 22.05 kHz one within 1.5 dB up to
+ * 7.7 kHz. Without an audio device the sounds play on OpenAL Soft's loopback device
  * on the real clock, silently, so that a program runs as it would with
  * sound; the sound exports fail with -1 only when OpenAL itself cannot
  * start.
@@ -101,10 +110,20 @@
  * on disk is looked for as "knight.png" in "image/cards.zip", then as
  * "cards/knight.png" in "image.zip", from the innermost folder outward; a
  * file on disk comes first, and entries named with ".." or a leading "/" are
- * never matched. Enciphered entries (WinZip AES or the traditional zip
- * cipher) open with the key given to dxlib_file_set_password, checked
- * against the whole entry; a wrong or missing key is a file that cannot be
- * opened. The library has no key of its own, writes the key nowhere (the
+ * never matched. Entry names flagged as UTF-8 are UTF-8; any other name is
+ * read as code page 932 (as Japanese Windows archivers write it; a 0x5C
+ * trail byte is no separator), and only when no entry matches that way as
+ * code page 437 (or as UTF-8 when its bytes are). Compression methods read:
+ * Store, Deflate, BZip2 and LZMA; any other (Deflate64, PPMd, XZ,
+ * Zstandard, ...) is an entry that cannot be opened, the log naming the
+ * method, while dxlib_file_size still gives its size. Enciphered entries
+ * open with the key given to dxlib_file_set_password: WinZip AES with
+ * 128, 192 or 256-bit keys (AE-1 and AE-2, as 7-Zip and WinZip write
+ * them), checked by the password verifier and the authentication code over
+ * the whole entry, and the traditional zip cipher, checked against the
+ * whole entry's CRC; a wrong or missing key is a file that cannot be
+ * opened, of no size. Other ciphers (PKWARE's strong encryption) are not
+ * read. The library has no key of its own, writes the key nowhere (the
  * log included) and wipes its one copy when it is replaced and at exit.
  * Archive entries are read as they are asked for. Archives stay open until
  * a setting changes or dxlib_window_exit; one replaced on disk is opened
@@ -193,9 +212,13 @@
  * Log: with its log argument set, dxlib_window_init starts "Log.txt" in the
  * working directory; with it cleared no file is written (unless
  * TOVRA_MEDIA_LOG asks for one). Every failed load of a picture, a font or
- * a sound writes one line naming the path (or the face) and why: not found
- * (or not readable, or larger than 256 MB), not a picture or not a sound,
- * damaged, larger than 16384 pixels on a side (a picture), too large.
+ * a sound, and every failed dxlib_file_open and dxlib_file_size, writes one
+ * line naming the path (or the face) and why: not found; not readable or
+ * not a regular file; in an archive, the entry and the archive with the
+ * key missing or wrong, the compression method or cipher not supported, or
+ * the entry or archive damaged; larger than 256 MB; not a picture or not a
+ * sound; damaged (and how, where the decoder tells); larger than 16384
+ * pixels on a side (a picture); too large. Never the key.
  *
  * Network: TCP connections, as clients and as one server, and UDP sockets
  * over IPv4. The network starts on first use, before dxlib_window_init
@@ -344,7 +367,7 @@ TOVRA_MEDIA_API int dxlib_sound_get_time_total(int handle);  /* Length of the so
 
 /* ---- Files and archives ------------------------------------------------- */
 TOVRA_MEDIA_API int dxlib_file_open(const char* path);        /* Open for reading at position 0; handle, 0 when it cannot be opened, -1 when no handle can be made */
-TOVRA_MEDIA_API int64_t dxlib_file_size(const char* path);    /* Size in bytes (an archive entry's uncompressed size); -1 when it cannot be opened */
+TOVRA_MEDIA_API int64_t dxlib_file_size(const char* path);    /* Size in bytes (an archive entry's uncompressed size, from its directory record when its method or cipher is not read); -1 when it cannot be opened */
 TOVRA_MEDIA_API int dxlib_file_read(void* buffer, int size, int handle);  /* Read up to size bytes on from the position; the count (fewer at the end), -1 for a bad handle, a null buffer or a failed read */
 TOVRA_MEDIA_API int dxlib_file_close(int handle);             /* Shared release: 0, or -1 for an invalid or released handle */
 TOVRA_MEDIA_API int dxlib_file_set_archive_flag(int flag);   /* Non-zero: later opens also look in archives (the default); 0: disk only; always 0 */

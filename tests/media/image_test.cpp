@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -225,6 +227,55 @@ TEST_F(ImageTest, JpegLoads) {
     EXPECT_EQ(height, 16);
     ASSERT_EQ(dxlib_image_draw(0, 0, 16, 16, 0, 0, 16, 16, handle), 0);
     expectBlended(capture().at(8, 8), pixels[0], 255);
+}
+
+// A smooth 16 by 16 picture, which JPEG keeps within a unit or two.
+std::vector<Rgba> gradientPixels() {
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) pixels.push_back({30 + 14 * x, 220 - 12 * y, 90 + 4 * (x + y)});
+    }
+    return pixels;
+}
+
+// CMYK and YCCK JPEGs (Photoshop's, ImageMagick's) come out as the RGB
+// picture they were made from, as viewers show them.
+TEST_F(ImageTest, CmykAndYcckJpegsLoadAsTheirRgbPicture) {
+    const std::vector<Rgba> pixels = gradientPixels();
+    const auto screenOf = [&](const std::vector<unsigned char>& bytes) {
+        clearTo(kBackground);
+        const int handle = load(bytes);
+        EXPECT_NE(handle, -1);
+        EXPECT_EQ(dxlib_image_draw(0, 0, 16, 16, 0, 0, 16, 16, handle), 0);
+        return capture();
+    };
+    const Bitmap rgb = screenOf(encodeJpeg(16, 16, pixels));
+    std::vector<std::pair<const char*, std::vector<unsigned char>>> cases = {
+        {"CMYK", encodeJpeg(16, 16, pixels, JCS_CMYK)}, {"YCCK", encodeJpeg(16, 16, pixels, JCS_YCCK)}};
+    if (std::system("command -v convert >/dev/null") == 0) {
+        const std::string png = write("source.png", encodePng(pngOf(16, 16, pixels)));
+        const std::string cmyk = file("imagemagick.jpg");
+        ASSERT_EQ(std::system(("convert '" + png + "' -colorspace CMYK -quality 100 '" + cmyk + "'").c_str()), 0);
+        std::ifstream in(cmyk, std::ios::binary);
+        cases.push_back({"ImageMagick CMYK", {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+    }
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const Bitmap screen = screenOf(bytes);
+        int faults = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const int got = toRgb565(screen.at(x, y)), expected = toRgb565(rgb.at(x, y));
+                const bool near = std::abs((got >> 11) - (expected >> 11)) <= 2 &&
+                                  std::abs(((got >> 5) & 0x3F) - ((expected >> 5) & 0x3F)) <= 3 &&
+                                  std::abs((got & 0x1F) - (expected & 0x1F)) <= 2;
+                if (!near && ++faults <= 5) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is 0x" << std::hex << got << ", the RGB one 0x"
+                                  << expected;
+                }
+            }
+        }
+    }
 }
 
 // Where the entropy-coded data of a JPEG's first scan begins: just after

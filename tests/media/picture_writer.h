@@ -10,6 +10,7 @@
 #include <cstdio>  // before jpeglib.h, which uses FILE and size_t
 #include <jpeglib.h>
 // clang-format on
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -121,8 +122,12 @@ inline std::vector<unsigned char> encodePng(const PngSpec& spec) {
     return file;
 }
 
-// A baseline JPEG of 8-bit RGB pixels.
-inline std::vector<unsigned char> encodeJpeg(int width, int height, const std::vector<Rgba>& pixels) {
+// A baseline JPEG of 8-bit RGB pixels; or, with the colour space JCS_CMYK
+// or JCS_YCCK, of the same pixels as Adobe's inverted inks (with its marker,
+// which libjpeg writes for both): each ink the channel's share of the
+// brightest channel, which is the black's.
+inline std::vector<unsigned char> encodeJpeg(int width, int height, const std::vector<Rgba>& pixels,
+                                             J_COLOR_SPACE space = JCS_RGB) {
     jpeg_compress_struct encoder{};
     jpeg_error_mgr errors{};
     encoder.err = jpeg_std_error(&errors);
@@ -132,18 +137,25 @@ inline std::vector<unsigned char> encodeJpeg(int width, int height, const std::v
     jpeg_mem_dest(&encoder, &buffer, &size);
     encoder.image_width = JDIMENSION(width);
     encoder.image_height = JDIMENSION(height);
-    encoder.input_components = 3;
-    encoder.in_color_space = JCS_RGB;
+    const bool inks = space != JCS_RGB;
+    const int components = inks ? 4 : 3;
+    encoder.input_components = components;
+    encoder.in_color_space = inks ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&encoder);
+    jpeg_set_colorspace(&encoder, space == JCS_RGB ? JCS_YCbCr : space);
     jpeg_set_quality(&encoder, 100, TRUE);
     jpeg_start_compress(&encoder, TRUE);
-    std::vector<unsigned char> row(std::size_t(width) * 3);
+    std::vector<unsigned char> row(std::size_t(width) * components);
     while (encoder.next_scanline < encoder.image_height) {
         for (int x = 0; x < width; ++x) {
             const Rgba& pixel = pixels[std::size_t(encoder.next_scanline) * width + x];
-            row[3 * x] = static_cast<unsigned char>(pixel.red);
-            row[3 * x + 1] = static_cast<unsigned char>(pixel.green);
-            row[3 * x + 2] = static_cast<unsigned char>(pixel.blue);
+            const int channels[] = {pixel.red, pixel.green, pixel.blue};
+            const int black = inks ? std::max({pixel.red, pixel.green, pixel.blue, 1}) : 255;
+            for (int channel = 0; channel < 3; ++channel) {
+                row[components * x + channel] =
+                    static_cast<unsigned char>((channels[channel] * 255 + black / 2) / black);
+            }
+            if (inks) row[components * x + 3] = static_cast<unsigned char>(black);
         }
         JSAMPROW rowPointer = row.data();
         jpeg_write_scanlines(&encoder, &rowPointer, 1);

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <numbers>
@@ -512,6 +515,68 @@ TEST_F(SoundTest, ASoundOfAnotherRateLastsItsOwnTime) {
     EXPECT_NEAR(capture.risingCrossings(0, 0, kOutputRate / 10), 100, 1);
 }
 
+// The amplitude of one frequency in the captured frames [from, to) of a
+// channel, by Goertzel's algorithm under a Hann window (the same window for
+// every capture, so that levels compare).
+double toneLevel(const Capture& capture, int channel, double hertz, std::size_t from, std::size_t to) {
+    const double step = 2 * std::numbers::pi * hertz / kOutputRate;
+    const double coefficient = 2 * std::cos(step);
+    double previous = 0, beforePrevious = 0;
+    const double count = static_cast<double>(to - from);
+    for (std::size_t frame = from; frame < to; ++frame) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(frame - from) / count);
+        const double next = capture.at(frame, channel) * hann + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = next;
+    }
+    return std::sqrt(previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious);
+}
+
+// Sounds below the output rate are resampled: a band-limited resampler keeps
+// their treble where a linear one dulls it (from 44.1 kHz, -3.8 dB at
+// 15 kHz; from 22.05 kHz, -5 dB at 7.7 kHz). From 44.1 kHz the level holds
+// within 0.5 dB up to 15 kHz. From 22.05 kHz OpenAL Soft 1.19's best sinc
+// interpolates between too few filter phases to do as well: it holds within
+// 1.5 dB up to 0.7 of the Nyquist frequency.
+TEST_F(SoundTest, SoundsBelowTheOutputRateKeepTheirTreble) {
+    struct Case {
+        int rate;
+        double hertz;
+        std::optional<double> toleranceDb;  // nothing: above 0.7 of the Nyquist frequency, measured only
+    };
+    const Case cases[] = {{44100, 5000, 0.5}, {44100, 10000, 0.5}, {44100, 15000, 0.5},
+                          {22050, 5000, 1.5}, {22050, 7700, 1.5},  {22050, 10000, std::nullopt}};
+    const auto levelOf = [&](int rate, double hertz) {
+        restart();
+        const Signal signal = sine(hertz, 500, {kAmplitude}, rate);
+        const int handle = loadWave(signal);
+        EXPECT_GT(handle, 0);
+        const Capture capture = playThrough(handle, signal);
+        // Away from the start and the end, where the resampler's filter
+        // fills and drains.
+        return toneLevel(capture, 0, hertz, 4800, 19200);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, a tone of " + std::to_string(c.hertz) + " Hz");
+        const double loss = decibels(levelOf(c.rate, c.hertz) / levelOf(kOutputRate, c.hertz));
+        std::printf("treble: %d Hz sound, %.0f Hz tone: %+.2f dB against 48000 Hz\n", c.rate, c.hertz, loss);
+        if (c.toleranceDb) {
+            EXPECT_NEAR(loss, 0, *c.toleranceDb);
+        }
+    }
+}
+
+TEST_F(SoundTest, TheLogNamesTheResamplerChosenAtStart) {
+    const std::string log = logOfRun([] {});
+    EXPECT_NE(log.find("sound: loopback device"), std::string::npos) << log;
+    // OpenAL Soft names its sinc resamplers by their order ("23rd order
+    // Sinc" in 1.19).
+    const std::size_t named = log.find(", resampler ");
+    ASSERT_NE(named, std::string::npos) << log;
+    EXPECT_NE(log.substr(named, log.find('\n', named) - named).find(" Sinc"), std::string::npos) << log;
+    start();
+}
+
 // A 16-bit mono WAVE file whose data chunk claims that many bytes.
 std::vector<unsigned char> waveClaiming(std::uint32_t dataBytes) {
     std::vector<unsigned char> bytes = wave(sine(1000, 100));
@@ -554,6 +619,46 @@ TEST_F(SoundTest, DamagedFilesFailQuicklyWithoutTakingMemory) {
         EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes";
     }
     EXPECT_GT(load(whole), 0);
+}
+
+// An Ogg file cut anywhere decodes to the pages left, which libsndfile
+// reports as the whole sound.
+TEST_F(SoundTest, AnOggFileCutShortIsRefusedAsSuch) {
+    const std::vector<unsigned char> ogg = encode(sine(1000, 2500), SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    const auto cutTo = [&](std::size_t size) { return write({ogg.begin(), ogg.begin() + static_cast<long>(size)}); };
+    const std::string half = cutTo(ogg.size() / 2);
+    const std::string threeQuarters = cutTo(ogg.size() * 3 / 4);
+    const std::string nearlyWhole = cutTo(ogg.size() - 300);
+    std::vector<tovra::test::LoadFailure> failures;
+    for (const auto& [name, path] :
+         {std::pair{"half", half}, {"three quarters", threeQuarters}, {"300 bytes short", nearlyWhole}}) {
+        failures.push_back({name, [path] { return dxlib_sound_load(path.c_str()); },
+                            "sound \"" + path + "\" not loaded: damaged (cut short)"});
+    }
+    expectEachLoadLogsItsLine(failures);
+    start();
+    const int whole = load(ogg);
+    ASSERT_GT(whole, 0);
+    EXPECT_NEAR(dxlib_sound_get_time_total(whole), 2500, 1);
+}
+
+// libsndfile estimates an MP3's frames from its first frames and its size:
+// for sox's 44.1 kHz files, a few hundred more than it decodes.
+TEST_F(SoundTest, AnMp3MadeBySoxLoadsWithTheLengthDecoded) {
+    if (std::system("sox -h 2>/dev/null | grep -q 'AUDIO FILE FORMATS:.* mp3'") != 0) {
+        GTEST_SKIP() << "sox cannot write MP3 here (sox and libsox-fmt-mp3)";
+    }
+    const Signal signal = sine(1000, 2500, {kAmplitude, kAmplitude}, 44100);
+    const std::string source = file("source.wav");
+    ASSERT_TRUE(tovra::test::writeFile(source, wave(signal)));
+    const std::string mp3 = file("made.mp3");
+    ASSERT_EQ(std::system(("sox '" + source + "' '" + mp3 + "'").c_str()), 0);
+    const int handle = dxlib_sound_load(mp3.c_str());
+    ASSERT_GT(handle, 0);
+    // The encoder's delay and padding come and go by a frame of 1152 samples.
+    EXPECT_NEAR(dxlib_sound_get_time_total(handle), 2500, 60);
+    const Capture capture = playThrough(handle, signal);
+    EXPECT_NEAR(decibels(capture.rms(0, 4800, 96000) / rmsOf(signal, 0)), 0, 0.5);
 }
 
 TEST_F(SoundTest, MissingFilesAndBadArgumentsGiveMinusOne) {

@@ -77,6 +77,22 @@ protected:
     std::string file(const std::string& name) const { return scratch_.file(name); }
     const std::filesystem::path& scratchFolder() const { return scratch_.path(); }
 
+    // The log of an init, run and exit of its own, written through
+    // TOVRA_MEDIA_LOG whatever init's log flag says. The platform is brought
+    // down before, and is down after.
+    std::string logOfRun(const std::function<void()>& run) {
+        const std::string logPath = file("run.log");
+        dxlib_window_exit();
+        setenv("TOVRA_MEDIA_LOG", logPath.c_str(), 1);
+        const bool up = init(64, 48) == 0;
+        unsetenv("TOVRA_MEDIA_LOG");
+        EXPECT_TRUE(up);
+        if (up) run();
+        dxlib_window_exit();
+        std::stringstream text;
+        text << std::ifstream(logPath).rdbuf();
+        return text.str();
+    }
     // Each load in a run of its own gives -1 and logs its line, and no other
     // failed load. The platform is down afterwards.
     void expectEachLoadLogsItsLine(const std::vector<LoadFailure>& failures) {
@@ -107,23 +123,6 @@ protected:
     }
 
 private:
-    // The log of an init, run and exit of its own, written through
-    // TOVRA_MEDIA_LOG whatever init's log flag says. The platform is brought
-    // down before, and is down after.
-    std::string logOfRun(const std::function<void()>& run) {
-        const std::string logPath = file("run.log");
-        dxlib_window_exit();
-        setenv("TOVRA_MEDIA_LOG", logPath.c_str(), 1);
-        const bool up = init(64, 48) == 0;
-        unsetenv("TOVRA_MEDIA_LOG");
-        EXPECT_TRUE(up);
-        if (up) run();
-        dxlib_window_exit();
-        std::stringstream text;
-        text << std::ifstream(logPath).rdbuf();
-        return text.str();
-    }
-
     ScratchDir scratch_;
     std::filesystem::path previous_;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tovra::platform::audio {
@@ -25,6 +26,8 @@ public:
     virtual std::string describe() const = 0;
     // The frames a second the device mixes.
     virtual int outputRate() const = 0;
+    // The resampler the voices are given; nothing for the device's default.
+    virtual std::optional<int> resampler() const = 0;
 
     // Expires with the device. What was made on it (the sounds) asks before
     // speaking to it, so that a sound released after its device, at the end

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/ogg_pages.h"
+
 namespace tovra::platform::audio {
 
 namespace {
@@ -89,6 +91,8 @@ std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file, std
     if (!chunksFitInFile(sndfile.get(), info, static_cast<sf_count_t>(file.size()))) {
         return failed("damaged (its header claims more than the file holds)");
     }
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    if (container == SF_FORMAT_OGG && !oggEndsWhole(file)) return failed("damaged (cut short)");
     DecodedSound sound;
     sound.rate = info.samplerate;
     sound.channels = info.channels;
@@ -126,8 +130,11 @@ std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file, std
     }
     if (sf_error(sndfile.get()) != SF_ERR_NO_ERROR) return failed("damaged");
     if (sound.frames() == 0) return failed("empty");
-    // A stream that ends before the frames its header announced is cut short.
-    if (info.frames > 0 && info.frames < SF_COUNT_MAX && sound.frames() < info.frames)
+    // A stream that ends before the frames its header announced is cut
+    // short. libsndfile only estimates an MPEG stream's frames from its
+    // first frames and the file's size, so those take the length decoded.
+    const bool exactCount = container != SF_FORMAT_MPEG;
+    if (exactCount && info.frames > 0 && info.frames < SF_COUNT_MAX && sound.frames() < info.frames)
         return failed("damaged (cut short)");
     return sound;
 }

@@ -27,7 +27,9 @@ constexpr std::int64_t kMaxFrames = INT32_MAX / 4;
 // Whatever libsndfile reads (WAVE in its PCM, float, ADPCM and companded
 // forms, Ogg Vorbis and Opus, FLAC, MP3, AIFF, ...), mono or stereo. Nothing,
 // with the reason in failure, for another channel count, a corrupt or
-// truncated file, a file whose header claims more than it holds, or one
+// truncated file (an Ogg file that stops before its end-of-stream page
+// among them), a file whose header claims more than it holds (MP3, whose
+// length libsndfile only estimates, takes the length decoded), or one
 // longer than kMaxFrames. Throws std::bad_alloc when the samples do not fit
 // in memory.
 std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file, std::string& failure);

@@ -34,10 +34,8 @@ int SoundSystem::loadFile(const char* cp932Path, int voices) {
     return log::loggedLoad("sound " + log::quoted(cp932Path), [&](std::string& failure) {
         std::optional<DecodedSound> decoded;
         // The file's bytes go before OpenAL takes its copies of the sound.
-        if (const std::optional<std::vector<unsigned char>> bytes = files_.readWholeFile(cp932Path)) {
+        if (const std::optional<std::vector<unsigned char>> bytes = files_.readWholeFile(cp932Path, failure)) {
             decoded = decodeSound(*bytes, failure);
-        } else {
-            failure = files::kWholeFileFailure;
         }
         return addSound(decoded, voices, failure);
     });

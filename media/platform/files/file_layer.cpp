@@ -7,6 +7,7 @@
 #include "platform/files/disk/source.h"
 #include "platform/files/windows_path.h"
 #include "platform/files/zip/source.h"
+#include "platform/log/log.h"
 #include "text/cp932.h"
 
 namespace tovra::platform::files {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr char kDefaultExtension[] = "zip";
 constexpr std::size_t kMaxExtensionLength = 63;
+constexpr char kTooLarge[] = "larger than 256 MB";
 
 struct OpenFile : handles::HandleObject {
     std::unique_ptr<FileStream> stream;
@@ -33,17 +35,31 @@ void FileLayer::installSources() {
     sources_.swap(sources);
 }
 
-std::unique_ptr<FileStream> FileLayer::openFile(const char* cp932Path, OpenFor purpose) {
+template <class Result, class Ask>
+Result FileLayer::firstFromSources(const char* cp932Path, std::string& failure, Ask ask) {
     const std::string path = fromWindowsPath(cp932Path);
     for (const std::unique_ptr<FileSource>& source : sources_) {
-        if (std::unique_ptr<FileStream> file = source->open(path, purpose)) return file;
+        std::string reason;
+        if (Result result = ask(*source, path, reason)) return result;
+        if (failure.empty()) failure = std::move(reason);
     }
-    return nullptr;
+    if (failure.empty()) failure = "not found";
+    return Result{};
 }
 
-std::optional<std::vector<unsigned char>> FileLayer::readWholeFile(const char* cp932Path) {
-    const std::unique_ptr<FileStream> file = openFile(cp932Path);
-    if (!file || file->size() > kMaxWholeFileSize) return std::nullopt;
+std::unique_ptr<FileStream> FileLayer::openFile(const char* cp932Path, std::string& failure) {
+    return firstFromSources<std::unique_ptr<FileStream>>(
+        cp932Path, failure,
+        [](FileSource& source, const std::string& path, std::string& reason) { return source.open(path, reason); });
+}
+
+std::optional<std::vector<unsigned char>> FileLayer::readWholeFile(const char* cp932Path, std::string& failure) {
+    const std::unique_ptr<FileStream> file = openFile(cp932Path, failure);
+    if (!file) return std::nullopt;
+    if (file->size() > kMaxWholeFileSize) {
+        failure = kTooLarge;
+        return std::nullopt;
+    }
     // Read to the end rather than trusting the size: an archive entry's is
     // only what its header claims, and a file on disk may grow meanwhile.
     // Reserved memory is touched only as the data comes.
@@ -52,9 +68,15 @@ std::optional<std::vector<unsigned char>> FileLayer::readWholeFile(const char* c
     unsigned char chunk[64 * 1024];
     for (;;) {
         const std::int64_t got = file->read(chunk, sizeof chunk);
-        if (got < 0) return std::nullopt;
+        if (got < 0) {
+            failure = "damaged or unreadable (a read failed part way through)";
+            return std::nullopt;
+        }
         if (got == 0) break;
-        if (static_cast<std::int64_t>(bytes.size()) + got > kMaxWholeFileSize) return std::nullopt;
+        if (static_cast<std::int64_t>(bytes.size()) + got > kMaxWholeFileSize) {
+            failure = kTooLarge;
+            return std::nullopt;
+        }
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
     return bytes;
@@ -64,14 +86,16 @@ int FileLayer::openHandle(const char* cp932Path) {
     // The handle first: a full table is told apart from a missing file.
     const int handle = handles_.add(handles::HandleKind::File, std::make_unique<OpenFile>());
     if (handle < 0) return -1;
+    std::string failure;
     std::unique_ptr<FileStream> stream;
     try {
-        stream = openFile(cp932Path);
+        stream = openFile(cp932Path, failure);
     } catch (...) {
         handles_.release(handle);  // no handle may be left without its file
         throw;
     }
     if (!stream) {
+        log::write("file " + log::quoted(cp932Path) + " not opened: " + failure);
         handles_.release(handle);
         return 0;
     }
@@ -86,8 +110,12 @@ int FileLayer::readHandle(int handle, void* buffer, std::size_t size) {
 }
 
 std::int64_t FileLayer::fileSize(const char* cp932Path) {
-    const std::unique_ptr<FileStream> file = openFile(cp932Path, OpenFor::size);
-    return file ? file->size() : -1;
+    std::string failure;
+    const std::optional<std::int64_t> size = firstFromSources<std::optional<std::int64_t>>(
+        cp932Path, failure,
+        [](FileSource& source, const std::string& path, std::string& reason) { return source.size(path, reason); });
+    if (!size) log::write("file " + log::quoted(cp932Path) + " not measured: " + failure);
+    return size.value_or(-1);
 }
 
 void FileLayer::setArchivesEnabled(bool enabled) {

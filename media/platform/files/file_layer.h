@@ -2,7 +2,7 @@
 // sounds, the file family's handles) is found here, on disk or inside an
 // archive standing in for a folder, from a path written the Windows way.
 // It works without the window, and its settings last from one init to the
-// next.
+// next. Whatever fails says why, in the words of the log.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +20,6 @@ namespace tovra::platform::files {
 
 // The largest file read whole: 256 MB.
 constexpr std::int64_t kMaxWholeFileSize = std::int64_t{256} << 20;
-// Why readWholeFile gave nothing, in the words of the log's failed loads.
-inline constexpr char kWholeFileFailure[] = "not found, not readable, or larger than 256 MB";
 
 class FileLayer {
 public:
@@ -32,20 +30,24 @@ public:
 
     // The file at a path in code page 932, from the first source that has
     // it: the disk, then (while archives are looked at) the archives. Null
-    // when none can open it.
-    std::unique_ptr<FileStream> openFile(const char* cp932Path, OpenFor purpose = OpenFor::reading);
+    // when none can open it, with the reason in failure: that of the first
+    // source that has something there, or "not found".
+    std::unique_ptr<FileStream> openFile(const char* cp932Path, std::string& failure);
     // The bytes of the file at a path in code page 932 (the game's text), or
     // nothing when it cannot be opened or read, or is larger than
-    // kMaxWholeFileSize (refused before any of it is read).
-    std::optional<std::vector<unsigned char>> readWholeFile(const char* cp932Path);
+    // kMaxWholeFileSize (refused before any of it is read): then failure
+    // says why.
+    std::optional<std::vector<unsigned char>> readWholeFile(const char* cp932Path, std::string& failure);
 
     // File handles: a new handle at position 0; 0 when the file cannot be
-    // opened (the handle is released again); -1 when no handle can be made.
+    // opened (the handle is released again, and the log says why); -1 when
+    // no handle can be made.
     int openHandle(const char* cp932Path);
     // The bytes read into buffer, or -1 for a handle that is no open file or
     // a failed read.
     int readHandle(int handle, void* buffer, std::size_t size);
-    // The size of the file at a path, or -1 when it cannot be opened.
+    // The size of the file at a path, or -1 (the log says why) when it
+    // cannot be measured.
     std::int64_t fileSize(const char* cp932Path);
 
     // Archive settings. Each change puts in fresh sources, which drops the
@@ -64,6 +66,11 @@ private:
     // Built whole before it replaces the sources in use, so that a failure
     // on the way leaves those working.
     void installSources();
+    // Asks each source in turn; the first failure given is the one kept,
+    // since the disk, which comes first, says nothing of a name it does not
+    // have.
+    template <class Result, class Ask>
+    Result firstFromSources(const char* cp932Path, std::string& failure, Ask ask);
 
     handles::HandleTable& handles_;
     bool archivesEnabled_ = true;

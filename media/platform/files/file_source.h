@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tovra::platform::files {
@@ -37,17 +38,18 @@ std::int64_t readUntilFull(void* buffer, std::size_t size, ReadSome readSome) {
     return static_cast<std::int64_t>(done);
 }
 
-// What a file is opened for: its bytes, or only its size, which an
-// enciphered archive entry gives once its key passes the cipher's header,
-// without the check of the whole entry that reading it needs first.
-enum class OpenFor { reading, size };
-
 class FileSource {
 public:
     virtual ~FileSource() = default;
     // The file at a path (UTF-8, '/' between names), or null when this
-    // source has no file there that can be opened.
-    virtual std::unique_ptr<FileStream> open(const std::string& path, OpenFor purpose) = 0;
+    // source has no file there that can be opened: then failure says why
+    // when the source has something there, and is left empty when not.
+    virtual std::unique_ptr<FileStream> open(const std::string& path, std::string& failure) = 0;
+    // The size of the file at a path, or nothing, with failure as for open.
+    virtual std::optional<std::int64_t> size(const std::string& path, std::string& failure) {
+        const std::unique_ptr<FileStream> file = open(path, failure);
+        return file ? std::optional(file->size()) : std::nullopt;
+    }
 };
 
 }  // namespace tovra::platform::files

@@ -43,6 +43,21 @@ boolean failAtEndOfData(j_decompress_ptr decoder) {
     return FALSE;
 }
 
+// CMYK and YCCK pictures (libjpeg turns YCCK into CMYK) become RGB as common
+// viewers make them, without a colour profile: each channel is its ink's
+// complement times the black's. A file with Adobe's marker holds the inks
+// inverted, as Photoshop and ImageMagick write them.
+void cmykRowToRgba(unsigned char* row, std::size_t pixels, bool inverted) {
+    for (std::size_t at = 0; at < pixels * 4; at += 4) {
+        const auto light = [&](int ink) { return inverted ? ink : 255 - ink; };
+        const int black = light(row[at + 3]);
+        for (int channel = 0; channel < 3; ++channel) {
+            row[at + channel] = static_cast<unsigned char>((light(row[at + channel]) * black + 127) / 255);
+        }
+        row[at + 3] = 255;
+    }
+}
+
 // As with PNG: what an error jump may cross lives in the caller's frame.
 ReadEnd readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, DecodedImage& image) {
     jpeg_decompress_struct& decoder = jpeg.decoder;
@@ -56,7 +71,8 @@ ReadEnd readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, Decode
     decoder.src->fill_input_buffer = failAtEndOfData;
     jpeg_read_header(&decoder, TRUE);
     if (decoder.image_width > kLargestSide || decoder.image_height > kLargestSide) return ReadEnd::TooLarge;
-    decoder.out_color_space = JCS_EXT_RGBA;
+    const bool cmyk = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
+    decoder.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&decoder);
 
     image.width = static_cast<int>(decoder.output_width);
@@ -66,6 +82,7 @@ ReadEnd readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, Decode
     while (decoder.output_scanline < decoder.output_height) {
         JSAMPROW row = image.rgba.data() + rowBytes * decoder.output_scanline;
         jpeg_read_scanlines(&decoder, &row, 1);
+        if (cmyk) cmykRowToRgba(row, decoder.output_width, decoder.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&decoder);
     return ReadEnd::Decoded;

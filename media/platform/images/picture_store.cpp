@@ -69,11 +69,8 @@ std::shared_ptr<const PictureStore::SharedPixels> PictureStore::decode(std::span
 
 std::shared_ptr<const PictureStore::SharedPixels> PictureStore::decodeFile(const std::string& path, std::uint32_t key,
                                                                            std::string& failure) {
-    const std::optional<std::vector<unsigned char>> bytes = files_.readWholeFile(path.c_str());
-    if (!bytes) {
-        failure = files::kWholeFileFailure;
-        return nullptr;
-    }
+    const std::optional<std::vector<unsigned char>> bytes = files_.readWholeFile(path.c_str(), failure);
+    if (!bytes) return nullptr;
     return decode(*bytes, key, failure);
 }
 

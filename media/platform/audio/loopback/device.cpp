@@ -100,7 +100,8 @@ public:
 
     std::string describe() const override {
         std::string line = std::string("loopback device, 48000 Hz 16-bit stereo, ") +
-                           (pace_ == LoopbackPace::FrameCount ? "800 frames an update" : "on the real clock");
+                           (pace_ == LoopbackPace::FrameCount ? "800 frames an update" : "on the real clock") +
+                           resamplerText();
         return capturePath_.empty() ? line : line + ", captured to " + capturePath_;
     }
 

@@ -1,5 +1,7 @@
 #include "platform/audio/openal/context.h"
 
+#include <AL/alext.h>
+
 #include <vector>
 
 namespace tovra::platform::audio {
@@ -30,7 +32,27 @@ bool OpenAlDevice::adopt(ALCdevice* device, const ALCint* attributes, std::strin
         error = "OpenAL refused a context";
         return false;
     }
+    chooseResampler();
     return true;
+}
+
+// OpenAL Soft's default linear resampler dulls the treble of any sound below
+// the output rate (a 15 kHz tone at 44.1 kHz by 3 dB); its sinc resamplers
+// keep it. They are listed from the plainest up, so the last sinc is the
+// best.
+void OpenAlDevice::chooseResampler() {
+    if (!alIsExtensionPresent("AL_SOFT_source_resampler")) return;
+    const auto nameOf = reinterpret_cast<LPALGETSTRINGISOFT>(alGetProcAddress("alGetStringiSOFT"));
+    if (!nameOf) return;
+    const ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+    for (ALint index = 0; index < count; ++index) {
+        const ALchar* name = nameOf(AL_RESAMPLER_NAME_SOFT, index);
+        if (name && std::string(name).find("Sinc") != std::string::npos) {
+            resampler_ = index;
+            resamplerName_ = name;
+        }
+    }
+    alGetError();
 }
 
 int OpenAlDevice::outputRate() const {

@@ -4,6 +4,7 @@
 
 #include <AL/alc.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/audio/device.h"
@@ -14,6 +15,11 @@ class OpenAlDevice : public AudioDevice {
 public:
     ~OpenAlDevice() override;
     int outputRate() const override;
+    // The band-limited sinc of the highest order that OpenAL Soft offers
+    // through AL_SOFT_source_resampler, chosen once when the context is
+    // made; nothing where it offers none, and sources keep its default
+    // (linear).
+    std::optional<int> resampler() const override { return resampler_; }
 
 protected:
     OpenAlDevice() = default;
@@ -22,10 +28,17 @@ protected:
     // current. False, with the reason in error, when OpenAL refuses.
     bool adopt(ALCdevice* device, const ALCint* attributes, std::string& error);
 
+    // ", resampler NAME" for describe().
+    std::string resamplerText() const { return ", resampler " + resamplerName_; }
+
     ALCdevice* device_ = nullptr;
 
 private:
+    void chooseResampler();
+
     ALCcontext* context_ = nullptr;
+    std::optional<int> resampler_;
+    std::string resamplerName_ = "OpenAL's default";
 };
 
 }  // namespace tovra::platform::audio

@@ -27,7 +27,7 @@ public:
     void catchUp() override {}
     std::string describe() const override {
         return std::string("output device ") + alcGetString(device_, ALC_DEVICE_SPECIFIER) + ", " +
-               std::to_string(outputRate()) + " Hz";
+               std::to_string(outputRate()) + " Hz" + resamplerText();
     }
 };
 

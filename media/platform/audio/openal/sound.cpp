@@ -28,6 +28,7 @@ int currentOutputRate() {
 
 std::unique_ptr<Sound> Sound::create(const AudioDevice& device, const DecodedSound& decoded, int voiceCount) {
     std::unique_ptr<Sound> sound(new Sound(device.lifetime(), decoded.rate, static_cast<ALint>(decoded.frames())));
+    const std::optional<int> resampler = device.resampler();
     alGetError();
     alGenBuffers(2, sound->buffers_.data());
     if (alGetError() != AL_NO_ERROR) {
@@ -63,6 +64,7 @@ std::unique_ptr<Sound> Sound::create(const AudioDevice& device, const DecodedSou
             alSourcei(voice[channel], AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
             // No distance from the listener attenuates it.
             alSourcef(voice[channel], AL_ROLLOFF_FACTOR, 0.0f);
+            if (resampler) alSourcei(voice[channel], AL_SOURCE_RESAMPLER_SOFT, *resampler);
         }
     }
     if (alGetError() != AL_NO_ERROR) return nullptr;

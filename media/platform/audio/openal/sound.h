@@ -18,8 +18,9 @@ namespace tovra::platform::audio {
 
 class Sound final : public handles::HandleObject {
 public:
-    // On the current context of that device; null when OpenAL has no room
-    // for its buffers or sources.
+    // On the current context of that device, its sources given the device's
+    // resampler where it has one; null when OpenAL has no room for its
+    // buffers or sources.
     static std::unique_ptr<Sound> create(const AudioDevice& device, const DecodedSound& decoded, int voiceCount);
     ~Sound() override;
 

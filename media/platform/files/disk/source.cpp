@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "platform/files/windows_path.h"
@@ -37,15 +38,20 @@ private:
 };
 
 // The regular file at a path exactly as written, or null; missing tells
-// whether nothing at all is there.
-std::unique_ptr<FileStream> openRegularFile(const std::string& path, bool& missing) {
+// whether nothing at all is there, and failure why what is there does not
+// open.
+std::unique_ptr<FileStream> openRegularFile(const std::string& path, bool& missing, std::string& failure) {
     // Without O_NONBLOCK, opening a pipe that has no writer would wait for one.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     missing = descriptor < 0 && (errno == ENOENT || errno == ENOTDIR);
-    if (descriptor < 0) return nullptr;
+    if (descriptor < 0) {
+        if (!missing) failure = std::string("not readable (") + std::strerror(errno) + ")";
+        return nullptr;
+    }
     struct stat info;
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
+        failure = "not a regular file (a folder, pipe or device)";
         return nullptr;
     }
     return std::make_unique<DiskStream>(descriptor, static_cast<std::int64_t>(info.st_size));
@@ -53,14 +59,14 @@ std::unique_ptr<FileStream> openRegularFile(const std::string& path, bool& missi
 
 }  // namespace
 
-std::unique_ptr<FileStream> DiskSource::open(const std::string& path, OpenFor) {
+std::unique_ptr<FileStream> DiskSource::open(const std::string& path, std::string& failure) {
     bool missing = false;
-    if (std::unique_ptr<FileStream> file = openRegularFile(path, missing)) return file;
+    if (std::unique_ptr<FileStream> file = openRegularFile(path, missing, failure)) return file;
     // Only a missing name is looked for in other cases, so a path that exists
     // as written costs no look-up.
     if (!missing) return nullptr;
     const std::optional<std::string> found = findPath(path);
-    return found ? openRegularFile(*found, missing) : nullptr;
+    return found ? openRegularFile(*found, missing, failure) : nullptr;
 }
 
 }  // namespace tovra::platform::files

@@ -10,7 +10,7 @@ namespace tovra::platform::files {
 class DiskSource : public FileSource {
 public:
     // The path as written, or else as found regardless of case.
-    std::unique_ptr<FileStream> open(const std::string& path, OpenFor purpose) override;
+    std::unique_ptr<FileStream> open(const std::string& path, std::string& failure) override;
 };
 
 }  // namespace tovra::platform::files

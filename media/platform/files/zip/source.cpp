@@ -5,12 +5,15 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/files/windows_path.h"
+#include "platform/files/zip/entry_layers.h"
+#include "platform/files/zip/entry_names.h"
 
 namespace tovra::platform::files {
 
@@ -56,32 +59,51 @@ std::string joinedNames(const std::vector<std::string_view>& names, std::size_t 
 
 class EntryStream : public FileStream {
 public:
-    EntryStream(std::shared_ptr<void> archive, zip_file_t* entry, std::int64_t size)
-        : archive_(std::move(archive)), entry_(entry), size_(size) {}
-    ~EntryStream() override { zip_fclose(entry_); }
-    EntryStream(const EntryStream&) = delete;
-    EntryStream& operator=(const EntryStream&) = delete;
+    EntryStream(std::shared_ptr<void> archive, std::unique_ptr<EntryLayer> layers, std::unique_ptr<EntryFault> fault,
+                std::int64_t size)
+        : archive_(std::move(archive)), fault_(std::move(fault)), layers_(std::move(layers)), size_(size) {}
 
     std::int64_t read(void* buffer, std::size_t size) override {
-        return readUntilFull(buffer, size, [this](unsigned char* into, std::size_t wanted) {
-            return static_cast<std::int64_t>(zip_fread(entry_, into, wanted));
-        });
+        return readUntilFull(
+            buffer, size, [this](unsigned char* into, std::size_t wanted) { return layers_->readSome(into, wanted); });
     }
     std::int64_t size() const override { return size_; }
 
 private:
     std::shared_ptr<void> archive_;  // kept open while its entry is
-    zip_file_t* entry_;
+    std::unique_ptr<EntryFault> fault_;
+    std::unique_ptr<EntryLayer> layers_;
     std::int64_t size_;
 };
 
-// Whether an entry decrypts and decompresses to its end without a fault.
-bool readsToTheEnd(zip_file_t* entry) {
+// Reads the layers to their end: the fault that stopped them, or None.
+EntryFault readToTheEnd(EntryLayer& layers, const EntryFault& fault) {
     std::vector<unsigned char> chunk(64 * 1024);
     for (;;) {
-        const zip_int64_t got = zip_fread(entry, chunk.data(), chunk.size());
-        if (got < 0) return false;
-        if (got == 0) return true;
+        const std::int64_t got = layers.readSome(chunk.data(), chunk.size());
+        if (got < 0) return fault;
+        if (got == 0) return EntryFault::None;
+    }
+}
+
+// The reason for the log when an enciphered entry does not read to its end
+// with the key given: past the cipher's own check, a wrong key and damage
+// look the same.
+std::string keyFailure(EntryFault fault) {
+    const auto either = [](const char* sign) {
+        return std::string("the key is wrong or the entry is damaged (") + sign + ")";
+    };
+    switch (fault) {
+        case EntryFault::WrongKey:
+            return "the key is wrong";
+        case EntryFault::Authentication:
+            return either("its authentication code does not match");
+        case EntryFault::Crc:
+            return either("its check sum does not match");
+        case EntryFault::Damaged:
+            return either("its data does not decompress");
+        default:
+            return either("it does not read to its end");
     }
 }
 
@@ -89,11 +111,18 @@ bool readsToTheEnd(zip_file_t* entry) {
 
 class ArchiveSource::Archive {
 public:
-    Archive(zip_t* zip, const FileIdentity& identity) : zip_(zip), identity_(identity) {
+    Archive(zip_t* zip, const FileIdentity& identity, std::string path)
+        : zip_(zip), identity_(identity), path_(std::move(path)) {
         const zip_int64_t count = zip_get_num_entries(zip_, 0);
         for (zip_int64_t index = 0; index < count; ++index) {
-            const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(index), 0);
-            if (name && !unsafeEntryName(name)) entries_.emplace(name, static_cast<zip_uint64_t>(index));
+            const auto at = static_cast<zip_uint64_t>(index);
+            EntryNames names = entryNames(zip_, at);
+            for (std::string& name : names.preferred) {
+                if (!unsafeEntryName(name)) tiers_[0].emplace(std::move(name), at);
+            }
+            for (std::string& name : names.fallback) {
+                if (!unsafeEntryName(name)) tiers_[1].emplace(std::move(name), at);
+            }
         }
     }
     ~Archive() { zip_discard(zip_); }
@@ -102,26 +131,39 @@ public:
 
     zip_t* zip() const { return zip_; }
     const FileIdentity& identity() const { return identity_; }
+    // The archive's path as found on disk, for the log.
+    const std::string& path() const { return path_; }
 
     // The entry of that name, or else the first in byte order that matches
-    // it regardless of case.
+    // it regardless of case: among the names as the entries give them (or as
+    // code page 932), and only then among their code page 437 readings.
     std::optional<zip_uint64_t> find(const std::string& name) const {
-        if (const auto exact = entries_.find(name); exact != entries_.end()) return exact->second;
-        const std::string* best = nullptr;
-        std::optional<zip_uint64_t> index;
-        for (const auto& [candidate, at] : entries_) {
-            if (sameNameIgnoringCase(candidate, name) && (!best || candidate < *best)) {
-                best = &candidate;
-                index = at;
+        for (const std::unordered_map<std::string, zip_uint64_t>& entries : tiers_) {
+            if (const auto exact = entries.find(name); exact != entries.end()) return exact->second;
+            const std::string* best = nullptr;
+            std::optional<zip_uint64_t> index;
+            for (const auto& [candidate, at] : entries) {
+                if (sameNameIgnoringCase(candidate, name) && (!best || candidate < *best)) {
+                    best = &candidate;
+                    index = at;
+                }
             }
+            if (index) return index;
         }
-        return index;
+        return std::nullopt;
     }
 
 private:
     zip_t* zip_;
     FileIdentity identity_;
-    std::unordered_map<std::string, zip_uint64_t> entries_;
+    std::string path_;
+    std::array<std::unordered_map<std::string, zip_uint64_t>, 2> tiers_;
+};
+
+struct ArchiveSource::Entry {
+    zip_uint64_t index = 0;
+    EntryFacts facts;
+    std::string where;  // "entry NAME in ARCHIVE", for the log
 };
 
 ArchiveSource::ArchiveSource(std::string extension, const ArchiveKey& key)
@@ -129,7 +171,7 @@ ArchiveSource::ArchiveSource(std::string extension, const ArchiveKey& key)
 
 ArchiveSource::~ArchiveSource() = default;
 
-std::shared_ptr<ArchiveSource::Archive> ArchiveSource::archiveAt(const std::string& path) {
+std::shared_ptr<ArchiveSource::Archive> ArchiveSource::archiveAt(const std::string& path, std::string& failure) {
     const std::optional<std::string> found = findPath(path);
     if (!found) return nullptr;
     struct stat info;
@@ -139,54 +181,139 @@ std::shared_ptr<ArchiveSource::Archive> ArchiveSource::archiveAt(const std::stri
     if (cached != archives_.end()) archives_.erase(cached);
 
     const int descriptor = ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return nullptr;
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
+    if (descriptor < 0 || ::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (descriptor >= 0) ::close(descriptor);
+        failure = "archive " + *found + " cannot be read";
         return nullptr;
     }
     int error = 0;
     zip_t* zip = zip_fdopen(descriptor, 0, &error);
     if (!zip) {
         ::close(descriptor);  // left to us when libzip refuses it
+        zip_error_t reason;
+        zip_error_init_with_code(&reason, error);
+        failure = "archive " + *found + " is damaged or no zip archive (" + zip_error_strerror(&reason) + ")";
+        zip_error_fini(&reason);
         return nullptr;
     }
-    auto archive = std::make_shared<Archive>(zip, FileIdentity(info));
+    auto archive = std::make_shared<Archive>(zip, FileIdentity(info), *found);
     archives_.emplace(*found, archive);
     return archive;
 }
 
-std::unique_ptr<FileStream> ArchiveSource::openEntry(const std::shared_ptr<Archive>& archive, const std::string& name,
-                                                     OpenFor purpose) {
-    const std::optional<zip_uint64_t> index = archive->find(name);
-    if (!index) return nullptr;
+std::optional<ArchiveSource::Entry> ArchiveSource::findEntry(const Archive& archive, const std::string& name,
+                                                             std::string& failure) const {
+    const std::optional<zip_uint64_t> index = archive.find(name);
+    if (!index) return std::nullopt;
+    Entry entry;
+    entry.index = *index;
+    entry.where = "entry " + name + " in " + archive.path();
     zip_stat_t facts;
-    if (zip_stat_index(archive->zip(), *index, 0, &facts) != 0 || !(facts.valid & ZIP_STAT_SIZE)) return nullptr;
-    const bool enciphered = (facts.valid & ZIP_STAT_ENCRYPTION_METHOD) && facts.encryption_method != ZIP_EM_NONE;
-    if (enciphered && !key_.text()) return nullptr;
-    // Asked first, since libzip 1.7 loses the layers it built for an entry
-    // whose method it then refuses (a few hundred bytes each time).
-    const bool readable =
-        (!enciphered || zip_encryption_method_supported(facts.encryption_method, 0)) &&
-        (!(facts.valid & ZIP_STAT_COMP_METHOD) || zip_compression_method_supported(facts.comp_method, 0));
-    if (!readable) return nullptr;
-
-    zip_file_t* entry = zip_fopen_index_encrypted(archive->zip(), *index, 0, key_.text());
-    if (!entry) return nullptr;
-    // A wrong key passes the cipher's own check now and then (one time in
-    // 256 for the traditional cipher); only the whole entry's check sum or
-    // authentication code tells for sure. A size is the directory's either
-    // way, and is not worth deciphering the whole entry for.
-    if (enciphered && purpose == OpenFor::reading) {
-        const bool sound = readsToTheEnd(entry);
-        zip_fclose(entry);
-        if (!sound) return nullptr;
-        entry = zip_fopen_index_encrypted(archive->zip(), *index, 0, key_.text());
-        if (!entry) return nullptr;
+    const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+    if (zip_stat_index(archive.zip(), *index, 0, &facts) != 0 || (facts.valid & needed) != needed) {
+        failure = entry.where + ": damaged (its directory record does not read)";
+        return std::nullopt;
     }
-    return std::make_unique<EntryStream>(archive, entry, static_cast<std::int64_t>(facts.size));
+    entry.facts.method = facts.comp_method;
+    entry.facts.cipher = (facts.valid & ZIP_STAT_ENCRYPTION_METHOD) ? facts.encryption_method : ZIP_EM_NONE;
+    entry.facts.storedSize = facts.comp_size;
+    entry.facts.size = facts.size;
+    // AE-2 leaves the CRC 0 by its rule (its authentication code stands in
+    // for it). libzip keeps the AES extra field that tells AE-1 from AE-2 to
+    // itself, but a real CRC of 0 is rare enough, and AES's code checks the
+    // entry all the same.
+    const bool ae2 = isAesCipher(entry.facts.cipher) && facts.crc == 0;
+    if ((facts.valid & ZIP_STAT_CRC) && !ae2) entry.facts.crc = facts.crc;
+    return entry;
 }
 
-std::unique_ptr<FileStream> ArchiveSource::open(const std::string& path, OpenFor purpose) {
+std::unique_ptr<EntryLayer> ArchiveSource::openLayers(const Archive& archive, const Entry& entry, EntryFault& fault,
+                                                      std::string& failure) const {
+    // libzip undoes the traditional cipher itself, checking its one byte of
+    // the key's check there.
+    const char* key = entry.facts.cipher == ZIP_EM_TRAD_PKWARE ? key_.text() : nullptr;
+    zip_file_t* stored = zip_fopen_index_encrypted(archive.zip(), entry.index, storedBytesFlags(entry.facts), key);
+    if (!stored) {
+        const int error = zip_error_code_zip(zip_get_error(archive.zip()));
+        failure = entry.where + ": " +
+                  (error == ZIP_ER_WRONGPASSWD ? std::string("the key is wrong")
+                                               : "damaged (" + std::string(zip_strerror(archive.zip())) + ")");
+        zip_error_clear(archive.zip());
+        return nullptr;
+    }
+    std::unique_ptr<EntryLayer> layers = entryLayers(stored, entry.facts, key_.text(), fault);
+    if (fault == EntryFault::WrongKey) {
+        failure = entry.where + ": " + keyFailure(fault);
+        return nullptr;
+    }
+    return layers;
+}
+
+std::unique_ptr<FileStream> ArchiveSource::openEntry(const std::shared_ptr<Archive>& archive, const std::string& name,
+                                                     std::string& failure) const {
+    const std::optional<Entry> entry = findEntry(*archive, name, failure);
+    if (!entry) return nullptr;
+    const EntryFacts& facts = entry->facts;
+    if (!cipherSupported(facts.cipher)) {
+        failure = entry->where + ": cipher " + cipherName(facts.cipher) + " is not supported";
+        return nullptr;
+    }
+    if (!compressionSupported(facts.method)) {
+        failure = entry->where + ": compression method " + compressionName(facts.method) + " is not supported";
+        return nullptr;
+    }
+    const bool enciphered = facts.cipher != ZIP_EM_NONE;
+    if (enciphered && !key_.text()) {
+        failure = entry->where + ": enciphered, and no key is set";
+        return nullptr;
+    }
+    auto fault = std::make_unique<EntryFault>(EntryFault::None);
+    std::unique_ptr<EntryLayer> layers = openLayers(*archive, *entry, *fault, failure);
+    if (!layers) return nullptr;
+    // A wrong key passes the cipher's own check now and then (one time in
+    // 256 for the traditional cipher, in 65,536 for AES); only the whole
+    // entry's check sum or authentication code tells for sure.
+    if (enciphered) {
+        const EntryFault end = readToTheEnd(*layers, *fault);
+        if (end != EntryFault::None) {
+            failure = entry->where + ": " + keyFailure(end);
+            return nullptr;
+        }
+        *fault = EntryFault::None;
+        layers = openLayers(*archive, *entry, *fault, failure);
+        if (!layers) return nullptr;
+    }
+    return std::make_unique<EntryStream>(archive, std::move(layers), std::move(fault),
+                                         static_cast<std::int64_t>(facts.size));
+}
+
+std::optional<std::int64_t> ArchiveSource::entrySize(const std::shared_ptr<Archive>& archive, const std::string& name,
+                                                     std::string& failure) const {
+    const std::optional<Entry> entry = findEntry(*archive, name, failure);
+    if (!entry) return std::nullopt;
+    // An entry that no key could make readable still has its size in the
+    // directory. An enciphered one is measured once its key passes the
+    // cipher's own check (its header), without deciphering the whole entry
+    // as a read must first: a size is the directory's either way.
+    const EntryFacts& facts = entry->facts;
+    if (!cipherSupported(facts.cipher) || !compressionSupported(facts.method)) {
+        return static_cast<std::int64_t>(facts.size);
+    }
+    if (facts.cipher != ZIP_EM_NONE) {
+        if (!key_.text()) {
+            failure = entry->where + ": enciphered, and no key is set";
+            return std::nullopt;
+        }
+        EntryFault fault = EntryFault::None;
+        if (!openLayers(*archive, *entry, fault, failure)) return std::nullopt;
+        return static_cast<std::int64_t>(facts.size);
+    }
+    const std::unique_ptr<FileStream> file = openEntry(archive, name, failure);
+    return file ? std::optional(file->size()) : std::nullopt;
+}
+
+template <class Use>
+void ArchiveSource::forEachArchive(const std::string& path, std::string& failure, Use use) {
     const std::vector<std::string_view> names = pathNames(path);
     const std::string root = !path.empty() && path.front() == '/' ? "/" : "";
     for (std::size_t split = names.size(); split-- > 1;) {
@@ -200,15 +327,33 @@ std::unique_ptr<FileStream> ArchiveSource::open(const std::string& path, OpenFor
             if (names[at] != ".") entryNames.push_back(names[at]);
         }
         if (leavesFolder || entryNames.empty()) continue;
+        // The innermost archive that has the entry says why it fails.
+        std::string reason;
         const std::string archivePath = root + joinedNames(names, 0, split) + "." + extension_;
-        if (const std::shared_ptr<Archive> archive = archiveAt(archivePath)) {
-            if (std::unique_ptr<FileStream> file =
-                    openEntry(archive, joinedNames(entryNames, 0, entryNames.size()), purpose)) {
-                return file;
-            }
-        }
+        const std::shared_ptr<Archive> archive = archiveAt(archivePath, reason);
+        if (archive && use(archive, joinedNames(entryNames, 0, entryNames.size()), reason)) return;
+        if (failure.empty()) failure = std::move(reason);
     }
-    return nullptr;
+}
+
+std::unique_ptr<FileStream> ArchiveSource::open(const std::string& path, std::string& failure) {
+    std::unique_ptr<FileStream> file;
+    forEachArchive(path, failure,
+                   [&](const std::shared_ptr<Archive>& archive, const std::string& name, std::string& reason) {
+                       file = openEntry(archive, name, reason);
+                       return file != nullptr;
+                   });
+    return file;
+}
+
+std::optional<std::int64_t> ArchiveSource::size(const std::string& path, std::string& failure) {
+    std::optional<std::int64_t> size;
+    forEachArchive(path, failure,
+                   [&](const std::shared_ptr<Archive>& archive, const std::string& name, std::string& reason) {
+                       size = entrySize(archive, name, reason);
+                       return size.has_value();
+                   });
+    return size;
 }
 
 }  // namespace tovra::platform::files
