@@ -11,7 +11,7 @@ packages=(
   libopenal-dev libsndfile1-dev libzip-dev unzip
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic
-  xvfb xauth xdotool x11-utils imagemagick python3
+  xvfb xauth xdotool x11-utils imagemagick python3 openbox
   dpkg-dev file desktop-file-utils
   sndfile-programs vorbis-tools
   clang libclang-rt-14-dev valgrind
