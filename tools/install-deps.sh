@@ -11,9 +11,11 @@ packages=(
   libopenal-dev libsndfile1-dev libzip-dev unzip
   libgtest-dev libgmock-dev
   fonts-ipafont-gothic
-  xvfb xauth xdotool x11-utils imagemagick python3 openbox
+  xvfb xauth xdotool x11-utils imagemagick python3
   dpkg-dev file desktop-file-utils
   sndfile-programs vorbis-tools
+  # The full-screen test's window manager: on X11, full screen is its business.
+  openbox
   clang libclang-rt-14-dev valgrind
 )
 

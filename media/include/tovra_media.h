@@ -219,11 +219,13 @@
  * TOVRA_MEDIA_LOG asks for one). Every failed load of a picture, a font or
  * a sound writes one line naming the path (or the face) and why: not found
  * (or not readable, or larger than 256 MB), not a picture or not a sound,
- * damaged, larger than 16384 pixels on a side (a picture), too large. What
- * the libraries beneath would write on stderr goes to the log instead
- * (nowhere without one): SDL's messages, and whatever the sound libraries
- * (ALSA, OpenAL Soft) write while init chooses the sound device, such as
- * why a machine without a sound card has none.
+ * damaged, larger than 16384 pixels on a side (a picture), too large.
+ *
+ * The libraries' messages: what the libraries beneath would write on stderr
+ * goes to the log instead (nowhere without one): SDL's messages, and
+ * whatever the sound libraries (ALSA, OpenAL Soft) write while init
+ * chooses the sound device, such as why a machine without a sound card
+ * has none.
  *
  * Network: TCP connections, as clients and as one server, and UDP sockets
  * over IPv4. The network starts on first use, before dxlib_window_init
