@@ -15,12 +15,15 @@ namespace tovra::platform::log {
 
 StandardErrorToLog::StandardErrorToLog() {
     if (writesToStandardError()) return;
+    // First, so that a closed stderr stays closed: the file made next
+    // would take its number.
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (saved_ < 0) return;
     std::fflush(stderr);
     kept_ = memfd_create("tovra_media stderr", MFD_CLOEXEC);
-    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    if (kept_ >= 0 && saved_ >= 0 && dup2(kept_, STDERR_FILENO) >= 0) return;
+    if (kept_ >= 0 && dup2(kept_, STDERR_FILENO) >= 0) return;
     if (kept_ >= 0) ::close(kept_);
-    if (saved_ >= 0) ::close(saved_);
+    ::close(saved_);
     kept_ = saved_ = -1;
 }
 
