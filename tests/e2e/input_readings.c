@@ -25,7 +25,9 @@ int main(int argc, char** argv) {
         ++frame;
         dxlib_keyboard_get_all(keys);
         for (code = 0; code < 256; ++code) {
-            if (keys[code] != previousKeys[code]) printf("%ld key 0x%02X %s\n", frame, code, keys[code] ? "down" : "up");
+            if (keys[code] != previousKeys[code]) {
+                printf("%ld key 0x%02X %s\n", frame, code, keys[code] ? "down" : "up");
+            }
         }
         memcpy(previousKeys, keys, sizeof keys);
         dxlib_mouse_get_point(&x, &y);
