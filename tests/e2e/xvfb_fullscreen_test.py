@@ -80,6 +80,11 @@ def full_screen(place):
     return place == (0, 0) + DESKTOP
 
 
+def in_a_window(place):
+    """At the frame's own size, wherever the window manager put it."""
+    return place[2:] == (800, 600)
+
+
 class Program:
     """A program on the display, its output kept in a file of the scratch folder."""
 
@@ -150,7 +155,7 @@ def the_game(game_path, assets, wm_close, scratch, renderer):
         if time.monotonic() > deadline or game.process.poll() is not None:
             fail(f"{renderer}: no capture of the title", game.output())
         time.sleep(0.05)
-    windowed = wait_for_geometry(game.window, lambda place: place[2:] == (800, 600), "the game's window")
+    windowed = wait_for_geometry(game.window, in_a_window, "the game's window")
     check_game_frame(game, folder, "windowed", capture, (800, 600), (0, 0, 800, 600), renderer)
     for number, (keys, back) in enumerate([("alt+Return", "F11"), ("F11", "alt+Return")], start=1):
         xdotool("key", keys)
@@ -174,7 +179,7 @@ def the_recording(game_path, assets, scratch, recording):
     if "window-size" in lines:
         fail("the recording holds a window size of the switch's:\n" + lines)
     replay = Program([game_path], scratch, "replay", cwd=assets, TOVRA_MEDIA_SCRIPT=recording)
-    windowed = geometry(replay.window)
+    windowed = wait_for_geometry(replay.window, in_a_window, "the replay's window")
     wait_for_geometry(replay.window, full_screen, "the replay to full screen", seconds=120)
     wait_for_geometry(replay.window, lambda place: place == windowed, "the replay back to the window", seconds=120)
     replay.end(seconds=120)
@@ -188,7 +193,7 @@ def readings(program):
 
 def the_keys(input_readings, wm_close, scratch):
     program = Program([input_readings], scratch, "keys")
-    windowed = geometry(program.window)
+    windowed = wait_for_geometry(program.window, in_a_window, "the window")
     xdotool("key", "alt+Return")
     wait_for_geometry(program.window, full_screen, "a tap of Alt+Return")
     # Frame pixels, the bands above and below clamped away.
@@ -213,7 +218,7 @@ def the_keys(input_readings, wm_close, scratch):
         fail("Alt never reached the program", program.output())
 
     program = Program([input_readings], scratch, "keys-off", TOVRA_MEDIA_FULLSCREEN_KEYS="0")
-    windowed = geometry(program.window)
+    windowed = wait_for_geometry(program.window, in_a_window, "the window")
     xdotool("key", "alt+Return", "key", "F11", "key", "x")
     program.wait_for_output(f"key 0x{X:02X} down")
     # Time for a switch that should not come.
@@ -266,7 +271,7 @@ def full_screen_from_init(input_readings, wm_close, scratch, renderer):
     time.sleep(0.5)
     check_colour(program.window, folder, "rebuilt", DESKTOP, FULL_VIEWPORT)
     xdotool("key", "alt+Return")
-    wait_for_geometry(program.window, lambda place: place[2:] == (800, 600), "Alt+Return from full screen")
+    wait_for_geometry(program.window, in_a_window, "Alt+Return from full screen")
     check_colour(program.window, folder, "windowed", (800, 600), (0, 0, 800, 600))
     program.close(wm_close)
     print(f"PASS: {renderer}: started full screen, the frame whole after a device rebuild there, then a window "
