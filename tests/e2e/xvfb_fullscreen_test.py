@@ -32,6 +32,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The modules shared with the other tests are the source tree's: no bytecode left in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, HERE)
 from xvfb import start_server, stop_server  # noqa: E402

@@ -243,6 +243,27 @@ TEST_F(WindowTest, LogVariableSendsTheLogThereWhateverInitAsks) {
     }
 }
 
+// SDL writes its messages on stderr unless told otherwise; its event log,
+// which writes a line for every event, stands for them all.
+TEST_F(WindowTest, SdlsMessagesGoToTheLogAndNotToStderr) {
+    const std::string logPath = file("sdl.log");
+    setenv("TOVRA_MEDIA_LOG", logPath.c_str(), 1);
+    setenv("SDL_EVENT_LOGGING", "1", 1);
+    useScript("1 key a down\n2 key a up\n");
+    testing::internal::CaptureStderr();
+    const int initialised = init();
+    dxlib_window_update();
+    dxlib_window_update();
+    dxlib_window_exit();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_EVENT_LOGGING");
+    ASSERT_EQ(initialised, 0);
+    EXPECT_EQ(errors, "");
+    std::stringstream log;
+    log << std::ifstream(logPath).rdbuf();
+    EXPECT_NE(log.str().find("SDL: SDL EVENT: SDL_KEYDOWN"), std::string::npos) << log.str();
+}
+
 // ---- Screen: fill, captures, BMP writer ------------------------------------
 
 TEST_F(WindowTest, CaptureSavesTheFrameOfThatRenderInRgb565) {
