@@ -30,6 +30,36 @@ constexpr int buttonsPerPad = 20;
 
 std::uint8_t lowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
+// A pad's directions, each with the key it plays as.
+struct PadDirection {
+    const std::int32_t& bit;
+    const std::uint8_t& key;
+};
+const PadDirection padDirections[] = {
+    {dxlib_joypad_button_up, Key::Up},
+    {dxlib_joypad_button_down, Key::Down},
+    {dxlib_joypad_button_left, Key::Left},
+    {dxlib_joypad_button_right, Key::Right},
+};
+
+// The key reads down while the pad holds it; a key down already keeps its reading.
+void holdKey(InputState& state, std::uint8_t key, bool down) {
+    if (down && state.keys[key] == 0) {
+        state.keys[key] = 1;
+    }
+}
+
+// Pad 1 as the arrow keys and Return, from its row just read.
+void readFirstPadAsKeys(InputState& state) {
+    const int directions =
+        dxlib_joypad_get_button(Input::padIds[0], dxlib_joypad_button_up | dxlib_joypad_button_down |
+                                                      dxlib_joypad_button_left | dxlib_joypad_button_right);
+    for (const PadDirection& direction : padDirections) {
+        holdKey(state, direction.key, (directions & direction.bit) != 0);
+    }
+    holdKey(state, Key::Return, state.pads[0][0] != 0);
+}
+
 }  // namespace
 
 void Input::setup() {
@@ -51,10 +81,15 @@ void Input::refresh() {
     dxlib_keyboard_get_all(reinterpret_cast<char*>(current->keys));
     // Rows from the count on are not read: after a pad went away, the row
     // that fell out of the count keeps what it last held.
-    for (int pad = 0; pad < maxPads && pad < dxlib_joypad_get_number(); ++pad) {
+    int padsRead = 0;
+    for (; padsRead < maxPads && padsRead < dxlib_joypad_get_number(); ++padsRead) {
         for (int button = 0; button < buttonsPerPad; ++button) {
-            current->pads[pad][button] = dxlib_joypad_get_button(padIds[pad], padButtons[button]) != 0 ? 1 : 0;
+            current->pads[padsRead][button] =
+                dxlib_joypad_get_button(padIds[padsRead], padButtons[button]) != 0 ? 1 : 0;
         }
+    }
+    if (padsRead > 0) {
+        readFirstPadAsKeys(*current);
     }
 }
 

@@ -11,7 +11,9 @@ struct InputState {
     std::uint8_t mouseLeft = 0;
     std::uint8_t mouseMiddle = 0;
     std::uint8_t mouseRight = 0;
-    std::uint8_t keys[256] = {};    // by key code: 1 while down, 0 while up
+    // By key code: 1 while down, 0 while up. Pad 1's directions and first
+    // button read as the arrow keys and Return (see Input::refresh).
+    std::uint8_t keys[256] = {};
     std::uint8_t pads[4][20] = {};  // row i is padIds[i], column j is padButtons[j]
 };
 
@@ -62,6 +64,10 @@ public:
     // Clears both snapshots and fills Key; once, after the platform window exists.
     static void setup();
     // Takes this frame's snapshot; once per frame, before the update passes.
+    // A player may play with pad 1 as with the keyboard: while its
+    // directions or its first button are down, the arrow key or Return of
+    // each reads down too, so that pressing the key, the pad or both at once
+    // is one press.
     static void refresh();
     // True when the key went down in this frame: 0 before, exactly 1 now.
     static bool pressed(std::uint8_t code);

@@ -13,14 +13,15 @@ int flag(bool value) { return value ? 1 : 0; }
 
 }  // namespace
 
-void Window::run() {
+bool Window::run() {
     active = this;
     WindowSettings settings;
     active->configure(settings);
     dxlib_callback_device_lost(onDeviceRestore);
-    if (dxlib_window_init(settings.width, settings.height, settings.title.c_str(), settings.iconId,
-                          flag(settings.windowed), flag(settings.resizable), flag(settings.visible),
-                          flag(settings.writeLog)) == -1) {
+    const bool started = dxlib_window_init(settings.width, settings.height, settings.title.c_str(), settings.iconId,
+                                           flag(settings.windowed), flag(settings.resizable), flag(settings.visible),
+                                           flag(settings.writeLog)) != -1;
+    if (!started) {
         // Start-up goes on; the loop ends at the first update the platform refuses.
         Console::writeLine("ウィンドウの初期化に失敗しました");
     }
@@ -51,6 +52,7 @@ void Window::run() {
 
     active->exit();
     dxlib_window_exit();
+    return started;
 }
 
 // A window that cannot rebuild itself ends the game after the current frame.

@@ -28,8 +28,9 @@ public:
     static inline Window* active = nullptr;
 
     // Creates the platform window, runs init, the frames until the platform
-    // reports the window gone or running is cleared, then exit.
-    void run();
+    // reports the window gone or running is cleared, then exit. False when
+    // the platform window could not be created.
+    bool run();
     // Registered with dxlib_callback_device_lost before the window exists.
     static void onDeviceRestore();
 

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
 
     Tovra::Console::writeLine("デバッグ情報");
     GameWindow& window = GameWindow::instance();
-    window.run();
-    return window.exitStatus();
+    // A game whose window could not be made has failed, however its frames went.
+    const bool started = window.run();
+    return started ? window.exitStatus() : 1;
 }

@@ -15,6 +15,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick python3
   dpkg-dev file desktop-file-utils appstream man-db
   sndfile-programs vorbis-tools
+  # The full-screen test's window manager: on X11, full screen is its business.
+  openbox
   clang libclang-rt-14-dev valgrind
   # The package test; tools/package-deb.sh installs these itself when it is
   # run alone.

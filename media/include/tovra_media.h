@@ -19,6 +19,26 @@
  * fails with -1. All functions are for the thread that called
  * dxlib_window_init.
  *
+ * Display: dxlib_window_init opens its window on the video driver that
+ * SDL_VIDEODRIVER names, or else on the first of SDL's display drivers
+ * whose display opens (X11 on DISPLAY; Wayland on WAYLAND_DISPLAY, or
+ * wayland-0 in XDG_RUNTIME_DIR; KMS/DRM), never on SDL's off-screen or
+ * dummy drivers unless SDL_VIDEODRIVER names them. Without a display it
+ * reports -1 at once, and the log names each display tried and why it did
+ * not open.
+ *
+ * Full screen: Alt+Return (either Alt key) and F11 switch the window between
+ * windowed and full screen at the desktop's resolution, the screen scaled
+ * with its aspect ratio kept and black bands beside it, as in a resized
+ * window (the pointer reads in screen pixels as always); pressed again,
+ * back to the window at the size and place it had. A window that init
+ * opened full screen (windowed 0) switches the same way. These presses are
+ * the window's: neither Return nor F11 reads down for them, from the press
+ * to its release, the latch below included (Alt reads as always; a Return
+ * held since before Alt went down stays the program's). A recording writes
+ * them as the keys they were, so that a replay switches too; headless they
+ * switch nothing. TOVRA_MEDIA_FULLSCREEN_KEYS=0 leaves them to the program.
+ *
  * Ending: dxlib_window_update reports -1 from the moment the window was
  * closed (by the user or the window manager), destroyed by another
  * program or its display lost, and from the moment SIGTERM, SIGINT or
@@ -204,6 +224,10 @@
  *                            nothing but that input. A file that cannot be
  *                            written stops the recording with a line in
  *                            the log; the program runs on.
+ *   TOVRA_MEDIA_FULLSCREEN_KEYS=0  Alt+Return and F11 are the program's
+ *                            keys and switch nothing (see Full screen);
+ *                            1 or unset: they switch. Anything else makes
+ *                            init fail.
  *   TOVRA_MEDIA_LOG=FILE     the log goes to FILE, or with "stderr" to the
  *                            standard error stream (each line starting
  *                            "tovra_media"), whatever the log argument of
@@ -219,6 +243,12 @@
  * the entry or archive damaged; larger than 256 MB; not a picture or not a
  * sound; damaged (and how, where the decoder tells); larger than 16384
  * pixels on a side (a picture); too large. Never the key.
+ *
+ * The libraries' messages: what the libraries beneath would write on stderr
+ * goes to the log instead (nowhere without one): SDL's messages, and
+ * whatever the sound libraries (ALSA, OpenAL Soft) write while init
+ * chooses the sound device, such as why a machine without a sound card
+ * has none.
  *
  * Network: TCP connections, as clients and as one server, and UDP sockets
  * over IPv4. The network starts on first use, before dxlib_window_init
@@ -290,7 +320,7 @@ extern "C" {
 
 /* ---- Window and screen -------------------------------------------------- */
 TOVRA_MEDIA_API int dxlib_window_init(int width, int height, const char* title, int iconId, int windowed,
-                                      int resizable, int visible, int log);  /* Bring the platform up; 0, or -1 on any failure (width or height 0 or less among them) */
+                                      int resizable, int visible, int log);  /* Bring the platform up; 0, or -1 on any failure (no display, width or height 0 or less among them) */
 TOVRA_MEDIA_API int dxlib_window_update(void);      /* Process pending events; 0 while alive, -1 from the moment the window was closed, destroyed or its display lost, or a stop signal came (and before init) */
 TOVRA_MEDIA_API int dxlib_window_render(void);      /* Present what changed in the back buffer and pace the loop at 60 frames per second; 0 or -1 */
 TOVRA_MEDIA_API int dxlib_window_exit(void);        /* Shut down: window, devices, every handle; 0 (also when never initialised); after a lost display the program ends here with 69 */

@@ -19,6 +19,11 @@ tovra_game_e2e(quit)
 tovra_game_e2e(play --data game_cards.xml --seed 5)
 # The same games with the pictures packed into image.zip: the same screens.
 tovra_game_e2e_of(play_packed play --data game_cards.xml --seed 5 --packed)
+# The same games played on pad 1 alone, as a plain joystick and as a game
+# controller: the same console and the same screens as on the keys.
+foreach(kind joystick controller)
+  tovra_game_e2e_of(play_pad_${kind} play --data game_cards.xml --seed 5 --pad ${kind})
+endforeach()
 # A card database the game cannot use stops it before the first frame.
 tovra_game_e2e(db_missing --no-data --script game_db.script --status 1)
 foreach(fault malformed no_root no_hero)

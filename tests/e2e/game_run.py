@@ -2,7 +2,7 @@
 """Runs tovra_game headless in a scratch working directory and checks what it did.
 
 usage: game_run.py GAME ASSETS CASE [--data FIXTURE.xml | --no-data] [--script S] [--seed N] [--status N]
-                   [--packed]
+                   [--packed | --pad joystick|controller]
 
 The scratch directory holds the real pictures of ASSETS (a symlink, or with
 --packed the folder packed into image.zip, whose run's captures must then match
@@ -19,6 +19,11 @@ an unpacked run's byte for byte) and a card database: the real one, FIXTURE.xml 
                  SOURCE" (drawn at that opacity over it), which may repeat for
                  a layer that was itself drawn over another; lines that
                  start with # are comments
+
+With --pad KIND the script's keys (Return and the arrows) are pressed on pad
+1 instead, a plain joystick or a game controller: its first button and its
+directions. The console must be the same, and every capture the keyboard run's
+to the byte.
 
 The program must return --status (default 0).
 """
@@ -219,11 +224,34 @@ def lay_out(scratch, args, packed):
     return card_pictures(xml)
 
 
-def run_game(scratch, args):
+def pad_script(script, kind):
+    """The script with its key presses made on pad 1 of that kind."""
+    lines = ["1 joypad-connect" + (" controller" if kind == "controller" else "")]
+    for line in script.splitlines():
+        words = line.split()
+        if len(words) == 4 and words[1] == "key":
+            frame, _, key, state = words
+            if key == "return":
+                line = "%s joypad-button 1 1 %s" % (frame, state)
+            elif key in ("up", "down", "left", "right"):
+                line = "%s joypad-direction 1 %s" % (frame, key if state == "down" else "none")
+            else:
+                fail("no pad press stands for key %s" % key)
+        lines.append(line)
+    return "\n".join(lines) + "\n"
+
+
+def run_game(scratch, args, pad=None):
     """The program's console output and error output, once it has returned --status."""
+    script = os.path.join(HERE, args.script or args.case + ".script")
+    if pad:
+        with open(script) as f:
+            text = pad_script(f.read(), pad)
+        script = os.path.join(scratch, "pad.script")
+        with open(script, "w") as f:
+            f.write(text)
     environment = dict(os.environ, TOVRA_MEDIA_HEADLESS="1", SDL_VIDEODRIVER="dummy",
-                       SDL_AUDIODRIVER="dummy", TOVRA_MEDIA_SEED=args.seed,
-                       TOVRA_MEDIA_SCRIPT=os.path.join(HERE, args.script or args.case + ".script"))
+                       SDL_AUDIODRIVER="dummy", TOVRA_MEDIA_SEED=args.seed, TOVRA_MEDIA_SCRIPT=script)
     try:
         run = subprocess.run([args.game], cwd=scratch, env=environment, capture_output=True, timeout=240)
     except subprocess.TimeoutExpired:
@@ -236,18 +264,18 @@ def run_game(scratch, args):
     return output
 
 
-def check_same_captures(packed, unpacked):
-    """Every capture of the packed run is the unpacked run's to the byte; their number."""
-    names = sorted(name for name in os.listdir(unpacked) if name.endswith(".bmp"))
+def check_same_captures(run, reference, how):
+    """Every capture of the run is the reference run's to the byte (the run differs from it in how); their number."""
+    names = sorted(name for name in os.listdir(reference) if name.endswith(".bmp"))
     if not names:
-        fail("the unpacked run captured nothing")
-    packed_names = sorted(name for name in os.listdir(packed) if name.endswith(".bmp"))
-    if packed_names != names:
-        fail("the packed run captured %s, the unpacked run %s" % (packed_names, names))
+        fail("the reference run captured nothing")
+    run_names = sorted(name for name in os.listdir(run) if name.endswith(".bmp"))
+    if run_names != names:
+        fail("the run %s captured %s, the reference run %s" % (how, run_names, names))
     for name in names:
-        with open(os.path.join(packed, name), "rb") as a, open(os.path.join(unpacked, name), "rb") as b:
+        with open(os.path.join(run, name), "rb") as a, open(os.path.join(reference, name), "rb") as b:
             if a.read() != b.read():
-                fail("%s differs between the packed and the unpacked run" % name)
+                fail("%s differs between the run %s and the reference run" % (name, how))
     return len(names)
 
 
@@ -263,26 +291,30 @@ def main():
     parser.add_argument("--status", type=int, default=0)
     parser.add_argument("--packed", action="store_true",
                         help="pack the pictures into image.zip, and compare the captures with an unpacked run")
+    parser.add_argument("--pad", choices=["joystick", "controller"],
+                        help="press pad 1 for the keys, and compare the captures with a run on the keys")
     args = parser.parse_args()
 
     scratch = tempfile.mkdtemp(prefix="tovra_e2e.")
-    unpacked = tempfile.mkdtemp(prefix="tovra_e2e.") if args.packed else None
+    reference = tempfile.mkdtemp(prefix="tovra_e2e.") if args.packed or args.pad else None
     try:
         pictures = lay_out(scratch, args, args.packed)
-        output = run_game(scratch, args)
+        output = run_game(scratch, args, args.pad)
         check_transcript(args.case, output[0], pictures, output)
         pixels = check_pixels(args.case, scratch, args.assets)
         same = ""
-        if unpacked:
-            lay_out(unpacked, args, False)
-            run_game(unpacked, args)
-            same = ", %d captures as unpacked" % check_same_captures(scratch, unpacked)
+        if reference:
+            how = "packed" if args.packed else "on the pad"
+            lay_out(reference, args, False)
+            run_game(reference, args)
+            same = ", %d captures as %s" % (check_same_captures(scratch, reference, how),
+                                            "unpacked" if args.packed else "on the keys")
         print("PASS: %s: exit %d, %d console lines, %d pixels%s" % (args.case, args.status,
                                                                     output[0].count("\n"), pixels, same))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-        if unpacked:
-            shutil.rmtree(unpacked, ignore_errors=True)
+        if reference:
+            shutil.rmtree(reference, ignore_errors=True)
 
 
 if __name__ == "__main__":

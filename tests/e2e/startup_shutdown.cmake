@@ -4,6 +4,11 @@ add_test(NAME e2e_headless_quit
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/headless_quit_test.sh $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR})
 set_tests_properties(e2e_headless_quit PROPERTIES ENVIRONMENT "${TOVRA_HEADLESS_ENV}" TIMEOUT 90)
 
+# Without a display the game's start fails at once, and so does the program.
+add_test(NAME e2e_no_display
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/no_display_test.sh $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR})
+set_tests_properties(e2e_no_display PROPERTIES TIMEOUT 60)
+
 # The close request is sent with Xlib, which SDL's X11 driver brings along.
 find_package(X11)
 find_program(TOVRA_XVFB Xvfb)

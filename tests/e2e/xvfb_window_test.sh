@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The game in a real window under an Xvfb of the test's own: once start-up ends its window is
 # mapped at 800 by 600 with the game's title and icon, and a close request
-# from the window manager ends the program with 0.
+# from the window manager ends the program with 0. The title is right in
+# every property a client may read it from, legacy ones too. The start is
+# one on a machine whose sound device does not open (ALSA without a single
+# device defined), and nothing the sound libraries say of it reaches
+# stderr: their lines are in the log.
 #   xvfb_window_test.sh GAME ASSETS_DIR WM_CLOSE
 set -uo pipefail
 game=$1 assets=$2 wm_close=$3
@@ -9,15 +13,21 @@ title="ぽむりん カードゲーム"
 
 source "$(dirname "$(readlink -f "$0")")/real_window.sh"
 open_real_window
-log=$scratch/output
+: >"$scratch/alsa.conf"
 cd "$assets" || fail "no folder $assets"
-"$game" >"$log" 2>&1 &
+ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=$scratch/alsa.conf TOVRA_MEDIA_LOG=$scratch/log.txt \
+  "$game" >"$scratch/output" 2>"$scratch/errors" &
 pid=$!
 
 wait_for_window "$pid" 120
 
 name=$(xdotool getwindowname "$window")
 [[ $name == "$title" ]] || fail "the window's title is '$name', not '$title'"
+titles=$(LC_ALL=C.UTF-8 xprop -id "$window" WM_NAME WM_ICON_NAME _NET_WM_NAME WM_CLASS)
+for property in "WM_NAME(COMPOUND_TEXT) = \"$title\"" "WM_ICON_NAME(COMPOUND_TEXT) = \"$title\"" \
+  "_NET_WM_NAME(UTF8_STRING) = \"$title\"" 'WM_CLASS(STRING) = "tovra_game", "tovra_game"'; do
+  grep -qxF "$property" <<<"$titles" || fail "no $property among the window's properties: $titles"
+done
 info=$(xwininfo -id "$window")
 grep -q 'Map State: IsViewable' <<<"$info" || fail "the window is not mapped: $info"
 grep -q 'Width: 800$' <<<"$info" || fail "the window is not 800 wide: $info"
@@ -32,4 +42,9 @@ grep -q 'Icon (' <<<"$icon" || fail "the window shows no icon of its own: $icon"
 wait_for_end "$pid" 30 "the close request"
 pid=""
 [[ $status -eq 0 ]] || fail "the program returned $status"
-echo "PASS: window 800x600 '$title' with its icon shown, closed on request, program returned 0"
+[[ ! -s $scratch/errors ]] || fail "the program wrote on stderr: $(cat "$scratch/errors")"
+for line in "ALSA lib .*Unknown PCM default" "AL lib: (EE) .*Could not open playback device"; do
+  grep -q "$line" "$scratch/log.txt" || fail "the log lacks the sound device's '$line': $(cat "$scratch/log.txt")"
+done
+echo "PASS: window 800x600 '$title' (in WM_NAME, WM_ICON_NAME and _NET_WM_NAME) with its icon shown, closed on" \
+  "request, program returned 0; nothing on stderr, the sound libraries' lines in the log"

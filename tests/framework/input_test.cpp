@@ -222,9 +222,13 @@ TEST_F(InputTest, PadsAreReadUpToFourByIdAndButton) {
     Input::refresh();
 
     const auto reads = dxlib_double::callsNamed("joypad_get_button");
-    ASSERT_EQ(reads.size(), 80u);
+    // Each button of each pad, then pad 1's directions.
+    ASSERT_EQ(reads.size(), 81u);
     EXPECT_EQ(reads.front().args, (std::vector<int>{dxlib_joypad_player1, dxlib_joypad_button_01}));
-    EXPECT_EQ(reads.back().args, (std::vector<int>{dxlib_joypad_player4, dxlib_joypad_button_20}));
+    EXPECT_EQ(reads[79].args, (std::vector<int>{dxlib_joypad_player4, dxlib_joypad_button_20}));
+    EXPECT_EQ(reads.back().args,
+              (std::vector<int>{dxlib_joypad_player1, dxlib_joypad_button_up | dxlib_joypad_button_down |
+                                                          dxlib_joypad_button_left | dxlib_joypad_button_right}));
     const Tovra::InputState& now = Input::currentState();
     for (int pad = 0; pad < 4; ++pad) {
         for (int button = 0; button < 20; ++button) {
@@ -243,6 +247,82 @@ TEST_F(InputTest, PadThatWentAwayKeepsItsOldRow) {
     Input::refresh();
     EXPECT_EQ(Input::currentState().pads[0][0], 0);
     EXPECT_EQ(Input::currentState().pads[1][0], 1);
+}
+
+// Pads whose state is these bits, as dxlib_joypad_get_button masks them:
+// pad 1's padOne, every other pad's others.
+void holdPads(int padOne, int others = 0) {
+    dxlib_double::settings.joypadButton = [padOne, others](int pad, int mask) {
+        return (pad == dxlib_joypad_player1 ? padOne : others) & mask;
+    };
+}
+
+TEST_F(InputTest, PadOnePlaysAsTheArrowKeysAndReturn) {
+    struct Case {
+        const char* name;
+        const std::int32_t& bit;
+        const std::uint8_t& key;
+    };
+    const Case cases[] = {
+        {"up", dxlib_joypad_button_up, Key::Up},
+        {"down", dxlib_joypad_button_down, Key::Down},
+        {"left", dxlib_joypad_button_left, Key::Left},
+        {"right", dxlib_joypad_button_right, Key::Right},
+        {"first button", dxlib_joypad_button_01, Key::Return},
+    };
+    dxlib_double::settings.joypadCount = 2;
+    for (const Case& held : cases) {
+        SCOPED_TRACE(held.name);
+        holdPads(held.bit);
+        Input::refresh();
+        EXPECT_TRUE(Input::pressed(held.key));
+        for (const Case& other : cases) {
+            if (&other != &held) {
+                EXPECT_EQ(Input::currentState().keys[other.key], 0) << other.name;
+            }
+        }
+        holdPads(0);
+        Input::refresh();
+        EXPECT_EQ(Input::currentState().keys[held.key], 0);
+    }
+}
+
+TEST_F(InputTest, OtherPadsAndButtonsAreNoKeys) {
+    dxlib_double::settings.joypadCount = 4;
+    // Pad 1's buttons 2 and up, and everything of the other pads.
+    holdPads(~(dxlib_joypad_button_01 | dxlib_joypad_button_up | dxlib_joypad_button_down | dxlib_joypad_button_left |
+               dxlib_joypad_button_right),
+             ~0);
+    Input::refresh();
+    for (std::uint8_t key : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Return}) {
+        EXPECT_EQ(Input::currentState().keys[key], 0) << int(key);
+    }
+}
+
+// The pad's first button and Return are one key: a press of either, or
+// of both in one frame, is one press, and changing hands while it is held
+// is none.
+TEST_F(InputTest, ReturnAndTheFirstButtonPressOnceTogether) {
+    struct Frame {
+        char key;
+        int pad;
+        bool pressed;
+    };
+    const Frame frames[] = {
+        {1, dxlib_joypad_button_01, true},
+        {0, dxlib_joypad_button_01, false},
+        {1, 0, false},
+        {0, 0, false},
+        {0, dxlib_joypad_button_01, true},
+        {0, 0, false},
+        {1, 0, true},
+    };
+    dxlib_double::settings.joypadCount = 1;
+    int number = 0;
+    for (const Frame& frame : frames) {
+        holdPads(frame.pad);
+        EXPECT_EQ(frameWithReturn(frame.key), frame.pressed) << "frame " << ++number;
+    }
 }
 
 TEST_F(InputTest, WithoutPadsThePadsStayZero) {

@@ -173,9 +173,10 @@ TEST_F(WindowRunTest, FailedInitIsReportedOnceAndStartUpGoesOn) {
     dxlib_double::quitAfter(1);
     RecordingWindow window;
     testing::internal::CaptureStdout();
-    window.run();
+    const bool started = window.run();
     const std::string output = testing::internal::GetCapturedStdout();
 
+    EXPECT_FALSE(started);
     EXPECT_EQ(output, utf8(u8"ウィンドウの初期化に失敗しました\n"));
     const auto order = names();
     EXPECT_EQ(std::count(order.begin(), order.end(), "init"), 1);
@@ -187,7 +188,7 @@ TEST_F(WindowRunTest, SuccessfulInitWritesNothing) {
     dxlib_double::quitAfter(0);
     RecordingWindow window;
     testing::internal::CaptureStdout();
-    window.run();
+    EXPECT_TRUE(window.run());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 

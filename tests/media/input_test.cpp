@@ -2,6 +2,7 @@
 // script: each frame is one dxlib_window_update, and what the script does in
 // frame N is read right after that update.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <array>
 #include <string>
@@ -186,6 +187,71 @@ TEST_F(ScriptedInput, AnotherInitStartsFromAFreshState) {
         EXPECT_EQ(dxlib_joypad_get_number(), 1);
         EXPECT_EQ(point(), (Xy{100, 100}));
         ASSERT_EQ(dxlib_window_exit(), 0);
+    }
+}
+
+// ---- Full-screen keys --------------------------------------------------------
+
+constexpr int kF11 = 0x57;
+
+// Alt+Return and F11 switch the window (headless: nothing at all) and never
+// read down, neither held over frames nor tapped within one, which the
+// latch would keep for a frame; a Return that makes no switch stays the
+// program's.
+struct SwitchCase {
+    const char* what;
+    const char* script;
+    const char* keysVariable;  // TOVRA_MEDIA_FULLSCREEN_KEYS; null: unset
+    std::vector<int> returnDownIn, f11DownIn;
+};
+
+const SwitchCase kSwitchCases[] = {
+    {"Alt+Return held", "2 key lalt down\n3 key return down\n5 key return up\n6 key lalt up\n", nullptr, {}, {}},
+    {"Alt+Return tapped within one frame",
+     "2 key lalt down\n3 key return down\n3 key return up\n3 key lalt up\n",
+     nullptr,
+     {},
+     {}},
+    {"the right Alt and Return",
+     "2 key ralt down\n3 key return down\n4 key return up\n4 key ralt up\n",
+     nullptr,
+     {},
+     {}},
+    {"F11 held", "2 key f11 down\n5 key f11 up\n", nullptr, {}, {}},
+    {"F11 tapped within one frame", "3 key f11 down\n3 key f11 up\n", nullptr, {}, {}},
+    {"Return after Alt was let go of",
+     "2 key lalt down\n3 key lalt up\n4 key return down\n4 key return up\n",
+     nullptr,
+     {4},
+     {}},
+    {"Return held since before Alt",
+     "2 key return down\n3 key lalt down\n5 key return up\n6 key lalt up\n",
+     nullptr,
+     {2, 3, 4},
+     {}},
+    {"the keys off",
+     "2 key lalt down\n3 key return down\n3 key return up\n4 key f11 down\n5 key f11 up\n",
+     "0",
+     {3},
+     {4}},
+};
+
+TEST_F(ScriptedInput, TheFullScreenKeysNeverReadDown) {
+    for (const SwitchCase& keysCase : kSwitchCases) {
+        SCOPED_TRACE(keysCase.what);
+        if (keysCase.keysVariable) setenv("TOVRA_MEDIA_FULLSCREEN_KEYS", keysCase.keysVariable, 1);
+        start(keysCase.script);
+        std::vector<int> returnDownIn, f11DownIn;
+        for (int n = 1; n <= 7; ++n) {
+            ASSERT_EQ(dxlib_window_update(), 0);
+            const std::array<char, 256> state = keys();
+            if (state[kReturn]) returnDownIn.push_back(n);
+            if (state[kF11]) f11DownIn.push_back(n);
+        }
+        EXPECT_EQ(returnDownIn, keysCase.returnDownIn);
+        EXPECT_EQ(f11DownIn, keysCase.f11DownIn);
+        ASSERT_EQ(dxlib_window_exit(), 0);
+        unsetenv("TOVRA_MEDIA_FULLSCREEN_KEYS");
     }
 }
 

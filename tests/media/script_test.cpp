@@ -97,8 +97,10 @@ TEST_F(WindowTest, KeyCommandsReachTheKeyboardStateInTheirFrame) {
 
 // Every key export's name is known to the script. A key is either pressed,
 // reaching exactly its own byte, or refused because no key of the keyboard
-// reports that code (JIS keys that share a key with another code).
+// reports that code (JIS keys that share a key with another code). F11
+// reaches the program with the full-screen keys off.
 TEST_F(WindowTest, EveryKeyExportIsKnownToTheScriptByName) {
+    setenv("TOVRA_MEDIA_FULLSCREEN_KEYS", "0", 1);
     struct Key {
         const char* name;
         int code;

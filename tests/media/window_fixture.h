@@ -60,7 +60,7 @@ protected:
     }
     static void clearVariables() {
         for (const char* name : {"TOVRA_MEDIA_SCRIPT", "TOVRA_MEDIA_SEED", "TOVRA_MEDIA_RECORD", "TOVRA_MEDIA_RENDERER",
-                                 "TOVRA_MEDIA_LOG", "TOVRA_MEDIA_AUDIO_CAPTURE"})
+                                 "TOVRA_MEDIA_LOG", "TOVRA_MEDIA_AUDIO_CAPTURE", "TOVRA_MEDIA_FULLSCREEN_KEYS"})
             unsetenv(name);
     }
 

@@ -6,6 +6,9 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,75 @@ TEST_F(WindowTest, InitTwiceKeepsTheRunningPlatform) {
     EXPECT_EQ(dxlib_window_update(), 0);
 }
 
+// The variables that choose the display and SDL's video driver, as a case
+// sets them and the others unset; as they were again afterwards.
+class DisplayVariables {
+public:
+    explicit DisplayVariables(const std::map<std::string, std::string>& chosen) {
+        for (const char* name : kNames) {
+            if (const char* value = getenv(name)) saved_[name] = value;
+        }
+        apply(chosen);
+    }
+    ~DisplayVariables() { apply(saved_); }
+
+private:
+    static constexpr const char* kNames[] = {"TOVRA_MEDIA_HEADLESS", "SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY",
+                                             "XDG_RUNTIME_DIR"};
+    static void apply(const std::map<std::string, std::string>& values) {
+        for (const char* name : kNames) {
+            const auto found = values.find(name);
+            found != values.end() ? setenv(name, found->second.c_str(), 1) : unsetenv(name);
+        }
+    }
+
+    std::map<std::string, std::string> saved_;
+};
+
+// Without a display to open, init fails at once, and the log says which
+// displays it tried and why each failed: SDL's drivers that show nothing
+// run only headless or when SDL_VIDEODRIVER names them.
+TEST_F(WindowTest, WithoutADisplayInitFailsAtOnceSayingWhy) {
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> variables;
+        int result;
+        std::string logged;
+    } cases[] = {
+        {"no display", {}, -1, "start failed: no display: x11: DISPLAY is not set; wayland: neither"},
+        {"a display that does not answer",
+         {{"DISPLAY", ":4999"}},
+         -1,
+         "x11: the display \":4999\" (DISPLAY) does not open"},
+        {"no Wayland compositor",
+         {{"XDG_RUNTIME_DIR", scratchFolder().string()}},
+         -1,
+         "wayland: no compositor at \"wayland-0\""},
+        {"SDL_VIDEODRIVER=dummy", {{"SDL_VIDEODRIVER", "dummy"}}, 0, "windowed, video driver dummy"},
+        {"SDL_VIDEODRIVER=offscreen", {{"SDL_VIDEODRIVER", "offscreen"}}, 0, "windowed, video driver offscreen"},
+        {"headless", {{"TOVRA_MEDIA_HEADLESS", "1"}}, 0, "headless: frames are neither shown nor paced"},
+    };
+    const std::string logPath = file("display.log");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DisplayVariables chosen(c.variables);
+        setenv("TOVRA_MEDIA_LOG", logPath.c_str(), 1);
+        const auto start = std::chrono::steady_clock::now();
+        const int result = init();
+        const auto took = std::chrono::steady_clock::now() - start;
+        dxlib_window_exit();
+        unsetenv("TOVRA_MEDIA_LOG");
+        EXPECT_EQ(result, c.result);
+        // What the game did instead was to run unseen for ever.
+        if (result != 0) {
+            EXPECT_LT(took, std::chrono::seconds(1));
+        }
+        std::stringstream log;
+        log << std::ifstream(logPath).rdbuf();
+        EXPECT_NE(log.str().find(c.logged), std::string::npos) << log.str();
+    }
+}
+
 TEST_F(WindowTest, FullScreenInitIgnoresTitleAndIcon) {
     EXPECT_EQ(dxlib_window_init(800, 600, nullptr, 12345, 0, 0, 0, 0), 0);
     EXPECT_EQ(dxlib_window_update(), 0);
@@ -93,21 +165,31 @@ TEST_F(WindowTest, HeadlessFramesAreNotPaced) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
-// Headless there is no window to show frames in, but the variable is read
-// all the same, so that a misspelt one is found before it meets a window.
-TEST_F(WindowTest, RendererVariableIsSoftwareGpuOrEmpty) {
+// Headless there is no window to show frames in, nor keys to switch it, but
+// the variables are read all the same, so that a misspelt one is found
+// before it meets a window.
+TEST_F(WindowTest, RendererAndFullScreenKeysVariablesTakeTheirValuesOnly) {
     const struct {
+        const char* variable;
         const char* value;
         bool accepted;
-    } cases[] = {{"software", true}, {"gpu", true}, {"", true}, {"GPU", false}, {"opengl", false}, {"1", false}};
+    } cases[] = {
+        {"TOVRA_MEDIA_RENDERER", "software", true},  {"TOVRA_MEDIA_RENDERER", "gpu", true},
+        {"TOVRA_MEDIA_RENDERER", "", true},          {"TOVRA_MEDIA_RENDERER", "GPU", false},
+        {"TOVRA_MEDIA_RENDERER", "opengl", false},   {"TOVRA_MEDIA_RENDERER", "1", false},
+        {"TOVRA_MEDIA_FULLSCREEN_KEYS", "0", true},  {"TOVRA_MEDIA_FULLSCREEN_KEYS", "1", true},
+        {"TOVRA_MEDIA_FULLSCREEN_KEYS", "", true},   {"TOVRA_MEDIA_FULLSCREEN_KEYS", "off", false},
+        {"TOVRA_MEDIA_FULLSCREEN_KEYS", "2", false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        setenv("TOVRA_MEDIA_RENDERER", c.value, 1);
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        setenv(c.variable, c.value, 1);
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(init(), c.accepted ? 0 : -1);
         const std::string error = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(error.find("TOVRA_MEDIA_RENDERER") != std::string::npos, !c.accepted) << error;
+        EXPECT_EQ(error.find(c.variable) != std::string::npos, !c.accepted) << error;
         dxlib_window_exit();
+        unsetenv(c.variable);
     }
 }
 
@@ -159,6 +241,27 @@ TEST_F(WindowTest, LogVariableSendsTheLogThereWhateverInitAsks) {
             EXPECT_EQ(errors.rfind("tovra_media ", 0), 0u) << "lines on the shared stream say whose they are";
         }
     }
+}
+
+// SDL writes its messages on stderr unless told otherwise; its event log,
+// which writes a line for every event, stands for them all.
+TEST_F(WindowTest, SdlsMessagesGoToTheLogAndNotToStderr) {
+    const std::string logPath = file("sdl.log");
+    setenv("TOVRA_MEDIA_LOG", logPath.c_str(), 1);
+    setenv("SDL_EVENT_LOGGING", "1", 1);
+    useScript("1 key a down\n2 key a up\n");
+    testing::internal::CaptureStderr();
+    const int initialised = init();
+    dxlib_window_update();
+    dxlib_window_update();
+    dxlib_window_exit();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_EVENT_LOGGING");
+    ASSERT_EQ(initialised, 0);
+    EXPECT_EQ(errors, "");
+    std::stringstream log;
+    log << std::ifstream(logPath).rdbuf();
+    EXPECT_NE(log.str().find("SDL: SDL EVENT: SDL_KEYDOWN"), std::string::npos) << log.str();
 }
 
 // ---- Screen: fill, captures, BMP writer ------------------------------------

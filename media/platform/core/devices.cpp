@@ -7,6 +7,7 @@
 #include "platform/audio/loopback/device.h"
 #include "platform/audio/openal/device.h"
 #include "platform/log/log.h"
+#include "platform/log/standard_error.h"
 #include "platform/time/random.h"
 #include "platform/video/headless/presenter.h"
 #include "platform/video/sdl/presenter.h"
@@ -34,11 +35,11 @@ bool always(const DriverVariables&) { return true; }
 constexpr DeviceRow<video::Presenter> kVideoDevices[] = {
     {"sdl", windowed,
      [](const DriverVariables& variables, const common::WindowSettings& settings, std::string& error) {
-         return video::sdl::openWindowPresenter(settings, variables.renderer, error);
+         return video::sdl::openWindowPresenter(settings, variables.renderer, variables.fullScreenKeys, error);
      }},
     {"headless", headless,
-     [](const DriverVariables&, const common::WindowSettings& settings, std::string& error) {
-         return video::headless::openHeadlessPresenter(settings, error);
+     [](const DriverVariables& variables, const common::WindowSettings& settings, std::string& error) {
+         return video::headless::openHeadlessPresenter(settings, variables.fullScreenKeys, error);
      }},
 };
 
@@ -108,6 +109,13 @@ DriverVariables readDriverVariables() {
     } else if (!renderer.empty() && variables.fault.empty()) {
         variables.fault = "TOVRA_MEDIA_RENDERER=" + renderer + " is neither software nor gpu";
     }
+    // Unset (or empty) for the keys.
+    const std::string fullScreenKeys = variable("TOVRA_MEDIA_FULLSCREEN_KEYS");
+    if (fullScreenKeys == "0") {
+        variables.fullScreenKeys = false;
+    } else if (!fullScreenKeys.empty() && fullScreenKeys != "1" && variables.fault.empty()) {
+        variables.fault = "TOVRA_MEDIA_FULLSCREEN_KEYS=" + fullScreenKeys + " is neither 0 nor 1";
+    }
     return variables;
 }
 
@@ -118,8 +126,13 @@ std::unique_ptr<video::Presenter> openVideo(const DriverVariables& variables, co
 
 std::unique_ptr<audio::AudioDevice> openAudio(const DriverVariables& variables) {
     std::string error;
-    std::unique_ptr<audio::AudioDevice> device =
-        openFirst<audio::AudioDevice>(kAudioDevices, "sound", variables, {}, error);
+    std::unique_ptr<audio::AudioDevice> device;
+    {
+        // On a machine without sound, ALSA's "cannot find card" lines and
+        // OpenAL Soft's own would come before the program's first word.
+        const log::StandardErrorToLog probing;
+        device = openFirst<audio::AudioDevice>(kAudioDevices, "sound", variables, {}, error);
+    }
     log::write(device ? "sound: " + device->describe() : "no sound system: " + error);
     return device;
 }

@@ -21,6 +21,7 @@ struct DriverVariables {
     bool headless = false;               // TOVRA_MEDIA_HEADLESS=1
     std::optional<std::uint32_t> seed;   // TOVRA_MEDIA_SEED; none: seed from the tick
     common::RendererChoice renderer{};   // TOVRA_MEDIA_RENDERER
+    bool fullScreenKeys = true;          // TOVRA_MEDIA_FULLSCREEN_KEYS: 0 leaves them to the program
     std::string scriptPath, recordPath;  // TOVRA_MEDIA_SCRIPT, TOVRA_MEDIA_RECORD; empty: none
     std::string audioCapturePath;        // TOVRA_MEDIA_AUDIO_CAPTURE
     std::string logDestination;          // TOVRA_MEDIA_LOG: "stderr" or a file; empty: as init asked
@@ -34,7 +35,8 @@ DriverVariables readDriverVariables();
 // The window's device: null, with the reason in error, when none opens.
 std::unique_ptr<video::Presenter> openVideo(const DriverVariables& variables, const common::WindowSettings& settings,
                                             std::string& error);
-// The sound device, or null (the platform then runs without sound).
+// The sound device, or null (the platform then runs without sound). What
+// the sound libraries write on stderr as it opens goes to the log.
 std::unique_ptr<audio::AudioDevice> openAudio(const DriverVariables& variables);
 
 }  // namespace tovra::platform::core

@@ -62,9 +62,11 @@ void write(std::string_view line) noexcept {
     std::fflush(log.file.get());
 }
 
+bool writesToStandardError() { return state().file.get() == stderr; }
+
 void tell(std::string_view message) {
     std::fprintf(stderr, "tovra_media: %.*s\n", static_cast<int>(message.size()), message.data());
-    if (state().file.get() != stderr) write(message);
+    if (!writesToStandardError()) write(message);
 }
 
 void writeExportFailure(const char* exportName, const char* why) noexcept {

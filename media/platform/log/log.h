@@ -17,6 +17,8 @@ void open(const std::string& destination);
 void close();
 // One line with the milliseconds since open(); nothing when no log is open.
 void write(std::string_view line) noexcept;
+// Whether the log goes to the standard error stream (TOVRA_MEDIA_LOG=stderr).
+bool writesToStandardError();
 
 // What the program must be told, not only the log (a setting that stops
 // init, an output that cannot be written): one line on standard error,

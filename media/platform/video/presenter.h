@@ -25,8 +25,9 @@ using EventListener = std::function<void(const Event&)>;
 
 // What a pump found besides the events it passed on.
 struct PumpResult {
-    bool closeAsked = false;  // a quit, or the window's close
-    bool deviceLost = false;  // the display device lost what it held
+    bool closeAsked = false;     // a quit, or the window's close
+    bool deviceLost = false;     // the display device lost what it held
+    int fullScreenSwitches = 0;  // presses of the full-screen keys, in order
 };
 
 class Presenter {

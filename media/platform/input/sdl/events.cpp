@@ -32,7 +32,9 @@ double wheelNotches(const SDL_MouseWheelEvent& wheel) {
 }  // namespace
 
 video::EventListener eventListener(Devices& devices) {
-    return [&devices](const video::Event& event) { handleEvent(devices, event.sdl); };
+    return [&devices](const video::Event& event) {
+        if (!event.windowKey) handleEvent(devices, event.sdl);
+    };
 }
 
 void handleEvent(Devices& devices, const SDL_Event& event) {

@@ -13,7 +13,7 @@ class Mouse;
 namespace sdl {
 
 // Hands every event the pump takes (real or pushed by the script) to the
-// devices.
+// devices, but for the keys the window keeps.
 video::EventListener eventListener(Devices& devices);
 void handleEvent(Devices& devices, const SDL_Event& event);
 // The pointer, button and wheel events, into that mouse.

@@ -60,10 +60,18 @@ int controllerButtonNumber(Uint8 button) {
 
 bool isController(SDL_JoystickID id) { return SDL_GameControllerFromInstanceID(id) != nullptr; }
 
+bool isFullScreen(Uint32 windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+}
+
 void recordWindowEvent(Recorder& recorder, const SDL_WindowEvent& window) {
     switch (window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            recorder.windowSize(window.data1, window.data2);
+            // The full screen's size is the switch's, whose keys are
+            // recorded; back in the window, the size is the one recorded
+            // before.
+            if (!isFullScreen(window.windowID)) recorder.windowSize(window.data1, window.data2);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             recorder.focusLost();

@@ -8,8 +8,9 @@ namespace {
 
 class HeadlessPresenter final : public Presenter {
 public:
-    explicit HeadlessPresenter(const common::WindowSettings& settings)
-        : bufferWidth_(settings.width),
+    HeadlessPresenter(const common::WindowSettings& settings, bool fullScreenKeys)
+        : system_("dummy", fullScreenKeys),
+          bufferWidth_(settings.width),
           bufferHeight_(settings.height),
           windowWidth_(settings.width),
           windowHeight_(settings.height) {}
@@ -47,15 +48,16 @@ public:
     bool displayLost() const override { return false; }
 
 private:
-    sdl::VideoSystem system_{"dummy"};
+    sdl::VideoSystem system_;
     int bufferWidth_, bufferHeight_;
     int windowWidth_, windowHeight_;
 };
 
 }  // namespace
 
-std::unique_ptr<Presenter> openHeadlessPresenter(const common::WindowSettings& settings, std::string& error) {
-    auto presenter = std::make_unique<HeadlessPresenter>(settings);
+std::unique_ptr<Presenter> openHeadlessPresenter(const common::WindowSettings& settings, bool fullScreenKeys,
+                                                 std::string& error) {
+    auto presenter = std::make_unique<HeadlessPresenter>(settings, fullScreenKeys);
     if (!presenter->start(error)) return nullptr;
     return presenter;
 }

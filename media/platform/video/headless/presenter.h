@@ -13,6 +13,9 @@
 namespace tovra::platform::video::headless {
 
 // Null, with the reason in error, when SDL's dummy driver does not start.
-std::unique_ptr<Presenter> openHeadlessPresenter(const common::WindowSettings& settings, std::string& error);
+// With fullScreenKeys the full-screen switch's keys are kept from the
+// program as a window keeps them, and switch nothing.
+std::unique_ptr<Presenter> openHeadlessPresenter(const common::WindowSettings& settings, bool fullScreenKeys,
+                                                 std::string& error);
 
 }  // namespace tovra::platform::video::headless

@@ -4,7 +4,8 @@
 // the window's own surface, which costs a fraction of that. Either way only
 // the rows that changed since the last present are shown, and the whole
 // frame after anything that may have lost the window's contents. Full
-// screen is the same, on a desktop-sized window.
+// screen is the same, on a desktop-sized window, whether init asked for it
+// or the full-screen keys switched to it.
 #include "platform/video/sdl/presenter.h"
 
 #include <SDL.h>
@@ -19,6 +20,7 @@
 #include "platform/video/sdl/video_system.h"
 #include "platform/video/sdl/window_icon.h"
 #include "platform/video/sdl/x11_connection.h"
+#include "platform/video/sdl/x11_title.h"
 
 namespace tovra::platform::video::sdl {
 
@@ -54,8 +56,9 @@ bool losesContents(const SDL_Event& event) {
 
 class WindowPresenter final : public Presenter {
 public:
-    explicit WindowPresenter(const common::WindowSettings& settings)
-        : bufferWidth_(settings.width),
+    WindowPresenter(const common::WindowSettings& settings, bool fullScreenKeys)
+        : system_(nullptr, fullScreenKeys),
+          bufferWidth_(settings.width),
           bufferHeight_(settings.height),
           pacer_(time::FramePacer::systemClock(), kFramesPerSecond) {}
 
@@ -117,6 +120,7 @@ public:
 
     // Shown only once whole, so that it maps with its icon and title in place.
     void finish(const common::WindowSettings& settings) {
+        x11::setLegacyTitle(window_, settings.title);
         if (settings.iconId != -1) {
             if (SurfacePtr icon = loadProgramIcon(settings.iconId)) SDL_SetWindowIcon(window_, icon.get());
         }
@@ -124,7 +128,10 @@ public:
         if (settings.visible) SDL_ShowWindow(window_);
     }
 
-    void setTitle(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
+    void setTitle(const std::string& utf8) override {
+        SDL_SetWindowTitle(window_, utf8.c_str());
+        x11::setLegacyTitle(window_, utf8);
+    }
     void setVisible(bool visible) override { visible ? SDL_ShowWindow(window_) : SDL_HideWindow(window_); }
     void resize(int width, int height) override { SDL_SetWindowSize(window_, width, height); }
 
@@ -134,7 +141,12 @@ public:
     std::uint32_t windowId() const override { return SDL_GetWindowID(window_); }
 
     void listen(EventListener listener) override { system_.listen(std::move(listener)); }
-    PumpResult pumpEvents() override { return system_.pumpEvents(); }
+    PumpResult pumpEvents() override {
+        const PumpResult pumped = system_.pumpEvents();
+        // Two presses in one pump end where they began.
+        if (pumped.fullScreenSwitches % 2 != 0) switchFullScreen();
+        return pumped;
+    }
 
     Viewport viewport() const override {
         int width = 0, height = 0;
@@ -174,6 +186,19 @@ public:
     bool displayLost() const override { return x11::displayLost(); }
 
 private:
+    // To the desktop's full screen, the frame scaled and letterboxed as in
+    // any other size, or back to the window at the size and place it had,
+    // which SDL keeps.
+    void switchFullScreen() {
+        const bool toFullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+        if (SDL_SetWindowFullscreen(window_, toFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            log::write(std::string("no switch to ") + (toFullScreen ? "full screen: " : "a window: ") + SDL_GetError());
+            return;
+        }
+        wholeFrameDue_ = true;
+        log::write(toFullScreen ? "switched to full screen" : "switched to a window");
+    }
+
     static int watchEvent(void* presenter, SDL_Event* event) {
         if (losesContents(*event)) static_cast<WindowPresenter*>(presenter)->wholeFrameDue_ = true;
         return 0;
@@ -214,7 +239,7 @@ private:
     }
 
     // First, so that SDL goes last.
-    VideoSystem system_{nullptr};
+    VideoSystem system_;
     SDL_Window* window_ = nullptr;
     int bufferWidth_, bufferHeight_;
     std::unique_ptr<PresentPath> path_;
@@ -227,8 +252,8 @@ private:
 }  // namespace
 
 std::unique_ptr<Presenter> openWindowPresenter(const common::WindowSettings& settings, common::RendererChoice renderer,
-                                               std::string& error) {
-    auto presenter = std::make_unique<WindowPresenter>(settings);
+                                               bool fullScreenKeys, std::string& error) {
+    auto presenter = std::make_unique<WindowPresenter>(settings, fullScreenKeys);
     if (!presenter->makeWindow(settings, error)) return nullptr;
     std::string reason;
     if (!presenter->choosePath(renderer, reason)) {

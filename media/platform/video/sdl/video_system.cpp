@@ -1,13 +1,62 @@
 #include "platform/video/sdl/video_system.h"
 
+#include <cstdio>
+#include <string_view>
+
+#include "platform/log/log.h"
 #include "platform/video/sdl/event.h"
 #include "platform/video/sdl/x11_connection.h"
 
 namespace tovra::platform::video::sdl {
 
-VideoSystem::VideoSystem(const char* driver) : driver_(driver) {}
+namespace {
+
+// SDL's drivers that show nothing: started only by name, headless or
+// through SDL_VIDEODRIVER.
+bool showsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }
+
+std::string variable(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value ? value : "";
+}
+
+// Why a display driver is not worth a try, or empty when it is. Wayland's
+// client library writes its own complaint on stderr when it has nowhere to
+// look.
+std::string displayNotNamed(std::string_view driver) {
+    if (driver == "x11" && variable("DISPLAY").empty()) return "DISPLAY is not set";
+    if (driver == "wayland" && variable("WAYLAND_DISPLAY").empty() && variable("XDG_RUNTIME_DIR").empty()) {
+        return "neither WAYLAND_DISPLAY nor XDG_RUNTIME_DIR is set";
+    }
+    return "";
+}
+
+// Why the driver did not start: the display it tried, where SDL says no
+// more than that the driver is not available.
+std::string displayNotOpened(std::string_view driver) {
+    if (driver == "x11") return "the display \"" + variable("DISPLAY") + "\" (DISPLAY) does not open";
+    if (driver == "wayland") {
+        const std::string name = variable("WAYLAND_DISPLAY");
+        return "no compositor at \"" + (name.empty() ? "wayland-0" : name) + "\"";
+    }
+    return SDL_GetError();
+}
+
+// Formatted into a line of its own: SDL calls from C, where nothing may throw.
+void writeToLog(void*, int, SDL_LogPriority, const char* message) {
+    char line[1024];
+    std::snprintf(line, sizeof line, "SDL: %s", message);
+    log::write(line);
+}
+
+}  // namespace
+
+VideoSystem::VideoSystem(const char* driver, bool fullScreenKeys) : driver_(driver), fullScreenKeys_(fullScreenKeys) {
+    SDL_LogGetOutputFunction(&previousLogOutput_, &previousLogData_);
+}
 
 VideoSystem::~VideoSystem() {
+    SDL_LogSetOutputFunction(previousLogOutput_, previousLogData_);
     if (!started_) return;
     if (keepVideo_) {
         SDL_QuitSubSystem(SDL_WasInit(0) & ~(SDL_INIT_VIDEO | SDL_INIT_EVENTS));
@@ -18,10 +67,12 @@ VideoSystem::~VideoSystem() {
 }
 
 bool VideoSystem::start(std::string& error) {
+    SDL_LogSetOutputFunction(writeToLog, nullptr);
     if (driver_) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver_);
     } else {
         x11::takeOverErrors();
+        if (variable("SDL_VIDEODRIVER").empty()) return startOnADisplay(error);
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL: ") + SDL_GetError();
@@ -31,6 +82,26 @@ bool VideoSystem::start(std::string& error) {
     return true;
 }
 
+bool VideoSystem::startOnADisplay(std::string& error) {
+    std::string reasons;
+    for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) {
+        const std::string driver = SDL_GetVideoDriver(index);
+        if (showsNothing(driver)) continue;
+        std::string reason = displayNotNamed(driver);
+        if (reason.empty()) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+                started_ = true;
+                return true;
+            }
+            reason = displayNotOpened(driver);
+        }
+        reasons += (reasons.empty() ? "" : "; ") + driver + ": " + reason;
+    }
+    error = "no display: " + reasons;
+    return false;
+}
+
 void VideoSystem::windowMade() { SDL_StopTextInput(); }
 
 PumpResult VideoSystem::pumpEvents() {
@@ -38,6 +109,9 @@ PumpResult VideoSystem::pumpEvents() {
     Event event;
     const x11::EventPump pumping;
     while (SDL_PollEvent(&event.sdl)) {
+        bool switchAsked = false;
+        event.windowKey = fullScreenKeys_.take(event.sdl, switchAsked);
+        if (switchAsked) ++result.fullScreenSwitches;
         for (const EventListener& listener : listeners_) listener(event);
         const SDL_Event& sdl = event.sdl;
         if (sdl.type == SDL_QUIT || (sdl.type == SDL_WINDOWEVENT && sdl.window.event == SDL_WINDOWEVENT_CLOSE)) {

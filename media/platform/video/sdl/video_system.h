@@ -2,23 +2,32 @@
 // window's (on the display) and the headless one (on SDL's dummy driver).
 #pragma once
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
 #include "platform/video/presenter.h"
+#include "platform/video/sdl/full_screen_keys.h"
 
 namespace tovra::platform::video::sdl {
 
 class VideoSystem {
 public:
-    // On that SDL video driver; null: the one SDL picks for the display.
-    explicit VideoSystem(const char* driver);
+    // On that SDL video driver; null: a display's (start tells which).
+    // fullScreenKeys: whether the pump keeps the full-screen switch's keys
+    // from the program.
+    VideoSystem(const char* driver, bool fullScreenKeys);
     ~VideoSystem();
     VideoSystem(const VideoSystem&) = delete;
     VideoSystem& operator=(const VideoSystem&) = delete;
 
-    // False, with SDL's reason in error, when the video driver does not
-    // start.
+    // False, with the reason in error, when the video driver does not
+    // start. Without a driver of its own it starts the one SDL_VIDEODRIVER
+    // names, or else the first of SDL's drivers whose display opens, never
+    // one that shows nothing (off-screen, dummy): a machine without a
+    // display fails here, at once, saying which displays were tried. SDL's
+    // own messages go to the log from now on.
     bool start(std::string& error);
     // Once the window is made: no export reads text, and SDL would take it
     // from the start, its input method then keeping the keys it composes
@@ -33,10 +42,17 @@ public:
     void showCursor(bool visible);
 
 private:
+    bool startOnADisplay(std::string& error);
+
     const char* driver_;
     bool started_ = false;
     bool keepVideo_ = false;
+    FullScreenKeys fullScreenKeys_;
     std::vector<EventListener> listeners_;
+    // What wrote SDL's messages before start routed them into the log, and
+    // does again once this is gone.
+    SDL_LogOutputFunction previousLogOutput_ = nullptr;
+    void* previousLogData_ = nullptr;
 };
 
 }  // namespace tovra::platform::video::sdl

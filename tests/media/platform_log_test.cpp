@@ -1,0 +1,64 @@
+// What the libraries beneath write on stderr while the platform turns it
+// into the log: the lines reach the log and not the stream, and nothing is
+// turned where the log is the stream itself.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/log/log.h"
+#include "platform/log/standard_error.h"
+#include "scratch_dir.h"
+
+namespace {
+
+namespace log = tovra::platform::log;
+
+// As a library writes: straight to the descriptor, the last line unended.
+void writeAsALibrary() {
+    const char text[] = "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default\nAL lib: (EE) no device";
+    ASSERT_EQ(write(STDERR_FILENO, text, std::strlen(text)), static_cast<ssize_t>(std::strlen(text)));
+}
+
+std::string contents(const std::string& path) {
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+TEST(StandardErrorToLog, TheLinesGoToTheLogAndNotToTheStream) {
+    const tovra::test::ScratchDir scratch;
+    const std::string path = scratch.file("log.txt");
+    log::open(path);
+    testing::internal::CaptureStderr();
+    {
+        const log::StandardErrorToLog turned;
+        writeAsALibrary();
+    }
+    std::fputs("after\n", stderr);
+    const std::string stream = testing::internal::GetCapturedStderr();
+    log::close();
+    EXPECT_EQ(stream, "after\n");
+    const std::string logged = contents(path);
+    EXPECT_NE(logged.find("ms: ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default\n"), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("ms: AL lib: (EE) no device\n"), std::string::npos) << logged;
+}
+
+TEST(StandardErrorToLog, ALogOnTheStreamLeavesItAlone) {
+    log::open("stderr");
+    testing::internal::CaptureStderr();
+    {
+        const log::StandardErrorToLog turned;
+        writeAsALibrary();
+    }
+    const std::string stream = testing::internal::GetCapturedStderr();
+    log::close();
+    EXPECT_EQ(stream.rfind("ALSA lib pcm.c:2666", 0), 0u) << stream;
+    EXPECT_EQ(stream.find("tovra_media"), std::string::npos) << "written once, as the library wrote it:\n" << stream;
+}
+
+}  // namespace
