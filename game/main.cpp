@@ -22,7 +22,9 @@ constexpr const char* usage = "usage: tovra_game [--help | --version]\n";
 // terminal shows ASCII alike in either.
 constexpr const char* help =
     "Pomurin card game: draw four cards, line up three heroes and face the\n"
-    "computer. Return goes on, the arrow keys choose; close the window to quit.\n"
+    "computer. Return goes on, the arrow keys choose (or pad 1's first button and\n"
+    "directions); Alt+Return or F11 switches to full screen; close the window to\n"
+    "quit.\n"
     "\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
