@@ -66,9 +66,15 @@
  * Sounds: whatever libsndfile decodes: WAVE (PCM of 8 to 32 bits, float,
  * IMA and MS ADPCM, u-law, A-law), Ogg Vorbis and Opus, FLAC, MP3, AIFF,
  * mono or stereo; a file that is damaged, cut short, or claims more samples
- * than it holds fails to load. A sound is decoded whole. A file sound has
- * three voices, a memory sound one: each play starts the next voice in
- * turn, and a voice still sounding is not restarted. Volume is 0 to 255
+ * than it holds fails to load. A sound is decoded whole, to 16 bits a
+ * sample of each of its channels, and at most 256 MB decoded (25 minutes 21
+ * seconds of 44.1 kHz stereo, twice that in mono): a longer one gives -1,
+ * told from its header before anything is decoded where the header says
+ * its length. Loads of the same bytes (from files or from memory alike)
+ * share one copy of the samples; each keeps its own voices and settings,
+ * and releasing one leaves the others playing. A file sound has three
+ * voices, a memory sound one: each play starts the next voice in turn, and
+ * a voice still sounding is not restarted. Volume is 0 to 255
  * (5000 log10(volume / 255) hundredths of a decibel; 0 or less silent,
  * above 255 full). Pan is -10000 to 10000 hundredths of a decibel (beyond
  * is clamped): pan p lowers the far channel by |p| / 100 dB and leaves the
@@ -82,8 +88,9 @@
  * sound repeats until the pair makes sense; loop points set while the
  * sound is playing take effect at a play when none of its voices sounds.
  * The position is where the next play starts: while a voice sounds, the
- * position of the voice started last; after dxlib_sound_stop, where it
- * stopped (a play resumes there); after a play has run to its end, 0.
+ * position of the voice started last among those sounding; after
+ * dxlib_sound_stop, where it stopped (a play resumes there); after every
+ * voice has run to its end, 0.
  * Without an audio device the sounds play on OpenAL Soft's loopback device
  * on the real clock, silently, so that a program runs as it would with
  * sound; the sound exports fail with -1 only when OpenAL itself cannot
@@ -195,7 +202,8 @@
  * TOVRA_MEDIA_LOG asks for one). Every failed load of a picture, a font or
  * a sound writes one line naming the path (or the face) and why: not found
  * (or not readable, or larger than 256 MB), not a picture or not a sound,
- * damaged, larger than 16384 pixels on a side (a picture), too large.
+ * damaged, larger than 16384 pixels on a side or 67,108,864 pixels in all
+ * (a picture), larger than 256 MB decoded (a sound), too large.
  *
  * Network: TCP connections, as clients and as one server, and UDP sockets
  * over IPv4. The network starts on first use, before dxlib_window_init
@@ -338,7 +346,7 @@ TOVRA_MEDIA_API int dxlib_sound_set_volume(int volume, int handle);  /* Volume 0
 TOVRA_MEDIA_API int dxlib_sound_set_frequency(int frequency, int handle);  /* Play at this many frames a second, 0 or -1 for the sound's own rate; 0, or -1 for a bad handle or below -1 */
 TOVRA_MEDIA_API int dxlib_sound_set_loop_start_pos(int milliseconds, int handle);  /* Where a repeating sound starts again, -1 for none; 0, or -1 for a bad handle or below -1 */
 TOVRA_MEDIA_API int dxlib_sound_set_loop_end_pos(int milliseconds, int handle);  /* Where a repeating sound goes back to its loop start, -1 for none; 0, or -1 for a bad handle or below -1 */
-TOVRA_MEDIA_API int dxlib_sound_set_pos(int milliseconds, int handle);  /* Move the position (to the last frame at the most), and the voice started last if it sounds; 0, or -1 for a bad handle or a negative position */
+TOVRA_MEDIA_API int dxlib_sound_set_pos(int milliseconds, int handle);  /* Move the position (to the last frame at the most), and the voice started last among those sounding; 0, or -1 for a bad handle or a negative position */
 TOVRA_MEDIA_API int dxlib_sound_get_pos(int handle);  /* The position in ms, or -1 */
 TOVRA_MEDIA_API int dxlib_sound_get_time_total(int handle);  /* Length of the sound in ms, or -1 */
 

@@ -730,6 +730,9 @@ TEST_F(SoundTest, LoadsKeepTwoBytesASampleOfEachChannelAndShareTheSameBytes) {
         restart();
         const Signal signal = sine(440, 60'000, c.amplitudes, 44100);
         const std::string path = write(encode(signal, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+        // What the first load of all sets up once is not the sound's.
+        ASSERT_EQ(
+            dxlib_sound_free(load(encode(sine(440, 1000, c.amplitudes, 44100), SF_FORMAT_OGG | SF_FORMAT_VORBIS))), 0);
         const double stated = 2.0 * static_cast<double>(signal.samples.size());
         const std::int64_t before = resident();
         std::vector<int> handles;
