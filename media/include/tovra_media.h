@@ -50,8 +50,11 @@
  * in any other, pixels of exactly the key colour are not drawn. Drawing is
  * nearest-neighbour; parts of a source rectangle outside the picture draw
  * nothing. Paths are code page 932 like every text. A picture is at most
- * 16384 pixels on a side: a larger one gives -1, as does a damaged file or
- * one that ends early.
+ * 16384 pixels on a side and 67,108,864 pixels in all (8192 by 8192): a
+ * larger one gives -1, told from its header before anything is decoded, as
+ * does a damaged file or one that ends early. A picture is decoded row by
+ * row into what it keeps: 2 bytes a pixel, and 1 more where it is not
+ * opaque throughout.
  *
  * Fonts: faces are matched through fontconfig; the Windows Japanese faces
  * ("MS Pゴシック", "MS ゴシック", "MS PGothic", ...) stand for the IPA Gothic
