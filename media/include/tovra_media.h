@@ -136,8 +136,9 @@
  *                            otherwise) is written to FILE as a 16-bit
  *                            stereo WAVE file, complete once
  *                            dxlib_window_exit returns. A file that cannot
- *                            be written is reported on stderr and left
- *                            out.
+ *                            be written, from the start or midway (a full
+ *                            disk), is reported on stderr in one line,
+ *                            stops being written and is removed.
  *   TOVRA_MEDIA_SEED=N       init seeds the random generator with N (a
  *                            32-bit number, signed or not; anything else
  *                            makes init fail) instead of the tick.
@@ -182,19 +183,23 @@
  *                            wins). A script that cannot be read or parsed
  *                            makes dxlib_window_init fail with a message on
  *                            stderr that names the file, the line and the
- *                            fault.
+ *                            fault; but a last line without a line end that
+ *                            does not parse is taken as cut short (a
+ *                            recording on a full disk): a warning on stderr
+ *                            names it, and everything before it replays.
  *   TOVRA_MEDIA_RECORD=FILE  writes the session's input, headless or in a
  *                            window, as a script that replays it frame for
  *                            frame: "seed N" with the seed init used, then
  *                            for each update the keys, mouse, wheel, pads,
  *                            window size, focus loss and quit it brought,
  *                            only what changed (the pointer where it came
- *                            to rest in the frame). Each line is flushed as
- *                            it is written, so a crash leaves a script that
+ *                            to rest in the frame). Each line is written
+ *                            whole at once, so a crash leaves a script that
  *                            replays up to its last frame; the file holds
  *                            nothing but that input. A file that cannot be
- *                            written stops the recording with a line in
- *                            the log; the program runs on.
+ *                            written (a full disk) is cut back to its last
+ *                            whole line and stops the recording with a
+ *                            line in the log; the program runs on.
  *   TOVRA_MEDIA_LOG=FILE     the log goes to FILE, or with "stderr" to the
  *                            standard error stream (each line starting
  *                            "tovra_media"), whatever the log argument of

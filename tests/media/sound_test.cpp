@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "deflated_zip.h"
+#include "file_size_limit.h"
 #include "long_ogg.h"
 #include "picture_writer.h"
 #include "tovra_media.h"
@@ -775,6 +776,30 @@ TEST_F(SoundTest, SoundsOfTheSameBytesKeepTheirOwnSettingsAndOutliveEachOther) {
         EXPECT_TRUE(capturedSpan(capture, at, signal, 100 * kFramesPerMillisecond, 200 * kFramesPerMillisecond));
     EXPECT_GT(capture.rms(1, 0, freed), kAmplitude / 4);
     EXPECT_LT(capture.rms(1, freed, capture.frames()), kSilence);
+}
+
+TEST_F(SoundTest, ACaptureThatCannotBeWrittenToItsEndIsReportedAndRemoved) {
+    dxlib_window_exit();
+    const std::string path = file("sound.wav");
+    ASSERT_TRUE(tovra::test::writeFile(path, wave(sine(1000, 2000))));
+    const std::string capture = file("full.wav");
+    setenv("TOVRA_MEDIA_AUDIO_CAPTURE", capture.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    {
+        // A second of capture fills the 64 KB that the disk has.
+        const tovra::test::FileSizeLimit fullDisk(64 * 1024);
+        ASSERT_EQ(init(32, 24), 0);
+        const int handle = dxlib_sound_load(path.c_str());
+        ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_background), 0);
+        updates(60);
+        EXPECT_EQ(dxlib_sound_busy(handle), 1);
+        dxlib_window_exit();
+    }
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(capture));
+    EXPECT_NE(told.find("tovra_media: audio capture " + capture + " could not be written"), std::string::npos) << told;
+    EXPECT_EQ(told.find("audio capture", told.find("audio capture") + 1), std::string::npos) << "one line:\n" << told;
+    start();
 }
 
 // Every sound export on a handle, with its result.
