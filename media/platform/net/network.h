@@ -22,6 +22,7 @@
 
 #include "platform/handles/handle_table.h"
 #include "platform/net/ipv4.h"
+#include "platform/net/refusal_log.h"
 #include "platform/net/socket.h"
 
 namespace tovra::platform::net {
@@ -32,6 +33,9 @@ class UdpSocket;
 // Connections open at once, accepted and connected together; beyond it new
 // ones are closed at once.
 constexpr int kMaxConnections = 1024;
+// Connections accepted in one pump at the most, so that a burst of connects
+// is spread over frames; the rest wait in the listening socket's backlog.
+constexpr int kAcceptsPerPump = 64;
 
 class Network {
 public:
@@ -79,6 +83,7 @@ private:
         std::vector<epoll_event> ready = std::vector<epoll_event>(kMaxConnections + 1);
         // An accept that keeps failing (no descriptors left) is logged once.
         bool acceptFailing = false;
+        RefusalLog refusals{kMaxConnections};
     };
 
     // The running network, started if need be; null when it cannot start.
