@@ -116,7 +116,10 @@
  * against the whole entry; a wrong or missing key is a file that cannot be
  * opened. The library has no key of its own, writes the key nowhere (the
  * log included) and wipes its one copy when it is replaced and at exit.
- * Archive entries are read as they are asked for. Archives stay open until
+ * Archive entries are read as they are asked for, and deliver at most the
+ * size their directory states (what dxlib_file_size reports): an entry that
+ * holds more is damaged, the read that passes that size gives -1 and the
+ * log says so. Archives stay open until
  * a setting changes or dxlib_window_exit; one replaced on disk is opened
  * afresh. Pictures (and any file read whole) larger than 256 MB are
  * refused before they are read.
@@ -224,7 +227,10 @@
  * waiting to be read, beyond which its socket is left unread so that TCP
  * holds the peer back (nothing is dropped), and at most 64 MiB queued for
  * sending; at most 1,024 connections are open at once, beyond which new
- * ones are closed at once and the log says so. Reports come once each:
+ * ones are closed at once and the log says so (the first with a line of
+ * its own, those after it counted in a line every 10 s at the most); a
+ * frame accepts at most 64 new connections, the others waiting in the
+ * system's queue. Reports come once each:
  * dxlib_tcp_server_listen_accept names every accepted connection,
  * dxlib_tcp_lost every connection that was closed by its peer, reset or
  * failed to connect (never the listening socket); a connection lost before

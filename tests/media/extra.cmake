@@ -44,7 +44,7 @@ target_link_libraries(media_sound_test PRIVATE PkgConfig::SNDFILE PkgConfig::PNG
   PkgConfig::TOVRA_TEST_ZLIB)
 
 # The file suite makes its archives with libzip.
-target_link_libraries(media_file_test PRIVATE PkgConfig::LIBZIP)
+target_link_libraries(media_file_test PRIVATE PkgConfig::LIBZIP PkgConfig::TOVRA_TEST_ZLIB)
 
 # A program that ends holding a sound, a file and a socket, without
 # dxlib_window_exit: it must end with status 0 and without a report of the

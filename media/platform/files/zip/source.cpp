@@ -5,12 +5,14 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/files/windows_path.h"
+#include "platform/log/log.h"
 
 namespace tovra::platform::files {
 
@@ -54,18 +56,35 @@ std::string joinedNames(const std::vector<std::string_view>& names, std::size_t 
     return joined;
 }
 
+// An entry delivers at most the size its directory states, which is what
+// dxlib_file_size reports: one that inflates to more is damaged, and the
+// read that passes the size fails.
 class EntryStream : public FileStream {
 public:
-    EntryStream(std::shared_ptr<void> archive, zip_file_t* entry, std::int64_t size)
-        : archive_(std::move(archive)), entry_(entry), size_(size) {}
+    EntryStream(std::shared_ptr<void> archive, zip_file_t* entry, std::int64_t size, std::string name)
+        : archive_(std::move(archive)), entry_(entry), size_(size), name_(std::move(name)) {}
     ~EntryStream() override { zip_fclose(entry_); }
     EntryStream(const EntryStream&) = delete;
     EntryStream& operator=(const EntryStream&) = delete;
 
     std::int64_t read(void* buffer, std::size_t size) override {
-        return readUntilFull(buffer, size, [this](unsigned char* into, std::size_t wanted) {
+        if (damaged_) return -1;
+        const std::size_t within = static_cast<std::size_t>(std::min<std::int64_t>(size, size_ - delivered_));
+        const std::int64_t got = readUntilFull(buffer, within, [this](unsigned char* into, std::size_t wanted) {
             return static_cast<std::int64_t>(zip_fread(entry_, into, wanted));
         });
+        if (got < 0) return -1;
+        delivered_ += got;
+        if (within == size && got == static_cast<std::int64_t>(within)) return got;
+        // Asked beyond the stated size: the entry must end there.
+        unsigned char beyond = 0;
+        const zip_int64_t more = zip_fread(entry_, &beyond, 1);
+        if (more < 0) return -1;
+        if (more == 0) return got;
+        damaged_ = true;
+        log::write("archive entry \"" + name_ + "\" is damaged: it holds more than the " + std::to_string(size_) +
+                   " bytes its directory states");
+        return -1;
     }
     std::int64_t size() const override { return size_; }
 
@@ -73,6 +92,9 @@ private:
     std::shared_ptr<void> archive_;  // kept open while its entry is
     zip_file_t* entry_;
     std::int64_t size_;
+    std::string name_;  // for the log
+    std::int64_t delivered_ = 0;
+    bool damaged_ = false;
 };
 
 // Whether an entry decrypts and decompresses to its end without a fault.
@@ -183,7 +205,7 @@ std::unique_ptr<FileStream> ArchiveSource::openEntry(const std::shared_ptr<Archi
         entry = zip_fopen_index_encrypted(archive->zip(), *index, 0, key_.text());
         if (!entry) return nullptr;
     }
-    return std::make_unique<EntryStream>(archive, entry, static_cast<std::int64_t>(facts.size));
+    return std::make_unique<EntryStream>(archive, entry, static_cast<std::int64_t>(facts.size), name);
 }
 
 std::unique_ptr<FileStream> ArchiveSource::open(const std::string& path, OpenFor purpose) {
