@@ -434,7 +434,9 @@ TEST_F(ImageTest, PicturesOfMoreThanTheLargestAreaGiveMinusOneAndTheLargestLoads
         const std::int64_t peak = statusBytes("VmHWM") - before;
         std::printf("8192 by 8192 (%zu bytes): %.1f MB at the peak\n", largest.size(),
                     static_cast<double>(peak) / kMegabyte);
+#ifndef __SANITIZE_ADDRESS__
         EXPECT_LT(peak, 130 * kMegabyte);
+#endif
         EXPECT_EQ(drawnPixel(handle), 0);
         ASSERT_EQ(dxlib_image_free(handle), 0);
     }

@@ -49,7 +49,7 @@ struct Signal {
 // A sine of that frequency on each channel (amplitudes by channel).
 Signal sine(double hertz, int milliseconds, std::vector<double> amplitudes = {kAmplitude}, int rate = kOutputRate) {
     Signal signal{rate, static_cast<int>(amplitudes.size()), {}};
-    const int frames = rate * milliseconds / 1000;
+    const int frames = static_cast<int>(std::int64_t{rate} * milliseconds / 1000);
     for (int frame = 0; frame < frames; ++frame) {
         for (const double amplitude : amplitudes)
             signal.samples.push_back(
@@ -684,19 +684,21 @@ TEST_F(SoundTest, SoundsLongerThanTheBoundDecodedAreRefusedFromTheirHeader) {
     const std::string wavePath = file("long/long.wav");
     std::printf("fixtures: %.0f KB zip, %.0f KB Ogg\n", std::filesystem::file_size(archive) / 1e3, ogg.size() / 1e3);
     std::vector<tovra::test::LoadFailure> failures;
-    for (const std::string& path : {wavePath, oggPath}) {
-        failures.push_back({path.c_str(),
+    for (const std::string* path : {&wavePath, &oggPath}) {
+        failures.push_back({path == &wavePath ? "WAVE in a zip" : "Ogg",
                             [path] {
                                 const auto start = std::chrono::steady_clock::now();
-                                const int handle = dxlib_sound_load(path.c_str());
-                                std::printf("%s: %d after %.2f s, peak resident %.0f MB\n", path.c_str(), handle,
+                                const int handle = dxlib_sound_load(path->c_str());
+                                std::printf("%s: %d after %.2f s, peak resident %.0f MB\n", path->c_str(), handle,
                                             secondsSince(start), static_cast<double>(peakResident()) / kMegabyte);
                                 return handle;
                             },
-                            "sound \"" + path + "\" not loaded: larger than 256 MB decoded"});
+                            "sound \"" + *path + "\" not loaded: larger than 256 MB decoded"});
     }
     expectEachLoadLogsItsLine(failures);
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(peakResident(), 300 * kMegabyte);
+#endif
     start();
 }
 
@@ -715,8 +717,10 @@ TEST_F(SoundTest, ASoundJustUnderTheBoundLoadsAndKeepsTwoBytesASample) {
     std::printf("%.0f frames loaded in %.2f s: %.1f MB kept, %.1f MB at the peak\n", frames, seconds,
                 static_cast<double>(kept) / kMegabyte, static_cast<double>(peak) / kMegabyte);
     EXPECT_GT(frames, (kDecodedBound / 2 - 2 * 44100));
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(static_cast<double>(kept), 2 * frames * 1.05);
     EXPECT_LT(static_cast<double>(peak), 2 * frames * 1.5);
+#endif
 }
 
 TEST_F(SoundTest, LoadsKeepTwoBytesASampleOfEachChannelAndShareTheSameBytes) {
@@ -743,8 +747,12 @@ TEST_F(SoundTest, LoadsKeepTwoBytesASampleOfEachChannelAndShareTheSameBytes) {
             const double kept = static_cast<double>(resident() - before);
             std::printf("%s, %d loads: %.2f MB kept, %.2f MB stated for one\n", c.name, load, kept / kMegabyte,
                         stated / kMegabyte);
+#ifndef __SANITIZE_ADDRESS__
+            // AddressSanitizer holds freed memory back, which the figure
+            // would count.
             EXPECT_GT(kept, 0.9 * stated);
             EXPECT_LT(kept, 1.2 * stated);
+#endif
         }
     }
 }
