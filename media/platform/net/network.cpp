@@ -75,7 +75,7 @@ void Network::acceptWaiting() {
         network.acceptFailing = false;
         const Endpoint peer = fromSocketAddress(address);
         if (openConnections_ >= kMaxConnections) {
-            network.refusals.refused(describe(peer), static_cast<std::uint64_t>(time::microseconds() / 1000));
+            refusals_.refused(describe(peer), static_cast<std::uint64_t>(time::microseconds() / 1000));
             continue;
         }
         auto connection = std::make_unique<TcpConnection>(std::move(accepted), peer, TcpConnection::State::Connected,
@@ -124,7 +124,7 @@ void Network::pump() {
         if (connection && connection->progress(event.events)) noteLoss(handle, *connection);
     }
     if (listenerReady && network.listener.valid()) acceptWaiting();
-    network.refusals.flush(static_cast<std::uint64_t>(time::microseconds() / 1000));
+    refusals_.flush(static_cast<std::uint64_t>(time::microseconds() / 1000));
 }
 
 void Network::stop() {
@@ -134,7 +134,7 @@ void Network::stop() {
         handles_.forEach(kind, [&open](int handle, handles::HandleObject&) { open.push_back(handle); });
     }
     for (const int handle : open) handles_.release(handle);
-    running_->refusals.flush(static_cast<std::uint64_t>(time::microseconds() / 1000), true);
+    refusals_.flush(static_cast<std::uint64_t>(time::microseconds() / 1000), true);
     running_.reset();
     log::write("network stopped");
 }

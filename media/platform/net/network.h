@@ -83,7 +83,6 @@ private:
         std::vector<epoll_event> ready = std::vector<epoll_event>(kMaxConnections + 1);
         // An accept that keeps failing (no descriptors left) is logged once.
         bool acceptFailing = false;
-        RefusalLog refusals{kMaxConnections};
     };
 
     // The running network, started if need be; null when it cannot start.
@@ -99,6 +98,7 @@ private:
     // Every TCP connection alive, lost or not, counted by the connections
     // themselves.
     int openConnections_ = 0;
+    RefusalLog refusals_{kMaxConnections};
 };
 
 }  // namespace tovra::platform::net
