@@ -74,6 +74,10 @@ public:
 
 private:
     struct Running {
+        // Declared, so that the network's optional can make one while the
+        // class around it is still being defined.
+        Running() {}
+
         Socket poller;  // the epoll instance every open socket is registered with
         Socket listener;
         // Handles to report, in the order their events came. A killed
