@@ -5,9 +5,10 @@
 
 namespace {
 
-// What ends each kind of markup that is no start tag, by how it begins.
+// What ends each kind of markup that is no tag, by how it begins. End tags
+// are counted as start tags: tinyxml2 reads attributes in them too.
 constexpr std::pair<std::string_view, std::string_view> skippedMarkup[] = {
-    {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}, {"</", ">"}};
+    {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
 
 }  // namespace
 
