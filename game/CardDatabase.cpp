@@ -4,15 +4,24 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "framework/Console.h"
 #include "game/Card.h"
 #include "game/Text.h"
+#include "game/XmlScan.h"
 
 namespace {
 
 constexpr const char* databasePath = "xml/data.xml";
+// A hero has six attributes and its children one. tinyxml2 looks each new
+// attribute up among the element's earlier ones, so an element of many
+// thousands would take minutes: such a file is refused before it is parsed.
+constexpr std::size_t mostAttributes = 64;
 constexpr const char* textElements[] = {"salute", "attack", "defense", "shield", "win", "lose"};
 
 // Like strtol in base 10, clamped to 32 bits: long is wider than int32 here,
@@ -133,7 +142,20 @@ void readHero(const tinyxml2::XMLElement& hero, int position) {
 bool loadCardDatabase() {
     Tovra::Console::writeLine("【Resource】");
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(databasePath) != tinyxml2::XML_SUCCESS) {
+    // Only a regular file is read here; any other is left to tinyxml2,
+    // which says why it cannot be read.
+    std::error_code error;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(databasePath, error)) file.open(databasePath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.is_open() && mostAttributesInATag(text) > mostAttributes) {
+        fail(joined("malformed card database: an element with more than ", static_cast<std::int32_t>(mostAttributes),
+                    " attributes"));
+        return false;
+    }
+    const tinyxml2::XMLError parsed =
+        file.is_open() ? document.Parse(text.data(), text.size()) : document.LoadFile(databasePath);
+    if (parsed != tinyxml2::XML_SUCCESS) {
         const tinyxml2::XMLError error = document.ErrorID();
         const bool unreadable = error == tinyxml2::XML_ERROR_FILE_NOT_FOUND ||
                                 error == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED ||

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev
-  libpng-dev libjpeg-dev zlib1g-dev libtinyxml2-dev libx11-dev libxext-dev
+  libpng-dev libjpeg-dev zlib1g-dev libtinyxml2-dev libx11-dev libxext-dev libogg-dev
   libopenal-dev libsndfile1-dev libzip-dev libbz2-dev liblzma-dev libssl-dev unzip
   zip p7zip-full sox libsox-fmt-mp3
   libgtest-dev libgmock-dev

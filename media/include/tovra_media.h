@@ -70,8 +70,11 @@
  * in any other, pixels of exactly the key colour are not drawn. Drawing is
  * nearest-neighbour; parts of a source rectangle outside the picture draw
  * nothing. Paths are code page 932 like every text. A picture is at most
- * 16384 pixels on a side: a larger one gives -1, as does a damaged file or
- * one that ends early. JPEGs in CMYK or YCCK (Adobe's inverted inks
+ * 16384 pixels on a side and 67,108,864 pixels in all (8192 by 8192): a
+ * larger one gives -1, told from its header before anything is decoded, as
+ * does a damaged file or one that ends early. A picture is decoded row by
+ * row into what it keeps: 2 bytes a pixel, and 1 more where it is not
+ * opaque throughout. JPEGs in CMYK or YCCK (Adobe's inverted inks
  * included) are turned into RGB as common viewers do, without a colour
  * profile.
  *
@@ -90,8 +93,14 @@
  * mono or stereo; a file that is damaged, cut short, or claims more samples
  * than it holds fails to load. An Ogg file that stops before its
  * end-of-stream page is cut short. An MP3 file's length is what decodes
- * (libsndfile only estimates it beforehand). A sound is decoded whole. A file sound has
- * three voices, a memory sound one: each play starts the next voice in
+ * (libsndfile only estimates it beforehand). A sound is decoded whole, to
+ * 16 bits a sample of each of its channels, and at most 256 MB decoded (25
+ * minutes 21 seconds of 44.1 kHz stereo, twice that in mono): a longer one
+ * gives -1, told from its header before anything is decoded where the
+ * header says its length. Loads of the same bytes (from files or from
+ * memory alike) share one copy of the samples; each keeps its own voices
+ * and settings, and releasing one leaves the others playing. A file sound
+ * has three voices, a memory sound one: each play starts the next voice in
  * turn, and a voice still sounding is not restarted. Volume is 0 to 255
  * (5000 log10(volume / 255) hundredths of a decibel; 0 or less silent,
  * above 255 full). Pan is -10000 to 10000 hundredths of a decibel (beyond
@@ -106,8 +115,9 @@
  * sound repeats until the pair makes sense; loop points set while the
  * sound is playing take effect at a play when none of its voices sounds.
  * The position is where the next play starts: while a voice sounds, the
- * position of the voice started last; after dxlib_sound_stop, where it
- * stopped (a play resumes there); after a play has run to its end, 0.
+ * position of the voice started last among those sounding; after
+ * dxlib_sound_stop, where it stopped (a play resumes there); after every
+ * voice has run to its end, 0.
  * A sound at another rate than the output is resampled with the best
  * band-limited sinc resampler that OpenAL Soft offers
  * (AL_SOFT_source_resampler; with OpenAL Soft 1.19, "23rd order Sinc"),
@@ -145,7 +155,10 @@
  * opened, of no size. Other ciphers (PKWARE's strong encryption) are not
  * read. The library has no key of its own, writes the key nowhere (the
  * log included) and wipes its one copy when it is replaced and at exit.
- * Archive entries are read as they are asked for. Archives stay open until
+ * Archive entries are read as they are asked for, and deliver at most the
+ * size their directory states (what dxlib_file_size reports): an entry that
+ * holds more is damaged, the read that passes that size gives -1 and the
+ * log says so. Archives stay open until
  * a setting changes or dxlib_window_exit; one replaced on disk is opened
  * afresh. Pictures (and any file read whole) larger than 256 MB are
  * refused before they are read.
@@ -165,8 +178,9 @@
  *                            otherwise) is written to FILE as a 16-bit
  *                            stereo WAVE file, complete once
  *                            dxlib_window_exit returns. A file that cannot
- *                            be written is reported on stderr and left
- *                            out.
+ *                            be written, from the start or midway (a full
+ *                            disk), is reported on stderr in one line,
+ *                            stops being written and is removed.
  *   TOVRA_MEDIA_SEED=N       init seeds the random generator with N (a
  *                            32-bit number, signed or not; anything else
  *                            makes init fail) instead of the tick.
@@ -211,19 +225,23 @@
  *                            wins). A script that cannot be read or parsed
  *                            makes dxlib_window_init fail with a message on
  *                            stderr that names the file, the line and the
- *                            fault.
+ *                            fault; but a last line without a line end that
+ *                            does not parse is taken as cut short (a
+ *                            recording on a full disk): a warning on stderr
+ *                            names it, and everything before it replays.
  *   TOVRA_MEDIA_RECORD=FILE  writes the session's input, headless or in a
  *                            window, as a script that replays it frame for
  *                            frame: "seed N" with the seed init used, then
  *                            for each update the keys, mouse, wheel, pads,
  *                            window size, focus loss and quit it brought,
  *                            only what changed (the pointer where it came
- *                            to rest in the frame). Each line is flushed as
- *                            it is written, so a crash leaves a script that
+ *                            to rest in the frame). Each line is written
+ *                            whole at once, so a crash leaves a script that
  *                            replays up to its last frame; the file holds
  *                            nothing but that input. A file that cannot be
- *                            written stops the recording with a line in
- *                            the log; the program runs on.
+ *                            written (a full disk) is cut back to its last
+ *                            whole line and stops the recording with a
+ *                            line in the log; the program runs on.
  *   TOVRA_MEDIA_FULLSCREEN_KEYS=0  Alt+Return and F11 are the program's
  *                            keys and switch nothing (see Full screen);
  *                            1 or unset: they switch. Anything else makes
@@ -242,7 +260,8 @@
  * key missing or wrong, the compression method or cipher not supported, or
  * the entry or archive damaged; larger than 256 MB; not a picture or not a
  * sound; damaged (and how, where the decoder tells); larger than 16384
- * pixels on a side (a picture); too large. Never the key.
+ * pixels on a side or 67,108,864 pixels in all (a picture); larger than 256
+ * MB decoded (a sound); too large. Never the key.
  *
  * The libraries' messages: what the libraries beneath would write on stderr
  * goes to the log instead (nowhere without one): SDL's messages, and
@@ -261,7 +280,10 @@
  * waiting to be read, beyond which its socket is left unread so that TCP
  * holds the peer back (nothing is dropped), and at most 64 MiB queued for
  * sending; at most 1,024 connections are open at once, beyond which new
- * ones are closed at once and the log says so. Reports come once each:
+ * ones are closed at once and the log says so (the first with a line of
+ * its own, those after it counted in a line every 10 s at the most); a
+ * frame accepts at most 64 new connections, the others waiting in the
+ * system's queue. Reports come once each:
  * dxlib_tcp_server_listen_accept names every accepted connection,
  * dxlib_tcp_lost every connection that was closed by its peer, reset or
  * failed to connect (never the listening socket); a connection lost before
@@ -391,7 +413,7 @@ TOVRA_MEDIA_API int dxlib_sound_set_volume(int volume, int handle);  /* Volume 0
 TOVRA_MEDIA_API int dxlib_sound_set_frequency(int frequency, int handle);  /* Play at this many frames a second, 0 or -1 for the sound's own rate; 0, or -1 for a bad handle or below -1 */
 TOVRA_MEDIA_API int dxlib_sound_set_loop_start_pos(int milliseconds, int handle);  /* Where a repeating sound starts again, -1 for none; 0, or -1 for a bad handle or below -1 */
 TOVRA_MEDIA_API int dxlib_sound_set_loop_end_pos(int milliseconds, int handle);  /* Where a repeating sound goes back to its loop start, -1 for none; 0, or -1 for a bad handle or below -1 */
-TOVRA_MEDIA_API int dxlib_sound_set_pos(int milliseconds, int handle);  /* Move the position (to the last frame at the most), and the voice started last if it sounds; 0, or -1 for a bad handle or a negative position */
+TOVRA_MEDIA_API int dxlib_sound_set_pos(int milliseconds, int handle);  /* Move the position (to the last frame at the most), and the voice started last among those sounding; 0, or -1 for a bad handle or a negative position */
 TOVRA_MEDIA_API int dxlib_sound_get_pos(int handle);  /* The position in ms, or -1 */
 TOVRA_MEDIA_API int dxlib_sound_get_time_total(int handle);  /* Length of the sound in ms, or -1 */
 

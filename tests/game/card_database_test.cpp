@@ -1,11 +1,14 @@
 // The card database: value rules, document layout, the resource listing and
 // the faults that stop the game.
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <ostream>
+#include <string>
 
 #include "framework/Window.h"
 #include "game/Card.h"
@@ -230,7 +233,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoCardRoot", "<?xml version=\"1.0\"?>\n<deck><hero name=\"a\"/></deck>\n",
                   "xml/data.xml: no \"card\" root element"},
         FaultCase{"NoHero", "<card>\n<villain name=\"a\"/>\n</card>\n",
-                  "xml/data.xml: no \"hero\" in the \"card\" element"}),
+                  "xml/data.xml: no \"hero\" in the \"card\" element"},
+        FaultCase{"TooManyAttributes",
+                  "<card><!-- a=1 b=2 --><hero a0='' a1='' a2='' a3='' a4='' a5='' a6='' a7='' a8='' a9='' b0='' "
+                  "b1='' b2='' b3='' b4='' b5='' b6='' b7='' b8='' b9='' c0='' c1='' c2='' c3='' c4='' c5='' c6='' "
+                  "c7='' c8='' c9='' d0='' d1='' d2='' d3='' d4='' d5='' d6='' d7='' d8='' d9='' e0='' e1='' e2='' "
+                  "e3='' e4='' e5='' e6='' e7='' e8='' e9='' f0='' f1='' f2='' f3='' f4='' f5='' f6='' f7='' f8='' "
+                  "f9='' g0='' g1='' g2='' g3='' g4=''/></card>",
+                  "xml/data.xml: malformed card database: an element with more than 64 attributes"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.label; });
 
 TEST(CardDatabase, AnUnreadableFileStopsTheGameWithAMessage) {
@@ -241,6 +251,55 @@ TEST(CardDatabase, AnUnreadableFileStopsTheGameWithAMessage) {
     EXPECT_EQ(console, utf8(u8"【Resource】\nxml/data.xml: cannot read the card database: "
                             u8"Error=XML_ERROR_FILE_READ_ERROR ErrorID=5 (0x5) Line number=0\n"));
     EXPECT_EQ(cardCount, 0);
+}
+
+TEST(CardDatabase, SixtyFourAttributesAreStillRead) {
+    std::string attributes = "name=\"Wide\" type=\"B\" hp=\"1\" ap=\"2\" dp=\"3\" agl=\"4\"";
+    for (int extra = 6; extra < 64; ++extra) attributes += " x" + std::to_string(extra) + "=\"a=b>c\"";
+    GameSession session(database(heroWith(attributes)).c_str());
+    load(session);
+    ASSERT_EQ(cardCount, 1);
+    EXPECT_EQ(cardTable[0].agl, 4);
+}
+
+// (<chrono> does not build with the game's code page 932 strings.)
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Databases of 1.5 MB shaped to find a cost that grows faster than the
+// file: each loads or is refused within a second (the time is printed; the
+// check allows ten, for a loaded machine).
+TEST(CardDatabase, AnyShapeOfALargeFileLoadsOrIsRefusedQuickly) {
+    struct Shape {
+        const char* name;
+        std::string document;
+    };
+    std::string attributes, heroes, nested, value(1500 * 1000, 'v');
+    for (int index = 100'000; index < 200'000; ++index) attributes += " attr" + std::to_string(index) + "=\"v\"";
+    for (int index = 0; index < 100'000; ++index) heroes += "<hero/>";
+    for (int depth = 0; depth < 10'000; ++depth) nested += "<a>";
+    const Shape shapes[] = {
+        {"100,000 attributes", "<card><hero" + attributes + "/></card>"},
+        {"100,000 children", "<card>" + heroes + "</card>"},
+        {"10,000 levels", "<card><hero name=\"deep\">" + nested + "</hero></card>"},
+        {"a 1.5 MB attribute value", "<card>" + heroWith("name=\"" + value + "\"") + "</card>"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        GameSession session(shape.document.c_str());
+        session.startPlatform();
+        session.beginCapture();
+        const double start = monotonicSeconds();
+        const bool loaded = loadCardDatabase();
+        const double seconds = monotonicSeconds() - start;
+        session.endCapture();
+        std::printf("%s (%zu bytes): %s in %.3f s\n", shape.name, shape.document.size(), loaded ? "loaded" : "refused",
+                    seconds);
+        EXPECT_LT(seconds, 10);
+    }
 }
 
 TEST(CardDatabase, AFaultStopsTheGameBeforeTheFirstFrame) {

@@ -35,11 +35,16 @@ tovra_header_check(c89 compile_time_constants.c C_STANDARD 90 C_STANDARD_REQUIRE
 tovra_header_check(c99 compile_time_constants.c C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
 tovra_header_check(cxx98 ${CMAKE_CURRENT_BINARY_DIR}/compile_time_constants.cpp CXX_STANDARD 98 CXX_EXTENSIONS OFF)
 
-# The sound suite writes its fixtures and reads its captures with libsndfile.
-target_link_libraries(media_sound_test PRIVATE PkgConfig::SNDFILE PkgConfig::PNG)
+# The sound suite writes its fixtures and reads its captures with libsndfile;
+# its long fixtures are made with libogg and zlib.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TOVRA_TEST_OGG REQUIRED IMPORTED_TARGET ogg)
+pkg_check_modules(TOVRA_TEST_ZLIB REQUIRED IMPORTED_TARGET zlib)
+target_link_libraries(media_sound_test PRIVATE PkgConfig::SNDFILE PkgConfig::PNG PkgConfig::TOVRA_TEST_OGG
+  PkgConfig::TOVRA_TEST_ZLIB)
 
 # The file suite makes its archives with libzip.
-target_link_libraries(media_file_test PRIVATE PkgConfig::LIBZIP)
+target_link_libraries(media_file_test PRIVATE PkgConfig::LIBZIP PkgConfig::TOVRA_TEST_ZLIB)
 
 # A program that ends holding a sound, a file and a socket, without
 # dxlib_window_exit: it must end with status 0 and without a report of the

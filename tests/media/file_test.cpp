@@ -11,9 +11,11 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "deflated_zip.h"
 #include "picture_writer.h"
 #include "scratch_dir.h"
 #include "tovra_media.h"
@@ -573,6 +575,49 @@ void writeArchiveClaimingFourGigabytes(const std::string& file) {
     claim(central + 24);  // and in the central directory
     archive.seekp(0);
     archive.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(FileTest, AnEntryLongerThanItsDirectoryStatesDeliversTheStatedSizeThenFails) {
+    // The directory says 10 bytes; the entry inflates to 50,000,000.
+    const std::string archive = file("lying.zip"), entry = file("lying/data.bin");
+    ASSERT_TRUE(
+        tovra::test::writeDeflatedZip(archive, "data.bin", tovra::test::headerThenFill({}, 50'000'000, 'x'), 10));
+    EXPECT_EQ(dxlib_file_size(entry.c_str()), 10);
+    struct Case {
+        const char* name;
+        std::vector<int> reads;    // sizes asked for in turn
+        std::vector<int> results;  // what each gives
+    };
+    const Case cases[] = {
+        {"the stated size, then past it", {10, 1, 1}, {10, -1, -1}},
+        {"in pieces", {4, 4, 4}, {4, 4, -1}},
+        {"all at once", {1 << 20}, {-1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int handle = dxlib_file_open(entry.c_str());
+        ASSERT_GT(handle, 0);
+        std::vector<char> buffer(1 << 20);
+        for (std::size_t read = 0; read < c.reads.size(); ++read)
+            EXPECT_EQ(dxlib_file_read(buffer.data(), c.reads[read], handle), c.results[read]) << "read " << read;
+        EXPECT_EQ(dxlib_file_close(handle), 0);
+    }
+    // An entry that ends where its directory says reads to its end.
+    ASSERT_TRUE(
+        tovra::test::writeDeflatedZip(file("honest.zip"), "data.bin", tovra::test::headerThenFill({}, 10, 'x')));
+    const std::optional<std::string> honest = readAll(file("honest/data.bin"));
+    EXPECT_EQ(honest, std::string(10, 'x'));
+    dxlib_window_exit();
+    setenv("TOVRA_MEDIA_LOG", file("files.log").c_str(), 1);
+    ASSERT_EQ(init(32, 24), 0);
+    EXPECT_EQ(dxlib_image_load(entry.c_str(), 0, 0, 0), -1);
+    dxlib_window_exit();
+    std::stringstream log;
+    log << std::ifstream(file("files.log")).rdbuf();
+    EXPECT_NE(
+        log.str().find("archive entry \"data.bin\" is damaged: it holds more than the 10 bytes its directory states"),
+        std::string::npos)
+        << log.str();
 }
 
 TEST_F(FileTest, AnEntryClaimingFourGigabytesCostsOnlyWhatIsRead) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -429,6 +431,68 @@ TEST_F(ImageTest, PicturesUpToTheLargestSideLoadAndLargerOnesGiveMinusOne) {
     }
 }
 
+// A 1-bit grey PNG of that size, black, written a row at a time: a few
+// kilobytes for millions of pixels.
+std::vector<unsigned char> blackPng(std::uint32_t width, std::uint32_t height, bool interlaced = false) {
+    std::vector<unsigned char> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, tovra::test::detail::appendToVector, tovra::test::detail::noFlush);
+    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::vector<png_byte> row((width + 7) / 8);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+std::int64_t statusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size() + 1)) * 1024;
+    }
+    return -1;
+}
+
+TEST_F(ImageTest, PicturesOfMoreThanTheLargestAreaGiveMinusOneAndTheLargestLoadsInItsStoredSize) {
+    constexpr std::int64_t kMegabyte = 1 << 20;
+    const std::vector<unsigned char> largestSide = blackPng(16384, 16384);
+    const std::vector<unsigned char> oneMore = blackPng(8193, 8193);
+    std::printf("16384 by 16384: %zu bytes, 8193 by 8193: %zu bytes\n", largestSide.size(), oneMore.size());
+    for (const std::vector<unsigned char>* refused : {&largestSide, &oneMore}) {
+        const std::int64_t before = statusBytes("VmRSS");
+        EXPECT_EQ(load(*refused), -1);
+        EXPECT_LT(statusBytes("VmHWM") - before, 4 * kMegabyte);
+    }
+    // Stored as 16 bits a pixel without an alpha plane: 128 MB, and a row
+    // or two more on the way, interlaced or not.
+    for (const bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "not interlaced");
+        const std::vector<unsigned char> largest = blackPng(8192, 8192, interlaced);
+        const std::int64_t before = statusBytes("VmRSS");
+        const int handle = load(largest);
+        ASSERT_GT(handle, 0);
+        const std::int64_t peak = statusBytes("VmHWM") - before;
+        std::printf("8192 by 8192 (%zu bytes): %.1f MB at the peak\n", largest.size(),
+                    static_cast<double>(peak) / kMegabyte);
+#ifndef __SANITIZE_ADDRESS__
+        EXPECT_LT(peak, 130 * kMegabyte);
+#endif
+        EXPECT_EQ(drawnPixel(handle), 0);
+        ASSERT_EQ(dxlib_image_free(handle), 0);
+    }
+}
+
 // A PNG whose chunk after the header claims almost 2 GB of data, of which
 // the file holds 8 bytes.
 std::vector<unsigned char> pngWithHugeChunk(const char* type) {
@@ -487,10 +551,11 @@ TEST_F(ImageTest, EachFailedLoadLogsThePictureAndWhy) {
     const std::vector<unsigned char> half(png.begin(), png.begin() + png.size() / 2);
     const std::string textFile = write("text.png", text);
     const std::string halfFile = write("half.png", half);
-    // 16384 by 16384 pixels claimed, the most a side may have: 1 GB to
+    // 8192 by 8192 pixels claimed, the most a picture may have: 128 MB to
     // decode into.
-    const std::string hugeFile = write("huge.png", withClaimedSize(png, 16384, 16384));
+    const std::string hugeFile = write("huge.png", withClaimedSize(png, 8192, 8192));
     const std::string largerFile = write("larger.png", withClaimedSize(png, 16385, 1));
+    const std::string tooManyFile = write("too_many.png", withClaimedSize(png, 8193, 8193));
     const std::string missing = file("none.png");
     expectEachLoadLogsItsLine({
         {"missing file", [&] { return dxlib_image_load(missing.c_str(), 0, 0, 0); },
@@ -504,12 +569,14 @@ TEST_F(ImageTest, EachFailedLoadLogsThePictureAndWhy) {
          "picture \"" + halfFile + "\" not loaded: damaged"},
         {"larger than a picture may be", [&] { return dxlib_image_load(largerFile.c_str(), 0, 0, 0); },
          "picture \"" + largerFile + "\" not loaded: larger than 16384 pixels on a side"},
+        {"more pixels than a picture may have", [&] { return dxlib_image_load(tooManyFile.c_str(), 0, 0, 0); },
+         "picture \"" + tooManyFile + "\" not loaded: larger than 16384 pixels on a side or 67,108,864 pixels in all"},
 #ifndef __SANITIZE_ADDRESS__
         // AddressSanitizer's operator new ends the program when memory cannot
         // be had, where the library would see std::bad_alloc.
         {"too large",
          [&] {
-             const AddressSpaceLimit limit(512 << 20);
+             const AddressSpaceLimit limit(64 << 20);
              return dxlib_image_load(hugeFile.c_str(), 0, 0, 0);
          },
          "picture \"" + hugeFile + "\" not loaded: too large for memory"},

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -288,6 +290,47 @@ TEST_F(TcpTest, BeyondTheConnectionBoundNewConnectionsAreClosedAtOnce) {
     // A connection killed makes room for one more.
     EXPECT_EQ(dxlib_tcp_kill(client), 0);
     EXPECT_GE(dxlib_tcp_client_open(port, 127, 0, 0, 1), 0);
+}
+
+TEST_F(TcpTest, ConnectionsRefusedBeyondTheBoundAreLoggedOnceThenCounted) {
+    constexpr int kBound = 1024, kBeyond = 2000;
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_cur < 2 * kBound + 64) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 2 * kBound + 64);
+        setrlimit(RLIMIT_NOFILE, &files);
+        if (files.rlim_cur < 2 * kBound + 64) GTEST_SKIP() << "too few file descriptors for " << kBound;
+    }
+    const std::string logPath = file("network.log");
+    setenv("TOVRA_MEDIA_LOG", logPath.c_str(), 1);
+    ASSERT_EQ(dxlib_window_init(64, 48, "test", -1, 1, 1, 0, 0), 0);
+    const int port = openLibraryServer();
+    ASSERT_GT(port, 0);
+    std::vector<Descriptor> peers;
+    for (int i = 0; i < kBound; ++i) {
+        peers.push_back(tovra::test::connectTo(port));
+        ASSERT_TRUE(peers.back().valid());
+        while (dxlib_tcp_server_listen_accept() != -1) {
+        }
+    }
+    // A burst of connects, each refused: no pump takes more than a fixed
+    // number of them.
+    for (int i = 0; i < kBeyond; ++i) {
+        ASSERT_TRUE(tovra::test::connectTo(port).valid());
+        if (i % 100 == 99) ASSERT_EQ(dxlib_window_update(), 0);
+    }
+    for (int update = 0; update < kBeyond / 64 + 2; ++update) ASSERT_EQ(dxlib_window_update(), 0);
+    dxlib_window_exit();
+    std::stringstream log;
+    log << std::ifstream(logPath).rdbuf();
+    const std::string text = log.str();
+    EXPECT_NE(text.find("closed: 1,024 connections are open (those refused after it are counted every 10 s)"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("1,024 connections are open", text.find("1,024 connections are open") + 1), std::string::npos);
+    EXPECT_NE(text.find("refused " + std::to_string(kBeyond - 1) + " connections beyond 1,024 in the last "),
+              std::string::npos)
+        << text;
 }
 
 // ---- Reading and writing -------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "tovra_media.h"
 #include "window_fixture.h"
 
@@ -267,6 +268,61 @@ TEST_F(RecordingTest, ASeedLineAfterAFrameCommandMakesInitFailNamingTheLine) {
     EXPECT_EQ(init(), -1);
     const std::string message = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find(script + ":3: seed must come before the first frame command"), std::string::npos) << message;
+}
+
+TEST_F(RecordingTest, ARecordingOnAFullDiskEndsOnAWholeLineThatReplays) {
+    // A key pressed and let go every frame: a line a frame, far more than
+    // the disk's 2 KB hold.
+    std::string keys;
+    for (int frame = 1; frame <= 600; ++frame)
+        keys += std::to_string(frame) + " key left " + (frame % 2 ? "down\n" : "up\n");
+    const std::string script = writeScript("keys.script", keys);
+    {
+        const tovra::test::FileSizeLimit fullDisk(2048);
+        setenv("TOVRA_MEDIA_LOG", file("full.log").c_str(), 1);
+        run(script, file("full.script"), 600);
+    }
+    const std::string recorded = readText(file("full.script"));
+    ASSERT_GT(recorded.size(), 1000u);
+    EXPECT_LE(recorded.size(), 2048u);
+    EXPECT_EQ(recorded.back(), '\n');
+    EXPECT_NE(
+        readText(file("full.log")).find("recording stopped: File too large; the script ends at its last whole line"),
+        std::string::npos);
+    // Replayed, it brings back everything it holds, to its last frame.
+    const std::vector<std::string> lines = readLines(file("full.script"));
+    run(file("full.script"), file("again.script"), 600);
+    EXPECT_EQ(readLines(file("again.script")), lines);
+}
+
+TEST_F(RecordingTest, AScriptWhoseLastLineIsCutShortReplaysWhatComesBefore) {
+    struct Case {
+        const char* script;
+        const char* warning;  // null: none
+    };
+    const Case cases[] = {
+        {"seed 3\n2 key return down\n3 key return up\n4 key ", "keys.script:4: the last line is cut short"},
+        {"seed 3\n2 key return down\n3 key return up", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        setenv("TOVRA_MEDIA_SCRIPT", writeScript("keys.script", c.script).c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(init(), 0);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        if (c.warning) {
+            EXPECT_NE(told.find(c.warning), std::string::npos) << told;
+        } else {
+            EXPECT_EQ(told, "");
+        }
+        char keys[256] = {};
+        for (int update = 1; update <= 3; ++update) {
+            ASSERT_EQ(dxlib_window_update(), 0);
+            ASSERT_EQ(dxlib_keyboard_get_all(keys), 0);
+            EXPECT_EQ(keys[0x1C], update == 2 ? 1 : 0) << "update " << update;
+        }
+        dxlib_window_exit();
+    }
 }
 
 // A recording that cannot be written never stops the program: it runs on,

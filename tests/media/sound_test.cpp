@@ -2,15 +2,19 @@
 // run time, played on the loopback device, and what it rendered is read
 // back from the capture that TOVRA_MEDIA_AUDIO_CAPTURE writes.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sndfile.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,6 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "deflated_zip.h"
+#include "file_size_limit.h"
+#include "long_ogg.h"
 #include "picture_writer.h"
 #include "tovra_media.h"
 #include "window_fixture.h"
@@ -43,7 +50,7 @@ struct Signal {
 // A sine of that frequency on each channel (amplitudes by channel).
 Signal sine(double hertz, int milliseconds, std::vector<double> amplitudes = {kAmplitude}, int rate = kOutputRate) {
     Signal signal{rate, static_cast<int>(amplitudes.size()), {}};
-    const int frames = rate * milliseconds / 1000;
+    const int frames = static_cast<int>(std::int64_t{rate} * milliseconds / 1000);
     for (int frame = 0; frame < frames; ++frame) {
         for (const double amplitude : amplitudes)
             signal.samples.push_back(
@@ -98,7 +105,12 @@ std::vector<unsigned char> encode(const Signal& signal, int format) {
     SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &sink);
     EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
     if (!file) return {};
-    sf_writef_float(file, signal.samples.data(), static_cast<sf_count_t>(signal.frames()));
+    // In pieces: libsndfile's Vorbis encoder fails on a minute at once.
+    constexpr std::size_t kPiece = 4096;
+    for (std::size_t frame = 0; frame < signal.frames(); frame += kPiece) {
+        sf_writef_float(file, signal.samples.data() + frame * signal.channels,
+                        static_cast<sf_count_t>(std::min(kPiece, signal.frames() - frame)));
+    }
     sf_close(file);
     return bytes;
 }
@@ -692,6 +704,212 @@ TEST_F(SoundTest, EachFailedLoadLogsTheSoundAndWhy) {
         {"no bytes", [&] { return dxlib_sound_load_from_memory(whole.data(), 0); },
          "sound from memory (0 bytes) not loaded: no data"},
     });
+    start();
+}
+
+TEST_F(SoundTest, ThePositionFollowsTheVoiceStartedLastAmongThoseSounding) {
+    const Signal signal = noise(300);
+    const int handle = loadWave(signal);
+    ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_loop), 0);
+    updates(6);
+    // The second voice starts where the first stands, 100 ms in, and ends
+    // 200 ms later while the first goes round again.
+    ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_background), 0);
+    updates(6);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), 200);
+    updates(12);
+    EXPECT_EQ(dxlib_sound_busy(handle), 1);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), 100);
+    // Moving it moves the voice that still sounds.
+    ASSERT_EQ(dxlib_sound_set_pos(250, handle), 0);
+    updates(3);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), 0);
+    EXPECT_EQ(dxlib_sound_busy(handle), 1);
+    ASSERT_EQ(dxlib_sound_stop(handle), 0);
+    EXPECT_EQ(dxlib_sound_get_pos(handle), 0);
+}
+
+// Peak and present resident memory of the process, in bytes.
+std::int64_t statusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size() + 1)) * 1024;
+    }
+    return -1;
+}
+std::int64_t peakResident() { return statusBytes("VmHWM"); }
+// What memory freed before was given back first, so that a new allocation
+// that reuses it shows.
+std::int64_t resident() {
+    malloc_trim(0);
+    return statusBytes("VmRSS");
+}
+
+constexpr std::int64_t kMegabyte = 1 << 20;
+constexpr std::int64_t kDecodedBound = 256 * kMegabyte;
+
+// An 8-bit mono WAVE header for that many frames at 8 kHz.
+std::vector<unsigned char> eightBitWaveHeader(std::uint32_t frames) {
+    std::vector<unsigned char> header(44);
+    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int byte = 0; byte < bytes; ++byte) header[at + byte] = static_cast<unsigned char>(value >> 8 * byte);
+    };
+    std::memcpy(&header[0], "RIFF", 4);
+    put(4, 36 + frames, 4);
+    std::memcpy(&header[8], "WAVEfmt ", 8);
+    put(16, 16, 4), put(20, 1, 2), put(22, 1, 2), put(24, 8000, 4), put(28, 8000, 4), put(32, 1, 2), put(34, 8, 2);
+    std::memcpy(&header[36], "data", 4);
+    put(40, frames, 4);
+    return header;
+}
+
+// Silence in Ogg Vorbis, 44.1 kHz mono, of about that many frames.
+std::vector<unsigned char> silentOgg(std::int64_t frames) {
+    Signal shortSilence{44100, 1, std::vector<float>(44100 * 3, 0.0f)};
+    return tovra::test::lengthenedSilentOgg(encode(shortSilence, SF_FORMAT_OGG | SF_FORMAT_VORBIS), frames);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(SoundTest, SoundsLongerThanTheBoundDecodedAreRefusedFromTheirHeader) {
+    // 250,000,000 frames of 8 bits (a file under the whole-file bound, 500
+    // MB decoded) in a zip of a few hundred kilobytes, and two hours of
+    // silence (635 MB decoded) in about two megabytes.
+    const std::string archive = file("long.zip");
+    const std::uint32_t waveFrames = 250'000'000;
+    ASSERT_TRUE(tovra::test::writeDeflatedZip(
+        archive, "long.wav", tovra::test::headerThenFill(eightBitWaveHeader(waveFrames), 44 + waveFrames, 0x80)));
+    const std::vector<unsigned char> ogg = silentOgg(std::int64_t{2} * 3600 * 44100);
+    ASSERT_FALSE(ogg.empty());
+    const std::string oggPath = write(ogg);
+    const std::string wavePath = file("long/long.wav");
+    std::printf("fixtures: %.0f KB zip, %.0f KB Ogg\n", std::filesystem::file_size(archive) / 1e3, ogg.size() / 1e3);
+    std::vector<tovra::test::LoadFailure> failures;
+    for (const std::string* path : {&wavePath, &oggPath}) {
+        failures.push_back({path == &wavePath ? "WAVE in a zip" : "Ogg",
+                            [path] {
+                                const auto start = std::chrono::steady_clock::now();
+                                const int handle = dxlib_sound_load(path->c_str());
+                                std::printf("%s: %d after %.2f s, peak resident %.0f MB\n", path->c_str(), handle,
+                                            secondsSince(start), static_cast<double>(peakResident()) / kMegabyte);
+                                return handle;
+                            },
+                            "sound \"" + *path + "\" not loaded: larger than 256 MB decoded"});
+    }
+    expectEachLoadLogsItsLine(failures);
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(peakResident(), 300 * kMegabyte);
+#endif
+    start();
+}
+
+TEST_F(SoundTest, ASoundJustUnderTheBoundLoadsAndKeepsTwoBytesASample) {
+    const std::vector<unsigned char> ogg = silentOgg(kDecodedBound / 2 - 44100);
+    ASSERT_FALSE(ogg.empty());
+    const std::string path = write(ogg);
+    const std::int64_t before = resident();
+    const auto started = std::chrono::steady_clock::now();
+    const int handle = dxlib_sound_load(path.c_str());
+    const double seconds = secondsSince(started);
+    ASSERT_GT(handle, 0);
+    const std::int64_t kept = resident() - before;
+    const std::int64_t peak = peakResident() - before;
+    const double frames = dxlib_sound_get_time_total(handle) * 44.1;
+    std::printf("%.0f frames loaded in %.2f s: %.1f MB kept, %.1f MB at the peak\n", frames, seconds,
+                static_cast<double>(kept) / kMegabyte, static_cast<double>(peak) / kMegabyte);
+    EXPECT_GT(frames, (kDecodedBound / 2 - 2 * 44100));
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(static_cast<double>(kept), 2 * frames * 1.05);
+    EXPECT_LT(static_cast<double>(peak), 2 * frames * 1.5);
+#endif
+}
+
+TEST_F(SoundTest, LoadsKeepTwoBytesASampleOfEachChannelAndShareTheSameBytes) {
+    // A minute at 44.1 kHz, mono and stereo, as Ogg Vorbis: the file's own
+    // bytes are small beside its samples.
+    struct Case {
+        const char* name;
+        std::vector<double> amplitudes;
+    };
+    for (const Case& c : {Case{"mono", {kAmplitude}}, Case{"stereo", {kAmplitude, kAmplitude / 2}}}) {
+        SCOPED_TRACE(c.name);
+        restart();
+        const Signal signal = sine(440, 60'000, c.amplitudes, 44100);
+        const std::string path = write(encode(signal, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+        // What the first load of all sets up once is not the sound's.
+        ASSERT_EQ(
+            dxlib_sound_free(load(encode(sine(440, 1000, c.amplitudes, 44100), SF_FORMAT_OGG | SF_FORMAT_VORBIS))), 0);
+        const double stated = 2.0 * static_cast<double>(signal.samples.size());
+        const std::int64_t before = resident();
+        std::vector<int> handles;
+        for (int load = 1; load <= 3; ++load) {
+            handles.push_back(dxlib_sound_load(path.c_str()));
+            ASSERT_GT(handles.back(), 0);
+            const double kept = static_cast<double>(resident() - before);
+            std::printf("%s, %d loads: %.2f MB kept, %.2f MB stated for one\n", c.name, load, kept / kMegabyte,
+                        stated / kMegabyte);
+#ifndef __SANITIZE_ADDRESS__
+            // AddressSanitizer holds freed memory back, which the figure
+            // would count.
+            EXPECT_GT(kept, 0.9 * stated);
+            EXPECT_LT(kept, 1.2 * stated);
+#endif
+        }
+    }
+}
+
+TEST_F(SoundTest, SoundsOfTheSameBytesKeepTheirOwnSettingsAndOutliveEachOther) {
+    // Both play the same noise: the looping one on the left alone, the
+    // other on the right alone until it is released.
+    const Signal signal = noise(400);
+    const std::vector<unsigned char> bytes = wave(signal);
+    const int looping = load(bytes);
+    const int once = dxlib_sound_load_from_memory(bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_GT(looping, 0);
+    ASSERT_GT(once, 0);
+    ASSERT_EQ(dxlib_sound_set_pan(-10000, looping), 0);
+    ASSERT_EQ(dxlib_sound_set_pan(10000, once), 0);
+    ASSERT_EQ(dxlib_sound_set_loop_start_pos(100, looping), 0);
+    ASSERT_EQ(dxlib_sound_set_loop_end_pos(300, looping), 0);
+    ASSERT_EQ(dxlib_sound_play(looping, dxlib_sound_type_loop), 0);
+    ASSERT_EQ(dxlib_sound_play(once, dxlib_sound_type_background), 0);
+    updates(12);
+    ASSERT_EQ(dxlib_sound_free(once), 0);
+    updates(36);
+    EXPECT_EQ(dxlib_sound_busy(looping), 1);
+    const Capture capture = finish();
+    const std::size_t freed = 12 * kFramesPerUpdate;
+    EXPECT_TRUE(capturedSpan(capture, 0, signal, 0, 300 * kFramesPerMillisecond));
+    for (std::size_t at = 300 * kFramesPerMillisecond; at + 200 * kFramesPerMillisecond <= capture.frames();
+         at += 200 * kFramesPerMillisecond)
+        EXPECT_TRUE(capturedSpan(capture, at, signal, 100 * kFramesPerMillisecond, 200 * kFramesPerMillisecond));
+    EXPECT_GT(capture.rms(1, 0, freed), kAmplitude / 4);
+    EXPECT_LT(capture.rms(1, freed, capture.frames()), kSilence);
+}
+
+TEST_F(SoundTest, ACaptureThatCannotBeWrittenToItsEndIsReportedAndRemoved) {
+    dxlib_window_exit();
+    const std::string path = file("sound.wav");
+    ASSERT_TRUE(tovra::test::writeFile(path, wave(sine(1000, 2000))));
+    const std::string capture = file("full.wav");
+    setenv("TOVRA_MEDIA_AUDIO_CAPTURE", capture.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    {
+        // A second of capture fills the 64 KB that the disk has.
+        const tovra::test::FileSizeLimit fullDisk(64 * 1024);
+        ASSERT_EQ(init(32, 24), 0);
+        const int handle = dxlib_sound_load(path.c_str());
+        ASSERT_EQ(dxlib_sound_play(handle, dxlib_sound_type_background), 0);
+        updates(60);
+        EXPECT_EQ(dxlib_sound_busy(handle), 1);
+        dxlib_window_exit();
+    }
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(capture));
+    EXPECT_NE(told.find("tovra_media: audio capture " + capture + " could not be written"), std::string::npos) << told;
+    EXPECT_EQ(told.find("audio capture", told.find("audio capture") + 1), std::string::npos) << "one line:\n" << told;
     start();
 }
 

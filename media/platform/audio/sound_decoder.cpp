@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/ogg_pages.h"
 
@@ -71,7 +72,7 @@ bool chunksFitInFile(SNDFILE* file, const SF_INFO& info, sf_count_t fileSize) {
 
 }  // namespace
 
-std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file, std::string& failure) {
+std::optional<std::int64_t> decodeSound(std::span<const unsigned char> file, FrameSink& sink, std::string& failure) {
     const auto failed = [&](std::string reason) {
         failure = std::move(reason);
         return std::nullopt;
@@ -93,50 +94,39 @@ std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file, std
     }
     const int container = info.format & SF_FORMAT_TYPEMASK;
     if (container == SF_FORMAT_OGG && !oggEndsWhole(file)) return failed("damaged (cut short)");
-    DecodedSound sound;
-    sound.rate = info.samplerate;
-    sound.channels = info.channels;
-    // No form that libsndfile reads packs more than 64 frames into a byte:
-    // a header that claims more than that is not trusted with the
-    // allocation, and memory grows with what actually decodes. The room
-    // includes the chunk that the last read asks for beyond the end.
+    // libsndfile only estimates an MPEG stream's frames from its first
+    // frames and the file's size: such a stream is taken as one of no
+    // stated length, and keeps the length that decodes.
+    const bool claimed = container != SF_FORMAT_MPEG && info.frames > 0 && info.frames < SF_COUNT_MAX;
+    if (!sink.begin(info.samplerate, info.channels, claimed ? info.frames : kUnknownFrames, failure))
+        return std::nullopt;
     constexpr sf_count_t kChunkFrames = 16384;
-    if (info.frames <= 64 * static_cast<sf_count_t>(file.size())) {
-        const sf_count_t frames = std::min<sf_count_t>(info.frames, kMaxFrames + 1) + kChunkFrames;
-        sound.samples.reserve(static_cast<std::size_t>(frames * info.channels));
-    }
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     const bool floatingPoint = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
     std::vector<float> floats(floatingPoint ? static_cast<std::size_t>(kChunkFrames * info.channels) : 0);
+    std::vector<std::int16_t> chunk(static_cast<std::size_t>(kChunkFrames * info.channels));
+    std::int64_t frames = 0;
     for (;;) {
-        const std::size_t at = sound.samples.size();
-        sound.samples.resize(at + static_cast<std::size_t>(kChunkFrames * info.channels));
-        std::int16_t* const out = sound.samples.data() + at;
         // libsndfile reads a floating-point file as 16 bits without scaling
         // it: those files are read as floats, from -1 to 1, and scaled here.
         const sf_count_t got = floatingPoint ? sf_readf_float(sndfile.get(), floats.data(), kChunkFrames)
-                                             : sf_readf_short(sndfile.get(), out, kChunkFrames);
+                                             : sf_readf_short(sndfile.get(), chunk.data(), kChunkFrames);
         const std::size_t samples = static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * info.channels);
         if (floatingPoint) {
             std::transform(
-                floats.begin(), floats.begin() + static_cast<std::ptrdiff_t>(samples), out, [](float sample) {
+                floats.begin(), floats.begin() + static_cast<std::ptrdiff_t>(samples), chunk.begin(), [](float sample) {
                     return static_cast<std::int16_t>(std::lrint(std::clamp(sample * 32768.0f, -32768.0f, 32767.0f)));
                 });
         }
-        sound.samples.resize(at + samples);
-        if (sound.frames() > kMaxFrames)
-            return failed("too large (longer than " + std::to_string(kMaxFrames) + " frames)");
+        if (samples > 0 && !sink.take({chunk.data(), samples}, failure)) return std::nullopt;
+        frames += std::max<sf_count_t>(got, 0);
         if (got < kChunkFrames) break;
     }
     if (sf_error(sndfile.get()) != SF_ERR_NO_ERROR) return failed("damaged");
-    if (sound.frames() == 0) return failed("empty");
-    // A stream that ends before the frames its header announced is cut
-    // short. libsndfile only estimates an MPEG stream's frames from its
-    // first frames and the file's size, so those take the length decoded.
-    const bool exactCount = container != SF_FORMAT_MPEG;
-    if (exactCount && info.frames > 0 && info.frames < SF_COUNT_MAX && sound.frames() < info.frames)
-        return failed("damaged (cut short)");
-    return sound;
+    if (frames == 0) return failed("empty");
+    // A stream that ends before the frames its header announced is cut short.
+    if (claimed && frames < info.frames) return failed("damaged (cut short)");
+    return frames;
 }
 
 }  // namespace tovra::platform::audio

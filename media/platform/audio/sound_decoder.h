@@ -5,33 +5,32 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
-
-#include "platform/common/uninitialised_allocator.h"
 
 namespace tovra::platform::audio {
 
-// 16-bit samples, mono or stereo, interleaved.
-struct DecodedSound {
-    int rate = 0;
-    int channels = 0;
-    std::vector<std::int16_t, common::UninitialisedAllocator<std::int16_t>> samples;
-
-    std::int64_t frames() const { return static_cast<std::int64_t>(samples.size()) / channels; }
+// Where a sound's samples go as they decode, so that they need not be held
+// whole anywhere but in their final place.
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    // Before any frame: the sound's rate and channels (1 or 2), and the
+    // frames its header claims (kUnknownFrames when it does not say). False,
+    // with the reason in failure, refuses the sound.
+    virtual bool begin(int rate, int channels, std::int64_t claimedFrames, std::string& failure) = 0;
+    // The next frames, 16-bit and interleaved. False, with the reason in
+    // failure, stops the decoding and fails the sound.
+    virtual bool take(std::span<const std::int16_t> samples, std::string& failure) = 0;
 };
 
-// The most frames a sound may have: each of its output channels becomes a
-// 16-bit stereo OpenAL buffer, whose size in bytes is an int.
-constexpr std::int64_t kMaxFrames = INT32_MAX / 4;
+constexpr std::int64_t kUnknownFrames = -1;
 
 // Whatever libsndfile reads (WAVE in its PCM, float, ADPCM and companded
-// forms, Ogg Vorbis and Opus, FLAC, MP3, AIFF, ...), mono or stereo. Nothing,
-// with the reason in failure, for another channel count, a corrupt or
-// truncated file (an Ogg file that stops before its end-of-stream page
-// among them), a file whose header claims more than it holds (MP3, whose
-// length libsndfile only estimates, takes the length decoded), or one
-// longer than kMaxFrames. Throws std::bad_alloc when the samples do not fit
-// in memory.
-std::optional<DecodedSound> decodeSound(std::span<const unsigned char> file, std::string& failure);
+// forms, Ogg Vorbis and Opus, FLAC, MP3, AIFF, ...), mono or stereo, into the
+// sink: the number of frames decoded. Nothing, with the reason in failure,
+// for another channel count, a corrupt or truncated file (an Ogg file that
+// stops before its end-of-stream page among them), a file whose header
+// claims more than it holds (MP3, whose length libsndfile only estimates,
+// takes the length decoded), or one that the sink refuses.
+std::optional<std::int64_t> decodeSound(std::span<const unsigned char> file, FrameSink& sink, std::string& failure);
 
 }  // namespace tovra::platform::audio

@@ -12,12 +12,27 @@ namespace tovra::platform::audio {
 SoundSystem::SoundSystem(handles::HandleTable& handles, files::FileLayer& files, std::unique_ptr<AudioDevice> device)
     : handles_(handles), files_(files), device_(std::move(device)) {}
 
-// A new handle for a decoded sound, or -1 with the reason in failure.
-int SoundSystem::addSound(const std::optional<DecodedSound>& decoded, int voices, std::string& failure) {
-    if (!decoded) return -1;
-    std::unique_ptr<Sound> sound = Sound::create(*device_, *decoded, voices);
+// The samples of a sound file: those that a sound of the same bytes holds,
+// else newly decoded. Null with the reason in failure.
+std::shared_ptr<SampleBuffers> SoundSystem::samplesOf(std::span<const unsigned char> file, std::string& failure) {
+    const ContentDigest digest = digestOf(file);
+    if (const auto found = sharedSamples_.find(digest); found != sharedSamples_.end()) {
+        if (std::shared_ptr<SampleBuffers> samples = found->second.lock()) return samples;
+    }
+    std::shared_ptr<SampleBuffers> samples = SampleBuffers::decode(*device_, file, failure);
+    if (!samples) return nullptr;
+    std::erase_if(sharedSamples_, [](const auto& entry) { return entry.second.expired(); });
+    sharedSamples_[digest] = samples;
+    return samples;
+}
+
+// A new handle for a sound file, or -1 with the reason in failure.
+int SoundSystem::addSound(std::span<const unsigned char> file, int voices, std::string& failure) {
+    std::shared_ptr<SampleBuffers> samples = samplesOf(file, failure);
+    if (!samples) return -1;
+    std::unique_ptr<Sound> sound = Sound::create(*device_, std::move(samples), voices);
     if (!sound) {
-        failure = "OpenAL has no room for its buffers or sources";
+        failure = "OpenAL has no room for its sources";
         return -1;
     }
     const int handle = handles_.add(handles::HandleKind::Sound, std::move(sound));
@@ -32,12 +47,12 @@ void SoundSystem::advanceFrame() {
 int SoundSystem::loadFile(const char* cp932Path, int voices) {
     if (!device_) return -1;
     return log::loggedLoad("sound " + log::quoted(cp932Path), [&](std::string& failure) {
-        std::optional<DecodedSound> decoded;
         // The file's bytes go before OpenAL takes its copies of the sound.
-        if (const std::optional<std::vector<unsigned char>> bytes = files_.readWholeFile(cp932Path, failure)) {
-            decoded = decodeSound(*bytes, failure);
+        const std::optional<std::vector<unsigned char>> bytes = files_.readWholeFile(cp932Path, failure);
+        if (!bytes) {
+            return -1;
         }
-        return addSound(decoded, voices, failure);
+        return addSound(*bytes, voices, failure);
     });
 }
 
@@ -49,7 +64,7 @@ int SoundSystem::loadMemory(const void* data, int size, int voices) {
             return -1;
         }
         const std::span<const unsigned char> bytes(static_cast<const unsigned char*>(data), std::size_t(size));
-        return addSound(decodeSound(bytes, failure), voices, failure);
+        return addSound(bytes, voices, failure);
     });
 }
 

@@ -1,9 +1,13 @@
-// The sound family's platform: the device the sounds play on, and the sound
-// handles made on it.
+// The sound family's platform: the device the sounds play on, the sound
+// handles made on it, and the samples that handles of the same bytes share.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <span>
+#include <string>
 
+#include "platform/audio/content_digest.h"
 #include "platform/audio/device.h"
 #include "platform/audio/openal/sound.h"
 #include "platform/files/file_layer.h"
@@ -41,7 +45,12 @@ private:
     files::FileLayer& files_;
     std::unique_ptr<AudioDevice> device_;
 
-    int addSound(const std::optional<DecodedSound>& decoded, int voices, std::string& failure);
+    std::shared_ptr<SampleBuffers> samplesOf(std::span<const unsigned char> file, std::string& failure);
+    int addSound(std::span<const unsigned char> file, int voices, std::string& failure);
+
+    // The samples alive by the digest of the bytes they were decoded from;
+    // entries that no sound holds any more are dropped at the next decode.
+    std::map<ContentDigest, std::weak_ptr<SampleBuffers>> sharedSamples_;
 };
 
 }  // namespace tovra::platform::audio

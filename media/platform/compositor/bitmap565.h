@@ -37,6 +37,8 @@ public:
     std::span<const Run> runs(int y) const { return {runs_.data() + rowRuns_[y], runs_.data() + rowRuns_[y + 1]}; }
 
 private:
+    friend class Bitmap565Builder;
+
     int width_ = 0, height_ = 0, stride_ = 0;
     std::vector<std::uint16_t> colour_;
     std::vector<std::uint8_t> alpha_;

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include <utility>
+#include <algorithm>
 
 namespace tovra::platform::images {
 
@@ -13,22 +13,50 @@ ImageFormat formatOf(std::span<const unsigned char> file) {
     return ImageFormat::Unknown;
 }
 
-std::optional<DecodedImage> decoded(ReadEnd end, DecodedImage& image) {
-    if (end == ReadEnd::TooLarge) throw PictureTooLarge();
-    if (end == ReadEnd::Damaged) return std::nullopt;
-    return std::move(image);
-}
+namespace {
 
-std::optional<DecodedImage> decodeImage(std::span<const unsigned char> file) {
+class RgbaSink final : public PixelSink {
+public:
+    explicit RgbaSink(DecodedImage& image) : image_(image) {}
+    void begin(int width, int height, bool hasAlpha) override {
+        image_.width = width;
+        image_.height = height;
+        image_.hasAlpha = hasAlpha;
+        image_.rgba.resize(std::size_t{4} * width * height);
+    }
+    void put(int y, int x, int step, const std::uint8_t* rgba, int count) override {
+        for (int i = 0; i < count; ++i, x += step) {
+            std::copy_n(rgba + 4 * i, 4, image_.rgba.data() + 4 * (std::size_t{1} * image_.width * y + x));
+        }
+    }
+
+private:
+    DecodedImage& image_;
+};
+
+}  // namespace
+
+bool decodeImage(std::span<const unsigned char> file, PixelSink& sink) {
+    ReadEnd end = ReadEnd::Damaged;
     switch (formatOf(file)) {
         case ImageFormat::Png:
-            return decodePng(file);
+            end = decodePng(file, sink);
+            break;
         case ImageFormat::Jpeg:
-            return decodeJpeg(file);
+            end = decodeJpeg(file, sink);
+            break;
         case ImageFormat::Unknown:
             break;
     }
-    return std::nullopt;
+    if (end == ReadEnd::TooLarge) throw PictureTooLarge();
+    return end == ReadEnd::Decoded;
+}
+
+std::optional<DecodedImage> decodePng(std::span<const unsigned char> file) {
+    DecodedImage image;
+    RgbaSink sink(image);
+    if (decodePng(file, sink) != ReadEnd::Decoded) return std::nullopt;
+    return image;
 }
 
 }  // namespace tovra::platform::images

@@ -1,6 +1,7 @@
 // JPEG through libjpeg, whose errors jump back here instead of ending the
 // program.
 #include <csetjmp>
+#include <vector>
 // clang-format off
 #include <cstdio>  // before jpeglib.h, which uses FILE and size_t
 #include <jerror.h>
@@ -59,7 +60,7 @@ void cmykRowToRgba(unsigned char* row, std::size_t pixels, bool inverted) {
 }
 
 // As with PNG: what an error jump may cross lives in the caller's frame.
-ReadEnd readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, DecodedImage& image) {
+ReadEnd readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, PixelSink& sink, std::vector<JSAMPLE>& row) {
     jpeg_decompress_struct& decoder = jpeg.decoder;
     ErrorManager& errors = jpeg.errors;
     decoder.err = jpeg_std_error(&errors.manager);
@@ -70,19 +71,20 @@ ReadEnd readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, Decode
     jpeg_mem_src(&decoder, file.data(), static_cast<unsigned long>(file.size()));
     decoder.src->fill_input_buffer = failAtEndOfData;
     jpeg_read_header(&decoder, TRUE);
-    if (decoder.image_width > kLargestSide || decoder.image_height > kLargestSide) return ReadEnd::TooLarge;
+    if (tooLarge(decoder.image_width, decoder.image_height)) return ReadEnd::TooLarge;
     const bool cmyk = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
     decoder.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&decoder);
 
-    image.width = static_cast<int>(decoder.output_width);
-    image.height = static_cast<int>(decoder.output_height);
-    const std::size_t rowBytes = std::size_t{decoder.output_width} * 4;
-    image.rgba.resize(rowBytes * decoder.output_height);
+    const int width = static_cast<int>(decoder.output_width);
+    sink.begin(width, static_cast<int>(decoder.output_height), false);
+    row.resize(std::size_t{decoder.output_width} * 4);
     while (decoder.output_scanline < decoder.output_height) {
-        JSAMPROW row = image.rgba.data() + rowBytes * decoder.output_scanline;
-        jpeg_read_scanlines(&decoder, &row, 1);
-        if (cmyk) cmykRowToRgba(row, decoder.output_width, decoder.saw_Adobe_marker);
+        const int y = static_cast<int>(decoder.output_scanline);
+        JSAMPROW rows = row.data();
+        jpeg_read_scanlines(&decoder, &rows, 1);
+        if (cmyk) cmykRowToRgba(row.data(), decoder.output_width, decoder.saw_Adobe_marker);
+        sink.put(y, 0, 1, row.data(), width);
     }
     jpeg_finish_decompress(&decoder);
     return ReadEnd::Decoded;
@@ -90,10 +92,10 @@ ReadEnd readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, Decode
 
 }  // namespace
 
-std::optional<DecodedImage> decodeJpeg(std::span<const unsigned char> file) {
+ReadEnd decodeJpeg(std::span<const unsigned char> file, PixelSink& sink) {
     Decompressor jpeg;
-    DecodedImage image;
-    return decoded(readJpeg(jpeg, file, image), image);
+    std::vector<JSAMPLE> row;
+    return readJpeg(jpeg, file, sink, row);
 }
 
 }  // namespace tovra::platform::images

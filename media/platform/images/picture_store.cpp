@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/compositor/bitmap565_builder.h"
 #include "platform/images/image_decoder.h"
 #include "platform/log/load_failure.h"
 
@@ -26,6 +27,21 @@ struct Picture : handles::HandleObject {
     // What the default rebuild reads the picture from again; empty for a
     // picture that came from memory.
     std::string file;
+};
+
+// Decodes straight into the stored form.
+class BitmapSink final : public PixelSink {
+public:
+    explicit BitmapSink(std::uint32_t key) : key_(key) {}
+    void begin(int width, int height, bool hasAlpha) override { builder_.emplace(width, height, hasAlpha, key_); }
+    void put(int y, int x, int step, const std::uint8_t* rgba, int count) override {
+        builder_->put(y, x, step, rgba, count);
+    }
+    compositor::Bitmap565 finish() { return builder_->finish(); }
+
+private:
+    std::uint32_t key_;
+    std::optional<compositor::Bitmap565Builder> builder_;
 };
 
 std::span<const unsigned char> bytesOf(const void* data, int size) {
@@ -52,16 +68,15 @@ std::shared_ptr<const PictureStore::SharedPixels> PictureStore::decode(std::span
         failure = "not a picture (neither PNG nor JPEG)";
         return nullptr;
     }
-    const std::optional<DecodedImage> image = decodeImage(bytes);
-    if (!image) {
+    BitmapSink sink(key);
+    if (!decodeImage(bytes, sink)) {
         failure = "damaged";
         return nullptr;
     }
     auto pixels = std::make_shared<SharedPixels>();
     pixels->source.assign(bytes.begin(), bytes.end());
     pixels->key = key;
-    pixels->bitmap =
-        compositor::Bitmap565::fromRgba(image->rgba.data(), image->width, image->height, image->hasAlpha, key);
+    pixels->bitmap = sink.finish();
     std::erase_if(sharedPixels_, [](const auto& entry) { return entry.second.expired(); });
     sharedPixels_.emplace(sourceKey, pixels);
     return pixels;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/images/image_decoder.h"
 
@@ -38,8 +39,8 @@ void failOnOversizedChunk(png_structp png, png_const_charp message) {
 }
 
 // The most one chunk (text, palette suggestions, a colour profile, also once
-// decompressed) may take. Picture rows are not chunk memory; kLargestSide
-// bounds them.
+// decompressed) may take. Picture rows are not chunk memory; the picture's
+// limits bound them.
 constexpr png_alloc_size_t kLargestChunk = 4 * 1024 * 1024;
 
 struct ReadStruct {
@@ -51,40 +52,45 @@ struct ReadStruct {
 // Everything that libpng's longjmp may cross lives in the caller's frame and
 // is reached through references, so its state in memory is current when an
 // error jumps back here.
-ReadEnd readPng(ReadStruct& read, Source& source, DecodedImage& image, std::vector<png_bytep>& rows) {
+ReadEnd readPng(ReadStruct& read, Source& source, PixelSink& sink, std::vector<png_byte>& row) {
     if (setjmp(png_jmpbuf(read.png))) return ReadEnd::Damaged;
     png_set_read_fn(read.png, &source, readFromSource);
-    // Sizes are judged against kLargestSide below, so that a larger one is
+    // Sizes are judged against the limits below, so that a larger one is
     // told from a damaged header.
     png_set_user_limits(read.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_chunk_malloc_max(read.png, kLargestChunk);
     png_read_info(read.png, read.info);
-    if (png_get_image_width(read.png, read.info) > kLargestSide ||
-        png_get_image_height(read.png, read.info) > kLargestSide) {
-        return ReadEnd::TooLarge;
-    }
+    const png_uint_32 width = png_get_image_width(read.png, read.info);
+    const png_uint_32 height = png_get_image_height(read.png, read.info);
+    if (tooLarge(width, height)) return ReadEnd::TooLarge;
 
     const int colourType = png_get_color_type(read.png, read.info);
-    image.hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(read.png, read.info, PNG_INFO_tRNS);
+    const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(read.png, read.info, PNG_INFO_tRNS);
     // Palette and grey to RGB, tRNS to alpha, 16 bits to 8, opaque files
     // given an opaque alpha channel: one layout for every file.
     png_set_expand(read.png);
     png_set_scale_16(read.png);
     png_set_gray_to_rgb(read.png);
     png_set_add_alpha(read.png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(read.png);
     png_read_update_info(read.png, read.info);
-
-    const png_uint_32 width = png_get_image_width(read.png, read.info);
-    const png_uint_32 height = png_get_image_height(read.png, read.info);
     const std::size_t rowBytes = png_get_rowbytes(read.png, read.info);
     if (rowBytes != std::size_t{width} * 4) return ReadEnd::Damaged;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.rgba.resize(rowBytes * height);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.rgba.data() + rowBytes * y;
-    png_read_image(read.png, rows.data());
+    sink.begin(static_cast<int>(width), static_cast<int>(height), hasAlpha);
+    row.resize(rowBytes);
+    // Row by row; an interlaced file's seven passes each as the small
+    // picture it is, its pixels put where they belong.
+    const bool interlaced = png_get_interlace_type(read.png, read.info) == PNG_INTERLACE_ADAM7;
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+        const png_uint_32 columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
+        const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+        if (columns == 0 || rows == 0) continue;
+        for (png_uint_32 at = 0; at < rows; ++at) {
+            png_read_row(read.png, row.data(), nullptr);
+            const png_uint_32 y = interlaced ? PNG_PASS_START_ROW(pass) + at * PNG_PASS_ROW_OFFSET(pass) : at;
+            sink.put(static_cast<int>(y), interlaced ? PNG_PASS_START_COL(pass) : 0,
+                     interlaced ? PNG_PASS_COL_OFFSET(pass) : 1, row.data(), static_cast<int>(columns));
+        }
+    }
     // Reading up to the end chunk is what tells a whole file from a
     // truncated one.
     png_read_end(read.png, nullptr);
@@ -93,16 +99,15 @@ ReadEnd readPng(ReadStruct& read, Source& source, DecodedImage& image, std::vect
 
 }  // namespace
 
-std::optional<DecodedImage> decodePng(std::span<const unsigned char> file) {
+ReadEnd decodePng(std::span<const unsigned char> file, PixelSink& sink) {
     ReadStruct read;
     read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, failOnOversizedChunk);
-    if (!read.png) return std::nullopt;
+    if (!read.png) return ReadEnd::Damaged;
     read.info = png_create_info_struct(read.png);
-    if (!read.info) return std::nullopt;
+    if (!read.info) return ReadEnd::Damaged;
     Source source{file.data(), file.size(), 0};
-    DecodedImage image;
-    std::vector<png_bytep> rows;
-    return decoded(readPng(read, source, image, rows), image);
+    std::vector<png_byte> row;
+    return readPng(read, source, sink, row);
 }
 
 }  // namespace tovra::platform::images

@@ -11,6 +11,7 @@
 #include "platform/log/log.h"
 #include "platform/net/tcp_connection.h"
 #include "platform/net/udp_socket.h"
+#include "platform/time/clock.h"
 
 namespace tovra::platform::net {
 
@@ -60,7 +61,7 @@ void Network::noteLoss(int handle, TcpConnection& connection) {
 
 void Network::acceptWaiting() {
     Running& network = *running_;
-    for (;;) {
+    for (int accepts = 0; accepts < kAcceptsPerPump; ++accepts) {
         sockaddr_in address{};
         socklen_t size = sizeof address;
         Socket accepted(accept4(network.listener.descriptor(), reinterpret_cast<sockaddr*>(&address), &size,
@@ -76,8 +77,7 @@ void Network::acceptWaiting() {
         network.acceptFailing = false;
         const Endpoint peer = fromSocketAddress(address);
         if (openConnections_ >= kMaxConnections) {
-            log::write("connection from " + describe(peer) + " closed: " + std::to_string(kMaxConnections) +
-                       " connections are open");
+            refusals_.refused(describe(peer), static_cast<std::uint64_t>(time::microseconds() / 1000));
             continue;
         }
         auto connection = std::make_unique<TcpConnection>(std::move(accepted), peer, TcpConnection::State::Connected,
@@ -126,6 +126,7 @@ void Network::pump() {
         if (connection && connection->progress(event.events)) noteLoss(handle, *connection);
     }
     if (listenerReady && network.listener.valid()) acceptWaiting();
+    refusals_.flush(static_cast<std::uint64_t>(time::microseconds() / 1000));
 }
 
 void Network::stop() {
@@ -135,6 +136,7 @@ void Network::stop() {
         handles_.forEach(kind, [&open](int handle, handles::HandleObject&) { open.push_back(handle); });
     }
     for (const int handle : open) handles_.release(handle);
+    refusals_.flush(static_cast<std::uint64_t>(time::microseconds() / 1000), true);
     running_.reset();
     log::write("network stopped");
 }

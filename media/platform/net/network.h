@@ -22,6 +22,7 @@
 
 #include "platform/handles/handle_table.h"
 #include "platform/net/ipv4.h"
+#include "platform/net/refusal_log.h"
 #include "platform/net/socket.h"
 
 namespace tovra::platform::net {
@@ -32,6 +33,9 @@ class UdpSocket;
 // Connections open at once, accepted and connected together; beyond it new
 // ones are closed at once.
 constexpr int kMaxConnections = 1024;
+// Connections accepted in one pump at the most, so that a burst of connects
+// is spread over frames; the rest wait in the listening socket's backlog.
+constexpr int kAcceptsPerPump = 64;
 
 class Network {
 public:
@@ -95,6 +99,7 @@ private:
     // Every TCP connection alive, lost or not, counted by the connections
     // themselves.
     int openConnections_ = 0;
+    RefusalLog refusals_{kMaxConnections};
 };
 
 }  // namespace tovra::platform::net

@@ -1,5 +1,8 @@
 #include "platform/script/recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -18,8 +21,9 @@ constexpr int kKeyCodes = 256;
 
 bool Recorder::open(const std::string& path, std::uint32_t seed, int windowWidth, int windowHeight) {
     close();
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) {
+    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    written_ = 0;
+    if (descriptor_ < 0) {
         log::write("recording to " + path + " not started: " + std::strerror(errno));
         return false;
     }
@@ -37,10 +41,10 @@ bool Recorder::open(const std::string& path, std::uint32_t seed, int windowWidth
 }
 
 void Recorder::close() {
-    if (!file_) return;
+    if (descriptor_ < 0) return;
     flushPointer();
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
 }
 
 void Recorder::setFrame(long update) {
@@ -147,13 +151,27 @@ void Recorder::flushPointer() {
 }
 
 void Recorder::writeLine(const std::string& line) {
-    if (!file_) return;
-    const bool written = std::fputs((line + "\n").c_str(), file_) >= 0 && std::fflush(file_) == 0;
-    if (written) return;
-    // A full disk must not stop the game: the recording ends, the game goes on.
-    log::write(std::string("recording stopped: ") + std::strerror(errno));
-    std::fclose(file_);
-    file_ = nullptr;
+    if (descriptor_ < 0) return;
+    const std::string whole = line + "\n";
+    std::size_t done = 0;
+    while (done < whole.size()) {
+        const ssize_t wrote = ::write(descriptor_, whole.data() + done, whole.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote > 0) {
+            done += static_cast<std::size_t>(wrote);
+        } else {
+            // A full disk must not stop the game, nor leave the start of a
+            // line that would make the whole script refused: the file ends
+            // on its last whole line, and the game goes on unrecorded.
+            log::write(std::string("recording stopped: ") + std::strerror(wrote < 0 ? errno : ENOSPC) +
+                       "; the script ends at its last whole line");
+            if (::ftruncate(descriptor_, written_) != 0) log::write("the recording's last line cannot be cut off");
+            ::close(descriptor_);
+            descriptor_ = -1;
+            return;
+        }
+    }
+    written_ += static_cast<off_t>(whole.size());
 }
 
 }  // namespace tovra::platform::script

@@ -3,13 +3,15 @@
 //
 // The first line is the seed init used; then each command on the frame its
 // input arrived in, and only what changed, so an idle minute costs nothing.
-// Every line is flushed as it is written, so a program that crashes leaves
-// a script that replays up to its last frame. Nothing goes in but the input
-// itself: no path, no text.
+// Every line is assembled whole and written at once, so a program that
+// crashes leaves a script that replays up to its last frame; a write that
+// fails (a full disk) cuts the file back to its last whole line and stops
+// the recording. Nothing goes in but the input itself: no path, no text.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ public:
     // why, when the file cannot be made; the program runs on unrecorded.
     bool open(const std::string& path, std::uint32_t seed, int windowWidth, int windowHeight);
     void close();
-    bool recording() const { return file_ != nullptr; }
+    bool recording() const { return descriptor_ >= 0; }
 
     // The update whose input is recorded from now on: input that comes
     // between two updates is replayed by the next one.
@@ -65,7 +67,8 @@ private:
     void writeLine(const std::string& line);
     void flushPointer();
 
-    std::FILE* file_ = nullptr;
+    int descriptor_ = -1;
+    off_t written_ = 0;  // bytes of whole lines in the file
     long frame_ = 1;
     std::vector<bool> keysDown_;
     int pointerX_ = 0, pointerY_ = 0;  // where the recording last put it

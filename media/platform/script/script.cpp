@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/log/log.h"
 #include "platform/time/random.h"
 
 namespace tovra::platform::script {
@@ -62,7 +63,9 @@ bool Player::load(const std::string& path, std::string& error) {
         error = path + ": cannot be read";
         return false;
     }
-    return parse(in, path, error);
+    const bool parsed = parse(in, path, error);
+    if (parsed && !warning_.empty()) log::tell("script " + warning_);
+    return parsed;
 }
 
 bool Player::parse(std::istream& in, const std::string& name, std::string& error) {
@@ -72,8 +75,16 @@ bool Player::parse(std::istream& in, const std::string& name, std::string& error
         ++lineNumber;
         const std::vector<std::string> command = words(line);
         if (command.empty()) continue;
+        // getline meets the end of the file only on a last line without a
+        // line end.
+        const bool cutShort = in.eof();
         const auto fail = [&](const std::string& fault) {
-            error = name + ":" + std::to_string(lineNumber) + ": " + fault;
+            const std::string where = name + ":" + std::to_string(lineNumber) + ": ";
+            if (cutShort) {
+                warning_ = where + "the last line is cut short (" + fault + "); the script ends before it";
+                return true;
+            }
+            error = where + fault;
             clear();
             return false;
         };
@@ -111,6 +122,7 @@ void Player::clear() {
     atUpdate_.clear();
     atRender_.clear();
     seed_.reset();
+    warning_.clear();
 }
 
 void Player::runUpdate(long update, Context& context) { runAt(atUpdate_, update, context); }

@@ -86,9 +86,13 @@ public:
     void registerVerb(const std::string& verb, VerbParser parser, Counts counts = Counts::updates);
 
     // Reads a script. False, with "FILE:LINE: fault" (or "FILE: fault" when
-    // it cannot be read) in error; the player is then empty.
+    // it cannot be read) in error; the player is then empty. A last line
+    // without a line end that does not parse was cut short (a recording on
+    // a full disk): it is left out, with "FILE:LINE: ..." in warning, which
+    // load() also tells on stderr.
     bool load(const std::string& path, std::string& error);
     bool parse(std::istream& in, const std::string& name, std::string& error);
+    const std::string& warning() const { return warning_; }
     void clear();
 
     // Runs the commands of that update, or of that render.
@@ -106,6 +110,7 @@ private:
     std::unordered_map<std::string, Registered> verbs_;
     std::multimap<long, Action> atUpdate_, atRender_;
     std::optional<std::uint32_t> seed_;
+    std::string warning_;
 };
 
 }  // namespace tovra::platform::script

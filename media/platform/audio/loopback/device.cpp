@@ -3,6 +3,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -36,6 +38,10 @@ struct SndfileCloser {
 class LoopbackDevice final : public OpenAlDevice {
 public:
     explicit LoopbackDevice(LoopbackPace pace) : pace_(pace) {}
+    // The capture's header is completed as its file closes.
+    ~LoopbackDevice() override {
+        if (capture_ && sf_close(capture_.release()) != 0) abandonCapture();
+    }
 
     bool open(const std::string& capturePath, std::string& error) {
         const auto openLoopback =
@@ -62,6 +68,8 @@ public:
             // stop the program.
             if (capture_) {
                 capturePath_ = capturePath;
+                struct stat info;
+                captureIsFile_ = ::stat(capturePath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
             } else {
                 log::tell("audio capture " + capturePath + " could not be written");
             }
@@ -110,9 +118,19 @@ private:
         while (frames > 0) {
             const auto chunk = static_cast<ALCsizei>(std::min<std::uint64_t>(frames, kChunkFrames));
             render_(device_, samples_.data(), chunk);
-            if (capture_) sf_writef_short(capture_.get(), samples_.data(), chunk);
+            if (capture_ && sf_writef_short(capture_.get(), samples_.data(), chunk) != chunk) abandonCapture();
             frames -= static_cast<std::uint64_t>(chunk);
         }
+    }
+
+    // A capture cut short (a full disk) would look complete: it stops, and
+    // what was written of it is removed.
+    void abandonCapture() {
+        const std::string why = capture_ ? sf_strerror(capture_.get()) : "its header cannot be completed";
+        capture_.reset();
+        if (captureIsFile_) ::unlink(capturePath_.c_str());
+        log::tell("audio capture " + capturePath_ + " could not be written (" + why + "): stopped and removed");
+        capturePath_.clear();
     }
 
     static constexpr int kChunkFrames = 4800;
@@ -123,6 +141,7 @@ private:
     std::array<std::int16_t, kChunkFrames * kChannels> samples_{};
     std::unique_ptr<SNDFILE, SndfileCloser> capture_;
     std::string capturePath_;
+    bool captureIsFile_ = false;  // only a regular file is removed
 };
 
 }  // namespace

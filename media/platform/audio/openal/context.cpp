@@ -25,8 +25,9 @@ bool OpenAlDevice::adopt(ALCdevice* device, const ALCint* attributes, std::strin
     device_ = device;
     std::vector<ALCint> all;
     for (const ALCint* pair = attributes; pair && *pair; pair += 2) all.insert(all.end(), {pair[0], pair[1]});
-    // Every buffer the platform makes is stereo.
-    all.insert(all.end(), {ALC_MONO_SOURCES, 0, ALC_STEREO_SOURCES, kSources, 0});
+    // Every buffer the platform makes is mono, and every source is placed
+    // at one side, which HRTF would blur.
+    all.insert(all.end(), {ALC_MONO_SOURCES, kSources, ALC_STEREO_SOURCES, 0, ALC_HRTF_SOFT, ALC_FALSE, 0});
     context_ = alcCreateContext(device_, all.data());
     if (!context_ || !alcMakeContextCurrent(context_)) {
         error = "OpenAL refused a context";

@@ -26,47 +26,34 @@ int currentOutputRate() {
 
 }  // namespace
 
-std::unique_ptr<Sound> Sound::create(const AudioDevice& device, const DecodedSound& decoded, int voiceCount) {
-    std::unique_ptr<Sound> sound(new Sound(device.lifetime(), decoded.rate, static_cast<ALint>(decoded.frames())));
+std::unique_ptr<Sound> Sound::create(const AudioDevice& device, std::shared_ptr<SampleBuffers> samples,
+                                     int voiceCount) {
+    std::unique_ptr<Sound> sound(new Sound(device.lifetime(), std::move(samples)));
     const std::optional<int> resampler = device.resampler();
+    // OpenAL has no gain per channel of a source, and pans a mono source
+    // between two sides at constant power, which is not the decibel law of
+    // pan. So a voice is a pair of mono sources started together, one at
+    // each side of the listener, where the whole of a source reaches its
+    // own output channel: the gain of each source is then the gain of that
+    // channel alone. The left source plays the file's left channel, the
+    // right one its right; both play a mono sound's one buffer.
     alGetError();
-    alGenBuffers(2, sound->buffers_.data());
-    if (alGetError() != AL_NO_ERROR) {
-        sound->buffers_ = {};
-        return nullptr;
-    }
-    // OpenAL has no gain per channel of a source, and pans a mono source at
-    // constant power, which is not the decibel law of pan. So each output
-    // channel gets a buffer of its own, stereo with the other side silent:
-    // under AL_SOFT_direct_channels its two channels reach the left and
-    // right outputs untouched, and the gain of the source that plays it is
-    // then the gain of that output channel alone. A voice is the pair of
-    // sources, started together. A mono sound feeds both channels.
-    const std::int64_t frames = decoded.frames();
-    std::vector<std::int16_t, common::UninitialisedAllocator<std::int16_t>> channelSamples(frames * 2);
-    for (int channel = 0; channel < 2; ++channel) {
-        const int from = std::min(channel, decoded.channels - 1);
-        for (std::int64_t frame = 0; frame < frames; ++frame) {
-            channelSamples[2 * frame + channel] = decoded.samples[frame * decoded.channels + from];
-            channelSamples[2 * frame + 1 - channel] = 0;
-        }
-        alBufferData(sound->buffers_[channel], AL_FORMAT_STEREO16, channelSamples.data(),
-                     static_cast<ALsizei>(frames * 4), decoded.rate);
-    }
-    sound->appliedLoop_ = {0, sound->frames_};
     for (int index = 0; index < voiceCount; ++index) {
-        ChannelPair voice{};
-        alGenSources(2, voice.data());
+        Voice voice;
+        alGenSources(2, voice.sources.data());
         if (alGetError() != AL_NO_ERROR) return nullptr;
         sound->voices_.push_back(voice);
         for (int channel = 0; channel < 2; ++channel) {
-            alSourcei(voice[channel], AL_BUFFER, static_cast<ALint>(sound->buffers_[channel]));
-            alSourcei(voice[channel], AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+            const ALuint source = voice.sources[channel];
+            alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(source, AL_POSITION, channel == 0 ? -1.0f : 1.0f, 0.0f, 0.0f);
+            alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
             // No distance from the listener attenuates it.
-            alSourcef(voice[channel], AL_ROLLOFF_FACTOR, 0.0f);
-            if (resampler) alSourcei(voice[channel], AL_SOURCE_RESAMPLER_SOFT, *resampler);
+            alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+            if (resampler) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, *resampler);
         }
     }
+    sound->attachBuffers(true);
     if (alGetError() != AL_NO_ERROR) return nullptr;
     return sound;
 }
@@ -74,37 +61,33 @@ std::unique_ptr<Sound> Sound::create(const AudioDevice& device, const DecodedSou
 Sound::~Sound() {
     // Its sources and buffers went with the device.
     if (device_.expired()) return;
-    for (ChannelPair& voice : voices_) alDeleteSources(2, voice.data());
-    if (buffers_[0]) alDeleteBuffers(2, buffers_.data());
+    for (Voice& voice : voices_) alDeleteSources(2, voice.sources.data());
 }
 
 bool Sound::play(bool repeat) {
-    ChannelPair& voice = voices_[nextVoice_];
-    if (voiceSounding(voice)) return true;
+    Voice& voice = voices_[nextVoice_];
+    if (voiceSounding(voice.sources)) return true;
     const ALint start = positionFrames();
     applyLoopPoints();
     alGetError();
-    for (const ALuint source : voice) {
+    for (const ALuint source : voice.sources) {
         alSourcei(source, AL_LOOPING, repeat ? AL_TRUE : AL_FALSE);
         alSourcei(source, AL_SAMPLE_OFFSET, start);
     }
-    alSourcePlayv(2, voice.data());
+    alSourcePlayv(2, voice.sources.data());
     if (alGetError() != AL_NO_ERROR) return false;
-    lastVoice_ = nextVoice_;
+    voice.started = ++plays_;
     nextVoice_ = (nextVoice_ + 1) % voices_.size();
     // A play that runs to its end leaves the position at the start.
     restingPosition_ = 0;
     return true;
 }
 
-bool Sound::sounding() const {
-    return std::any_of(voices_.begin(), voices_.end(),
-                       [this](const ChannelPair& voice) { return voiceSounding(voice); });
-}
+bool Sound::sounding() const { return latestSounding() != nullptr; }
 
 void Sound::stop() {
     restingPosition_ = positionFrames();
-    for (ChannelPair& voice : voices_) alSourceStopv(2, voice.data());
+    for (Voice& voice : voices_) alSourceStopv(2, voice.sources.data());
 }
 
 void Sound::setVolume(int hundredths) {
@@ -120,8 +103,8 @@ void Sound::setPan(int pan) {
 void Sound::setFrequency(int frequency) {
     const int highest = kMaxFramesPerOutputFrame * currentOutputRate();
     const float pitch = frequency == 0 ? 1.0f : static_cast<float>(std::min(frequency, highest)) / rate_;
-    for (const ChannelPair& voice : voices_) {
-        for (const ALuint source : voice) alSourcef(source, AL_PITCH, pitch);
+    for (const Voice& voice : voices_) {
+        for (const ALuint source : voice.sources) alSourcef(source, AL_PITCH, pitch);
     }
 }
 
@@ -138,13 +121,12 @@ void Sound::setLoopEnd(std::optional<int> milliseconds) {
 void Sound::setPosition(int milliseconds) {
     // The last frame at the most: a play from there ends at once.
     const auto frame = static_cast<ALint>(std::clamp<std::int64_t>(framesOf(milliseconds), 0, frames_ - 1));
-    if (lastVoice_ && voiceSounding(voices_[*lastVoice_])) {
+    if (Voice* voice = latestSounding()) {
         // Stopped and started again together, so that the two channels of
         // the voice cannot be moved in different mixes.
-        ChannelPair& voice = voices_[*lastVoice_];
-        alSourceStopv(2, voice.data());
-        for (const ALuint source : voice) alSourcei(source, AL_SAMPLE_OFFSET, frame);
-        alSourcePlayv(2, voice.data());
+        alSourceStopv(2, voice->sources.data());
+        for (const ALuint source : voice->sources) alSourcei(source, AL_SAMPLE_OFFSET, frame);
+        alSourcePlayv(2, voice->sources.data());
     } else {
         restingPosition_ = frame;
     }
@@ -163,12 +145,22 @@ bool Sound::voiceSounding(const ChannelPair& voice) const {
 std::int64_t Sound::framesOf(int milliseconds) const { return std::int64_t{milliseconds} * rate_ / 1000; }
 int Sound::millisecondsOf(std::int64_t frames) const { return static_cast<int>(frames * 1000 / rate_); }
 
-// While a voice sounds, the position of the one started last; otherwise
-// where the next play starts.
+Sound::Voice* Sound::latestSounding() { return const_cast<Voice*>(static_cast<const Sound*>(this)->latestSounding()); }
+
+const Sound::Voice* Sound::latestSounding() const {
+    const Voice* latest = nullptr;
+    for (const Voice& voice : voices_) {
+        if ((!latest || voice.started > latest->started) && voiceSounding(voice.sources)) latest = &voice;
+    }
+    return latest;
+}
+
+// While a voice sounds, the position of the one started last among those
+// sounding; otherwise where the next play starts.
 ALint Sound::positionFrames() const {
-    if (lastVoice_ && voiceSounding(voices_[*lastVoice_])) {
+    if (const Voice* voice = latestSounding()) {
         ALint offset = 0;
-        alGetSourcei(voices_[*lastVoice_][0], AL_SAMPLE_OFFSET, &offset);
+        alGetSourcei(voice->sources[0], AL_SAMPLE_OFFSET, &offset);
         return offset;
     }
     return restingPosition_;
@@ -179,8 +171,8 @@ void Sound::applyGains() {
     // Pan p attenuates the channel away from its side by |p| hundredths of a
     // decibel and leaves the other at full level.
     const std::array<float, 2> channelGains{level * gainOf(-std::max(pan_, 0)), level * gainOf(std::min(pan_, 0))};
-    for (const ChannelPair& voice : voices_) {
-        for (int channel = 0; channel < 2; ++channel) alSourcef(voice[channel], AL_GAIN, channelGains[channel]);
+    for (const Voice& voice : voices_) {
+        for (int channel = 0; channel < 2; ++channel) alSourcef(voice.sources[channel], AL_GAIN, channelGains[channel]);
     }
 }
 
@@ -191,19 +183,26 @@ void Sound::applyLoopPoints() {
     const ALint end = static_cast<ALint>(std::min<std::int64_t>(loopEnd_.value_or(frames_), frames_));
     const ALint start = static_cast<ALint>(std::min<std::int64_t>(loopStart_.value_or(0), frames_));
     const std::array<ALint, 2> points = start < end ? std::array{start, end} : std::array{0, frames_};
-    if (points == appliedLoop_) return;
+    if (points == samples_->loopPoints()) return;
     // OpenAL takes loop points only on a buffer that no source holds: they
-    // wait for a moment when no voice sounds.
+    // wait for a moment when no voice sounds. Samples that other sounds
+    // play too are copied first, so that their loops stay as they are.
     if (sounding()) return;
-    for (const ChannelPair& voice : voices_) {
-        for (const ALuint source : voice) alSourcei(source, AL_BUFFER, 0);
+    std::shared_ptr<SampleBuffers> own = samples_.use_count() > 1 ? samples_->copy() : samples_;
+    if (!own) return;
+    attachBuffers(false);
+    samples_ = std::move(own);
+    samples_->setLoopPoints(points);
+    attachBuffers(true);
+}
+
+void Sound::attachBuffers(bool attached) {
+    for (const Voice& voice : voices_) {
+        for (int channel = 0; channel < 2; ++channel) {
+            const ALuint buffer = attached ? samples_->bufferFor(channel) : 0;
+            alSourcei(voice.sources[channel], AL_BUFFER, static_cast<ALint>(buffer));
+        }
     }
-    for (const ALuint buffer : buffers_) alBufferiv(buffer, AL_LOOP_POINTS_SOFT, points.data());
-    for (const ChannelPair& voice : voices_) {
-        for (int channel = 0; channel < 2; ++channel)
-            alSourcei(voice[channel], AL_BUFFER, static_cast<ALint>(buffers_[channel]));
-    }
-    appliedLoop_ = points;
 }
 
 }  // namespace tovra::platform::audio

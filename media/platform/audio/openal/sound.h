@@ -1,5 +1,6 @@
-// A loaded sound: its decoded samples in OpenAL buffers, shared by the
-// voices (OpenAL sources) that play it. Both audio devices are OpenAL's.
+// A loaded sound: its samples in OpenAL buffers (shared with the other
+// sounds of the same bytes), and the voices (OpenAL sources) of its own that
+// play them. Both audio devices are OpenAL's.
 #pragma once
 
 #include <AL/al.h>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "platform/audio/device.h"
-#include "platform/audio/sound_decoder.h"
+#include "platform/audio/openal/sample_buffers.h"
 #include "platform/handles/handle_table.h"
 
 namespace tovra::platform::audio {
@@ -21,7 +22,8 @@ public:
     // On the current context of that device, its sources given the device's
     // resampler where it has one; null when OpenAL has no room for its
     // buffers or sources.
-    static std::unique_ptr<Sound> create(const AudioDevice& device, const DecodedSound& decoded, int voiceCount);
+    static std::unique_ptr<Sound> create(const AudioDevice& device, std::shared_ptr<SampleBuffers> samples,
+                                         int voiceCount);
     ~Sound() override;
 
     // Starts the next voice at position(), repeating or not, unless that
@@ -48,10 +50,21 @@ public:
 private:
     // One per output channel: left, right.
     using ChannelPair = std::array<ALuint, 2>;
+    struct Voice {
+        ChannelPair sources{};
+        std::uint64_t started = 0;  // the play that started it last, counted from 1
+    };
 
-    Sound(std::weak_ptr<const void> device, int rate, ALint frames)
-        : device_(std::move(device)), rate_(rate), frames_(frames) {}
+    Sound(std::weak_ptr<const void> device, std::shared_ptr<SampleBuffers> samples)
+        : device_(std::move(device)),
+          samples_(std::move(samples)),
+          rate_(samples_->rate()),
+          frames_(samples_->frames()) {}
     bool voiceSounding(const ChannelPair& voice) const;
+    // The voice started last among those sounding, or null.
+    Voice* latestSounding();
+    const Voice* latestSounding() const;
+    void attachBuffers(bool attached);
     std::int64_t framesOf(int milliseconds) const;
     int millisecondsOf(std::int64_t frames) const;
     ALint positionFrames() const;
@@ -59,17 +72,16 @@ private:
     void applyLoopPoints();
 
     std::weak_ptr<const void> device_;  // the device's lifetime
+    std::shared_ptr<SampleBuffers> samples_;
     int rate_;
     ALint frames_;
-    ChannelPair buffers_{};
-    std::vector<ChannelPair> voices_;
+    std::vector<Voice> voices_;
     std::size_t nextVoice_ = 0;
-    std::optional<std::size_t> lastVoice_;  // the voice started last
+    std::uint64_t plays_ = 0;
     // Where the next play starts while no voice sounds.
     ALint restingPosition_ = 0;
     int volume_ = 0, pan_ = 0;
     std::optional<std::int64_t> loopStart_, loopEnd_;  // in frames, as set
-    std::array<ALint, 2> appliedLoop_{};
 };
 
 }  // namespace tovra::platform::audio

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "platform/files/windows_path.h"
 #include "platform/files/zip/entry_layers.h"
 #include "platform/files/zip/entry_names.h"
+#include "platform/log/log.h"
 
 namespace tovra::platform::files {
 
@@ -57,15 +59,38 @@ std::string joinedNames(const std::vector<std::string_view>& names, std::size_t 
     return joined;
 }
 
+// An entry delivers at most the size its directory states, which is what
+// dxlib_file_size reports: one that inflates to more is damaged, and the
+// read that passes the size fails.
 class EntryStream : public FileStream {
 public:
     EntryStream(std::shared_ptr<void> archive, std::unique_ptr<EntryLayer> layers, std::unique_ptr<EntryFault> fault,
-                std::int64_t size)
-        : archive_(std::move(archive)), fault_(std::move(fault)), layers_(std::move(layers)), size_(size) {}
+                std::int64_t size, std::string name)
+        : archive_(std::move(archive)),
+          fault_(std::move(fault)),
+          layers_(std::move(layers)),
+          size_(size),
+          name_(std::move(name)) {}
 
+    // Never beyond the size the directory states: an entry that holds more
+    // is damaged, and the read that would pass the size fails.
     std::int64_t read(void* buffer, std::size_t size) override {
-        return readUntilFull(
-            buffer, size, [this](unsigned char* into, std::size_t wanted) { return layers_->readSome(into, wanted); });
+        if (damaged_) return -1;
+        const std::size_t within = static_cast<std::size_t>(std::min<std::int64_t>(size, size_ - delivered_));
+        const std::int64_t got = readUntilFull(
+            buffer, within, [this](unsigned char* into, std::size_t wanted) { return layers_->readSome(into, wanted); });
+        if (got < 0) return -1;
+        delivered_ += got;
+        if (within == size && got == static_cast<std::int64_t>(within)) return got;
+        // Asked beyond the stated size: the entry must end there.
+        unsigned char beyond = 0;
+        const std::int64_t more = layers_->readSome(&beyond, 1);
+        if (more < 0) return -1;
+        if (more == 0) return got;
+        damaged_ = true;
+        log::write("archive entry \"" + name_ + "\" is damaged: it holds more than the " + std::to_string(size_) +
+                   " bytes its directory states");
+        return -1;
     }
     std::int64_t size() const override { return size_; }
 
@@ -74,6 +99,9 @@ private:
     std::unique_ptr<EntryFault> fault_;
     std::unique_ptr<EntryLayer> layers_;
     std::int64_t size_;
+    std::string name_;  // for the log
+    std::int64_t delivered_ = 0;
+    bool damaged_ = false;
 };
 
 // Reads the layers to their end: the fault that stopped them, or None.
@@ -284,7 +312,7 @@ std::unique_ptr<FileStream> ArchiveSource::openEntry(const std::shared_ptr<Archi
         if (!layers) return nullptr;
     }
     return std::make_unique<EntryStream>(archive, std::move(layers), std::move(fault),
-                                         static_cast<std::int64_t>(facts.size));
+                                         static_cast<std::int64_t>(facts.size), name);
 }
 
 std::optional<std::int64_t> ArchiveSource::entrySize(const std::shared_ptr<Archive>& archive, const std::string& name,
