@@ -9,8 +9,14 @@
 
 namespace tovra::platform::audio {
 
-SoundSystem::SoundSystem(handles::HandleTable& handles, files::FileLayer& files, std::unique_ptr<AudioDevice> device)
-    : handles_(handles), files_(files), device_(std::move(device)) {}
+SoundSystem::SoundSystem(handles::HandleTable& handles, files::FileLayer& files, DeviceOpener openDevice)
+    : handles_(handles), files_(files), openDevice_(std::move(openDevice)) {}
+
+void SoundSystem::openDevice() {
+    if (opened_) return;
+    opened_ = true;
+    device_ = openDevice_();
+}
 
 // A new handle for a decoded sound, or -1 with the reason in failure.
 int SoundSystem::addSound(const std::optional<DecodedSound>& decoded, int voices, std::string& failure) {
@@ -30,6 +36,7 @@ void SoundSystem::advanceFrame() {
 }
 
 int SoundSystem::loadFile(const char* cp932Path, int voices) {
+    openDevice();
     if (!device_) return -1;
     return log::loggedLoad("sound " + log::quoted(cp932Path), [&](std::string& failure) {
         std::optional<DecodedSound> decoded;
@@ -44,6 +51,7 @@ int SoundSystem::loadFile(const char* cp932Path, int voices) {
 }
 
 int SoundSystem::loadMemory(const void* data, int size, int voices) {
+    openDevice();
     if (!device_) return -1;
     return log::loggedLoad("sound from memory (" + std::to_string(size) + " bytes)", [&](std::string& failure) {
         if (!data || size <= 0) {

@@ -13,6 +13,7 @@ namespace tovra::platform::compositor {
 
 struct ClipRect {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // half-open: x1 <= x < x2
+    bool operator==(const ClipRect&) const = default;
 };
 
 struct RowSpan {

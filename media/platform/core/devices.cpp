@@ -108,6 +108,11 @@ DriverVariables readDriverVariables() {
     } else if (!renderer.empty() && variables.fault.empty()) {
         variables.fault = "TOVRA_MEDIA_RENDERER=" + renderer + " is neither software nor gpu";
     }
+    const std::string frameSkip = variable("TOVRA_MEDIA_FRAME_SKIP");
+    variables.frameSkip = frameSkip != "0";
+    if (!frameSkip.empty() && frameSkip != "0" && frameSkip != "1" && variables.fault.empty()) {
+        variables.fault = "TOVRA_MEDIA_FRAME_SKIP=" + frameSkip + " is neither 0 nor 1";
+    }
     return variables;
 }
 

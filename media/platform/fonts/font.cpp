@@ -33,6 +33,12 @@ private:
 
 namespace {
 
+// A font handle's object: the font itself outlives the handle while a draw
+// holds it.
+struct FontHandle : handles::HandleObject {
+    std::shared_ptr<Font> font;
+};
+
 // Emboldening per thickness 0..9 in thousandths of the pixel size, added to
 // (or, below 4, taken from) the outline's width; -1 leaves the face's own
 // regular weight. At 16 pixels, 0 takes 0.6 pixels off and 9 adds 1.2.
@@ -180,9 +186,9 @@ int Font::width(const char* text, std::size_t length) {
     return static_cast<int>(std::min<std::int64_t>(layOut(text, length), INT_MAX));
 }
 
-void Font::draw(compositor::BackBuffer& target, int x, int y, const char* text, std::uint16_t colour,
-                std::optional<std::uint16_t> outlineColour) {
-    layOut(text, std::strlen(text));
+void Font::paint(compositor::BackBuffer& target, int x, int y, std::string_view text, std::uint16_t colour,
+                 std::optional<std::uint16_t> outlineColour) {
+    layOut(text.data(), text.size());
     const std::int64_t baseline = std::int64_t{y} + baseline_;
     const auto paint = [&](const GlyphImage& image, std::int64_t pen, std::uint16_t paintColour) {
         compositor::drawCoverage(target, x + pen + image.left, baseline - image.top,
@@ -216,12 +222,17 @@ int FontLoader::load(const char* cp932Face, int size, int thickness, int type) {
             failure = "\"" + file->path + "\" does not open as a font of that size";
             return -1;
         }
-        const int handle = handles_.add(handles::HandleKind::Font, std::move(font));
+        auto object = std::make_unique<FontHandle>();
+        object->font = std::move(font);
+        const int handle = handles_.add(handles::HandleKind::Font, std::move(object));
         if (handle == -1) failure = "no handle left";
         return handle;
     });
 }
 
-Font* FontLoader::find(int handle) const { return handles_.get<Font>(handle, handles::HandleKind::Font); }
+std::shared_ptr<Font> FontLoader::find(int handle) const {
+    const FontHandle* object = handles_.get<FontHandle>(handle, handles::HandleKind::Font);
+    return object ? object->font : nullptr;
+}
 
 }  // namespace tovra::platform::fonts
