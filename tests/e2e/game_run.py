@@ -2,12 +2,15 @@
 """Runs tovra_game headless in a scratch working directory and checks what it did.
 
 usage: game_run.py GAME ASSETS CASE [--data FIXTURE.xml | --no-data] [--script S] [--seed N] [--status N]
-                   [--packed]
+                   [--packed | --every-frame-composed]
 
 The scratch directory holds the real pictures of ASSETS (a symlink, or with
 --packed the folder packed into image.zip, whose run's captures must then match
 an unpacked run's byte for byte) and a card database: the real one, FIXTURE.xml (kept in UTF-8 here, written in code page
-932 as the game reads it), or none at all. Beside this script:
+932 as the game reads it), or none at all. With --every-frame-composed the
+captures must match, byte for byte, those of a run that composes every draw as
+it is made (TOVRA_MEDIA_FRAME_SKIP=0) instead of leaving repeated frames and
+frames nobody sees uncomposed. Beside this script:
 
   CASE.script    the input script (TOVRA_MEDIA_SCRIPT), or --script S; captures
                  land in the scratch directory
@@ -219,11 +222,12 @@ def lay_out(scratch, args, packed):
     return card_pictures(xml)
 
 
-def run_game(scratch, args):
+def run_game(scratch, args, variables=None):
     """The program's console output and error output, once it has returned --status."""
     environment = dict(os.environ, TOVRA_MEDIA_HEADLESS="1", SDL_VIDEODRIVER="dummy",
                        SDL_AUDIODRIVER="dummy", TOVRA_MEDIA_SEED=args.seed,
-                       TOVRA_MEDIA_SCRIPT=os.path.join(HERE, args.script or args.case + ".script"))
+                       TOVRA_MEDIA_SCRIPT=os.path.join(HERE, args.script or args.case + ".script"),
+                       **(variables or {}))
     try:
         run = subprocess.run([args.game], cwd=scratch, env=environment, capture_output=True, timeout=240)
     except subprocess.TimeoutExpired:
@@ -236,18 +240,18 @@ def run_game(scratch, args):
     return output
 
 
-def check_same_captures(packed, unpacked):
-    """Every capture of the packed run is the unpacked run's to the byte; their number."""
-    names = sorted(name for name in os.listdir(unpacked) if name.endswith(".bmp"))
+def check_same_captures(run, reference, what):
+    """Every capture of the run is the reference run's (the what run) to the byte; their number."""
+    names = sorted(name for name in os.listdir(reference) if name.endswith(".bmp"))
     if not names:
-        fail("the unpacked run captured nothing")
-    packed_names = sorted(name for name in os.listdir(packed) if name.endswith(".bmp"))
-    if packed_names != names:
-        fail("the packed run captured %s, the unpacked run %s" % (packed_names, names))
+        fail("the %s run captured nothing" % what)
+    run_names = sorted(name for name in os.listdir(run) if name.endswith(".bmp"))
+    if run_names != names:
+        fail("the run captured %s, the %s run %s" % (run_names, what, names))
     for name in names:
-        with open(os.path.join(packed, name), "rb") as a, open(os.path.join(unpacked, name), "rb") as b:
+        with open(os.path.join(run, name), "rb") as a, open(os.path.join(reference, name), "rb") as b:
             if a.read() != b.read():
-                fail("%s differs between the packed and the unpacked run" % name)
+                fail("%s differs between the run and the %s run" % (name, what))
     return len(names)
 
 
@@ -261,28 +265,34 @@ def main():
     parser.add_argument("--script")
     parser.add_argument("--seed", default="1")
     parser.add_argument("--status", type=int, default=0)
-    parser.add_argument("--packed", action="store_true",
-                        help="pack the pictures into image.zip, and compare the captures with an unpacked run")
+    compared = parser.add_mutually_exclusive_group()
+    compared.add_argument("--packed", action="store_true",
+                          help="pack the pictures into image.zip, and compare the captures with an unpacked run")
+    compared.add_argument("--every-frame-composed", action="store_true",
+                          help="compare the captures with a run that composes every draw as it is made")
     args = parser.parse_args()
 
     scratch = tempfile.mkdtemp(prefix="tovra_e2e.")
-    unpacked = tempfile.mkdtemp(prefix="tovra_e2e.") if args.packed else None
+    reference = tempfile.mkdtemp(prefix="tovra_e2e.") if args.packed or args.every_frame_composed else None
     try:
         pictures = lay_out(scratch, args, args.packed)
         output = run_game(scratch, args)
         check_transcript(args.case, output[0], pictures, output)
         pixels = check_pixels(args.case, scratch, args.assets)
         same = ""
-        if unpacked:
-            lay_out(unpacked, args, False)
-            run_game(unpacked, args)
-            same = ", %d captures as unpacked" % check_same_captures(scratch, unpacked)
+        if reference:
+            what = "unpacked" if args.packed else "every-frame-composed"
+            lay_out(reference, args, False)
+            reference_output = run_game(reference, args,
+                                        {"TOVRA_MEDIA_FRAME_SKIP": "0"} if args.every_frame_composed else None)
+            check_transcript(args.case, reference_output[0], pictures, reference_output)
+            same = ", %d captures as %s" % (check_same_captures(scratch, reference, what), what)
         print("PASS: %s: exit %d, %d console lines, %d pixels%s" % (args.case, args.status,
                                                                     output[0].count("\n"), pixels, same))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-        if unpacked:
-            shutil.rmtree(unpacked, ignore_errors=True)
+        if reference:
+            shutil.rmtree(reference, ignore_errors=True)
 
 
 if __name__ == "__main__":

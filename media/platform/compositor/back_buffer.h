@@ -53,7 +53,9 @@ public:
     void setBlendAlpha(int alpha);
     int blendAlpha() const;
 
+    // The whole buffer, whatever the drawing area; or only the area given.
     void fill(std::uint16_t colour);
+    void fill(std::uint16_t colour, const ClipRect& area);
     // The colour of dxlib_window_background_fill: black until set, and again
     // after destroy().
     void setBackgroundColour(std::uint16_t colour);

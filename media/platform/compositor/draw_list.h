@@ -4,14 +4,19 @@
 // the same pictures and fonts, the same drawing state. Such a frame is not
 // composed at all; the back buffer holds its pixels already.
 //
-// A frame's calls are composed into the back buffer at its end, unless they
-// repeat the last frame's calls and one of them covers the whole buffer
-// (a fill, or an opaque picture over all of it at full opacity, unclipped),
-// so that what lay beneath cannot show through; a frame that only draws on
-// top of the last is composed every time. A frame that nobody sees (the
-// window hidden, headless) is composed only once its pixels are read, and
-// not at all when a covering frame follows it first. Pixels are read
-// through composed(), which brings the buffer up to every call made so far.
+// A frame covers the buffer when one of its calls leaves nothing of what lay
+// beneath: a fill, or an opaque picture over all of it at full opacity,
+// unclipped. Only such frames are ever left uncomposed, or composed in part;
+// a frame that draws on top of the last without covering it is composed
+// whole every time. A covering frame is composed at its end, unless it
+// repeats the last frame's calls; when it differs from a covering last
+// frame, only the rectangle where the differing calls draw (in one frame or
+// the other) is composed again, since everywhere else the same calls draw
+// the same pixels. Everything before a frame's last covering call is hidden
+// by it and never composed. A covering frame that nobody sees (the window
+// hidden, headless) is composed only once its pixels are read, and not at
+// all when a covering frame follows it first. Pixels are read through
+// composed(), which brings the buffer up to every call made so far.
 //
 // Until they are composed the calls hold their pictures and fonts, so that
 // a picture released or restored after a draw still composes as it was
@@ -43,6 +48,9 @@ public:
     // given and the painter draws outlines.
     virtual void paint(BackBuffer& target, int x, int y, std::string_view text, std::uint16_t colour,
                        std::optional<std::uint16_t> outlineColour) = 0;
+    // A rectangle that holds every pixel paint() may draw for the text,
+    // outlined or not; empty when it draws none.
+    virtual ClipRect extent(int x, int y, std::string_view text, bool outlined) = 0;
 };
 
 class DrawList {
@@ -69,11 +77,11 @@ public:
 
     // The back buffer with every call made so far composed into it.
     const BackBuffer& composed();
-    // Ends the frame: composed now when it is seen (shown) and differs from
-    // the last, left for a read when it is not seen.
+    // Ends the frame: composed now as far as it differs from the last when
+    // it is seen (shown), else left for a read.
     void endFrame(bool shown);
-    // The next frame is composed whatever it draws (the display device was
-    // rebuilt).
+    // The next frame is composed whole whatever it draws (the display device
+    // was rebuilt).
     void forgetLastFrame() { lastKnown_ = false; }
 
 private:
@@ -91,29 +99,40 @@ private:
         std::shared_ptr<TextPainter> font;
         std::weak_ptr<const void> source;
         std::size_t textStart = 0, textLength = 0;  // in the frame's text
+        std::optional<ClipRect> area;               // where it may draw, once measured
     };
     struct Frame {
         std::vector<Call> calls;
-        std::string text;      // the text calls' bytes, one after another
-        bool covered = false;  // a call covers the whole buffer
+        std::string text;         // the text calls' bytes, one after another
+        bool covered = false;     // a call covers the whole buffer ...
+        std::size_t coverAt = 0;  // ... and this is the last that does
         std::string_view textOf(const Call& call) const { return {text.data() + call.textStart, call.textLength}; }
         bool operator==(const Frame& other) const;
         void clear();
-        // Once composed: the pictures and fonts are no longer needed.
-        void letSourcesGo();
     };
 
+    static bool sameCall(const Frame& frame, const Call& call, const Frame& otherFrame, const Call& other);
     // Records the call, or composes it at once when calls are not kept (or
     // no longer, in an overlong frame).
     void add(Call call, std::string_view text = {});
     bool covers(const Call& call) const;
-    // One call, in its own drawing state.
-    void run(const Call& call, std::string_view text);
-    // The frame's calls from that one on; the live drawing state stays.
-    void compose(const Frame& frame, std::size_t from);
+    // Where each call of the frame may draw, while it holds its sources.
+    void measure(Frame& frame) const;
+    // Once the frame is composed: its sources measured and let go.
+    void release(Frame& frame) const;
+    // The rectangle where the current frame's calls differ from the last's.
+    ClipRect changedArea() const;
+    // One call, in its own drawing state, within an area of the buffer.
+    void run(const Call& call, std::string_view text, const ClipRect& within);
+    // The frame's calls from that one on, within an area; the live drawing
+    // state stays the program's.
+    void compose(const Frame& frame, std::size_t from, const ClipRect& within);
     // Brings the buffer up to every call: the last frame if it waits, then
     // this frame's calls not yet composed.
     void composePending();
+    // Makes the current frame the last one.
+    void finishFrame(bool waiting);
+    ClipRect whole() const { return {0, 0, target_.width(), target_.height()}; }
 
     BackBuffer& target_;
     bool keeping_ = true;

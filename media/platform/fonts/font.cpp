@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -200,6 +201,30 @@ void Font::paint(compositor::BackBuffer& target, int x, int y, std::string_view 
         for (const PlacedGlyph& placed : placed_) paint(placed.glyph->outline, placed.pen, *outlineColour);
     }
     for (const PlacedGlyph& placed : placed_) paint(placed.glyph->fill, placed.pen, colour);
+}
+
+compositor::ClipRect Font::extent(int x, int y, std::string_view text, bool outlined) {
+    layOut(text.data(), text.size());
+    const std::int64_t baseline = std::int64_t{y} + baseline_;
+    std::int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    // Where paint() puts each glyph image.
+    const auto include = [&](const GlyphImage& image, std::int64_t pen) {
+        if (image.width == 0 || image.height == 0) return;
+        const std::int64_t imageLeft = x + pen + image.left, imageTop = baseline - image.top;
+        left = std::min(left, imageLeft);
+        top = std::min(top, imageTop);
+        right = std::max(right, imageLeft + image.width);
+        bottom = std::max(bottom, imageTop + image.height);
+    };
+    for (const PlacedGlyph& placed : placed_) {
+        include(placed.glyph->fill, placed.pen);
+        if (outlined && stroker_) include(placed.glyph->outline, placed.pen);
+    }
+    if (left >= right) return {};
+    const auto clamped = [](std::int64_t value) {
+        return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+    };
+    return {clamped(left), clamped(top), clamped(right), clamped(bottom)};
 }
 
 FontLoader::FontLoader(handles::HandleTable& handles) : handles_(handles) {}

@@ -55,6 +55,7 @@ public:
     // given and the font has an outlined type.
     void paint(compositor::BackBuffer& target, int x, int y, std::string_view text, std::uint16_t colour,
                std::optional<std::uint16_t> outlineColour) override;
+    compositor::ClipRect extent(int x, int y, std::string_view text, bool outlined) override;
 
 private:
     struct PlacedGlyph {
