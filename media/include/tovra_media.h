@@ -110,7 +110,9 @@
  * 932, converted to UTF-8 before backslashes become slashes (0x5C is also
  * the second byte of characters such as 表 and ソ); a path that does not
  * exist as written is looked for one name at a time regardless of ASCII
- * case, an exact name first. Only regular files open: a folder, a pipe or a
+ * case, an exact name first (each folder's names are listed once and kept
+ * until the folder's modification time changes; a folder changed within
+ * the last two seconds is listed at every look). Only regular files open: a folder, a pipe or a
  * device is a file that cannot be opened. While archives are looked at (the
  * default), a zip archive named like a folder with the archive extension
  * ("zip" by default) stands in for it: "image/cards/knight.png" that is not

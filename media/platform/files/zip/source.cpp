@@ -124,13 +124,13 @@ private:
     std::unordered_map<std::string, zip_uint64_t> entries_;
 };
 
-ArchiveSource::ArchiveSource(std::string extension, const ArchiveKey& key)
-    : extension_(std::move(extension)), key_(key) {}
+ArchiveSource::ArchiveSource(std::string extension, const ArchiveKey& key, FolderListings& listings)
+    : extension_(std::move(extension)), key_(key), listings_(listings) {}
 
 ArchiveSource::~ArchiveSource() = default;
 
 std::shared_ptr<ArchiveSource::Archive> ArchiveSource::archiveAt(const std::string& path) {
-    const std::optional<std::string> found = findPath(path);
+    const std::optional<std::string> found = listings_.findPath(path);
     if (!found) return nullptr;
     struct stat info;
     if (::stat(found->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
