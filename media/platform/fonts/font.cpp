@@ -3,7 +3,12 @@
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -82,19 +87,54 @@ GlyphImage rasterise(GlyphHolder& shape, FT_Render_Mode mode) {
 
 }  // namespace
 
-Font::Font(std::shared_ptr<FreeTypeLibrary> library, FT_Face face) : library_(std::move(library)), face_(face) {}
+Font::Font(std::shared_ptr<FreeTypeLibrary> library) : library_(std::move(library)) { file_.descriptor.value = -1; }
 
 Font::~Font() {
     if (stroker_) FT_Stroker_Done(stroker_);
-    FT_Done_Face(face_);
+    if (face_) FT_Done_Face(face_);
+    closeFile(&file_);
+}
+
+unsigned long Font::readFile(FT_Stream file, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    // A count of 0 asks whether the offset can be reached.
+    if (count == 0) return offset <= file->size ? 0 : 1;
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(static_cast<int>(file->descriptor.value), buffer + done, count - done,
+                                    static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<unsigned long>(got);
+    }
+    return done;
+}
+
+void Font::closeFile(FT_Stream file) {
+    if (file->descriptor.value >= 0) ::close(static_cast<int>(file->descriptor.value));
+    file->descriptor.value = -1;
 }
 
 std::unique_ptr<Font> Font::open(std::shared_ptr<FreeTypeLibrary> library, const FontFile& file, int size,
                                  int thickness, int type) {
     if (!library || size <= 0) return nullptr;
-    FT_Face face = nullptr;
-    if (FT_New_Face(library->get(), file.path.c_str(), file.index, &face) != 0) return nullptr;
-    std::unique_ptr<Font> font(new Font(std::move(library), face));
+    std::unique_ptr<Font> font(new Font(std::move(library)));
+    // Read as FreeType asks, rather than mapped whole as FT_New_Face maps
+    // it: every page a glyph touches in a mapping stays resident with its
+    // neighbours, some megabytes of a large Japanese face, where reads keep
+    // only the tables it holds on to.
+    const int descriptor = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (descriptor < 0) return nullptr;
+    font->file_.descriptor.value = descriptor;
+    if (::fstat(descriptor, &info) != 0) return nullptr;
+    font->file_.size = static_cast<unsigned long>(info.st_size);
+    font->file_.read = readFile;
+    font->file_.close = closeFile;
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = &font->file_;
+    if (FT_Open_Face(font->library_->get(), &arguments, file.index, &font->face_) != 0) return nullptr;
+    FT_Face face = font->face_;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return nullptr;
 
     // Bit 0 asks for an outline, bit 1 for smoothing. FreeType's smoothing

@@ -63,7 +63,10 @@ private:
         std::int64_t pen;
     };
 
-    Font(std::shared_ptr<FreeTypeLibrary> library, FT_Face face);
+    explicit Font(std::shared_ptr<FreeTypeLibrary> library);
+    // The face's file as FreeType reads it.
+    static unsigned long readFile(FT_Stream file, unsigned long offset, unsigned char* buffer, unsigned long count);
+    static void closeFile(FT_Stream file);
     const Glyph& glyph(std::uint16_t code);
     // The glyph of that index with that hinting (an FT_LOAD_TARGET_ value).
     Glyph render(FT_UInt index, FT_Int32 hinting) const;
@@ -71,6 +74,7 @@ private:
     std::int64_t layOut(const char* text, std::size_t length);
 
     std::shared_ptr<FreeTypeLibrary> library_;  // outlives the face and the stroker
+    FT_StreamRec file_{};                       // outlives the face, which reads it
     FT_Face face_ = nullptr;
     FT_Stroker stroker_ = nullptr;
     bool smoothed_ = false;
