@@ -1,5 +1,7 @@
 // The font family, and the thickness and type constants.
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 #include "export_constant.h"
@@ -18,15 +20,16 @@ namespace {
 constexpr char kDefaultFace[] = "MSP \x83\x53\x83\x56\x83\x62\x83\x4E";
 
 // Fonts are made within a session; their handles outlive none.
-fonts::Font* findFont(int handle) {
+std::shared_ptr<fonts::Font> findFont(int handle) {
     core::Session* running = core::session();
     return running ? running->fonts.find(handle) : nullptr;
 }
 
 int drawText(int x, int y, const char* text, int color, int handle, std::optional<std::uint16_t> edgeColor) {
-    fonts::Font* font = findFont(handle);
+    std::shared_ptr<fonts::Font> font = findFont(handle);
     if (!font || !text || !core::session()->screen.valid()) return -1;
-    font->draw(core::session()->screen, x, y, text, static_cast<std::uint16_t>(color), edgeColor);
+    core::session()->drawing.drawText(std::move(font), x, y, {text, std::strlen(text)},
+                                      static_cast<std::uint16_t>(color), edgeColor);
     return 0;
 }
 
@@ -57,7 +60,7 @@ int dxlib_font_draw_edge(int x, int y, const char* text, int color, int handle, 
 
 int dxlib_font_get_width(const char* text, int length, int handle) {
     return guarded(__func__, -1, [&] {
-        fonts::Font* font = findFont(handle);
+        const std::shared_ptr<fonts::Font> font = findFont(handle);
         if (!font) return -1;
         if (!text || length <= 0) return 0;
         return font->width(text, static_cast<std::size_t>(length));

@@ -1,4 +1,6 @@
 // The image family.
+#include <memory>
+
 #include "export_guard.h"
 #include "platform/compositor/picture_draw.h"
 #include "platform/core/platform.h"
@@ -32,9 +34,9 @@ int dxlib_image_draw(int x1, int y1, int x2, int y2, int srcX, int srcY, int src
     return guarded(__func__, -1, [&] {
         core::Session* running = core::session();
         if (!running || !running->screen.valid()) return -1;
-        const compositor::Bitmap565* bitmap = running->services.pictures.findBitmap(handle);
+        std::shared_ptr<const compositor::Bitmap565> bitmap = running->services.pictures.findBitmap(handle);
         if (!bitmap || srcWidth <= 0 || srcHeight <= 0) return -1;
-        compositor::drawBitmap(running->screen, *bitmap, {x1, y1, x2, y2, srcX, srcY, srcWidth, srcHeight});
+        running->drawing.drawPicture(std::move(bitmap), {x1, y1, x2, y2, srcX, srcY, srcWidth, srcHeight});
         return 0;
     });
 }
@@ -48,7 +50,7 @@ int dxlib_image_get_size(int handle, int* width, int* height) {
             pictureWidth = running->screen.width();
             pictureHeight = running->screen.height();
         } else {
-            const compositor::Bitmap565* bitmap = core::services().pictures.findBitmap(handle);
+            const std::shared_ptr<const compositor::Bitmap565> bitmap = core::services().pictures.findBitmap(handle);
             if (!bitmap) return -1;
             pictureWidth = bitmap->width();
             pictureHeight = bitmap->height();

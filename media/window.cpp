@@ -85,16 +85,15 @@ int dxlib_window_background_fill(void) {
     return guarded(__func__, -1, [] {
         compositor::BackBuffer* target = screen();
         if (!target) return -1;
-        target->fill(target->backgroundColour());
+        core::session()->drawing.fill(target->backgroundColour());
         return 0;
     });
 }
 
 int dxlib_window_write_screen_image_bmp(int x1, int y1, int x2, int y2, const char* path) {
     return guarded(__func__, -1, [&] {
-        const compositor::BackBuffer* target = screen();
-        if (!path || !target) return -1;
-        return compositor::writeBmp(*target, x1, y1, x2, y2, path) ? 0 : -1;
+        if (!path || !screen()) return -1;
+        return compositor::writeBmp(core::session()->drawing.composed(), x1, y1, x2, y2, path) ? 0 : -1;
     });
 }
 

@@ -58,6 +58,20 @@
  * before an update's readings (within that update's events, or between
  * two updates) reads down through them, and up from the next update on.
  *
+ * Frames: the draws between two dxlib_window_render calls are kept and
+ * composed into the back buffer when the frame ends, or as soon as its
+ * pixels are read (dxlib_window_write_screen_image_bmp, a capture). A frame
+ * that repeats the one before exactly (the same draws with the same
+ * arguments, pictures and fonts, drawing area and blend mode) and covers
+ * the whole screen (a fill, or an opaque picture over all of it at full
+ * opacity with the whole screen as drawing area) is neither composed again
+ * nor presented, only paced; a frame that draws over the last without
+ * covering it is composed every time. While the window is hidden,
+ * minimised or covered whole by others nothing is presented, and frames
+ * that cover the screen are composed only when their pixels are read; the
+ * whole frame is presented once the window is seen again. The back
+ * buffer's pixels, as every read sees them, are the same either way.
+ *
  * Screen handles: TOVRA_MEDIA_SCREEN_FRONT and TOVRA_MEDIA_SCREEN_BACK name
  * the screen itself; dxlib_image_get_size on either gives the screen size.
  * They are no pictures: drawing them or releasing them reports -1.
@@ -126,14 +140,18 @@
  * 7.7 kHz. Without an audio device the sounds play on OpenAL Soft's loopback device
  * on the real clock, silently, so that a program runs as it would with
  * sound; the sound exports fail with -1 only when OpenAL itself cannot
- * start.
+ * start. The device opens at the first load of a sound (at init when
+ * TOVRA_MEDIA_AUDIO_CAPTURE asks for a capture), so that a program that
+ * plays nothing runs no mixer.
  *
  * Files and archives: every file the library reads (pictures too) is found
  * through one file layer. Paths may be written the Windows way: code page
  * 932, converted to UTF-8 before backslashes become slashes (0x5C is also
  * the second byte of characters such as 表 and ソ); a path that does not
  * exist as written is looked for one name at a time regardless of ASCII
- * case, an exact name first. Only regular files open: a folder, a pipe or a
+ * case, an exact name first (each folder's names are listed once and kept
+ * until the folder's modification time changes; a folder changed within
+ * the last two seconds is listed at every look). Only regular files open: a folder, a pipe or a
  * device is a file that cannot be opened. While archives are looked at (the
  * default), a zip archive named like a folder with the archive extension
  * ("zip" by default) stands in for it: "image/cards/knight.png" that is not
@@ -167,7 +185,8 @@
  * hint variables):
  *   TOVRA_MEDIA_HEADLESS=1   no window and no audio device; drawing works
  *                            as always, frames are neither presented nor
- *                            paced. Sound plays on the loopback device at
+ *                            paced (and composed as far as their pixels
+ *                            are read: see Frames). Sound plays on the loopback device at
  *                            48,000 frames a second, 16-bit stereo, at a
  *                            pace counted in frames: each
  *                            dxlib_window_update renders 800 frames (1/60
@@ -197,6 +216,12 @@
  *                            the path and why (TOVRA_MEDIA_LOG=stderr shows
  *                            it). Anything else makes init fail. Either way a frame in which nothing
  *                            changed is not presented, only paced.
+ *   TOVRA_MEDIA_FRAME_SKIP=0 every draw is composed into the back buffer
+ *                            as it is made, repeated frames and frames no
+ *                            one sees too, as though no frame ever
+ *                            repeated another (1, the default, keeps them
+ *                            as Frames says; the pixels are the same).
+ *                            Anything but 0 or 1 makes init fail.
  *   TOVRA_MEDIA_SCRIPT=FILE  input script, one command a line; frame N is
  *                            the N-th call of dxlib_window_update since
  *                            init, counted from 1, and its commands run

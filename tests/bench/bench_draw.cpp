@@ -1,7 +1,8 @@
 // Draw benchmark: one frame of the battle screen's kind (background, two
 // cards in their frames, plates and icons, the message window's nine-slice
 // panel at alpha 223 and twenty lines of Japanese text), drawn
-//   - through the library's exports, headless,
+//   - through the library's exports, headless (every draw composed as it is
+//     made: TOVRA_MEDIA_FRAME_SKIP=0),
 //   - through SDL's own software renderer onto an RGB565 surface, with the
 //     same pictures as textures and every text line rendered once into a
 //     texture,
@@ -14,6 +15,16 @@
 //
 // CAPTURE_DIR receives ours.bmp, sdl.bmp and pixman.bmp of one frame, to see
 // that the three draw the same.
+//
+//   tovra_bench_draw --window SECONDS ours|sdl
+//
+// The same frame in a real window on the display (window_bench.py runs it
+// under Xvfb), 60 frames a second for SECONDS after a second of warming up,
+// its background one pixel further along each frame so that every frame is
+// presented whole: through the library, or through SDL's software renderer
+// into the window's surface as SDL sends it to X11 (SDL_RENDER_DRIVER=
+// software, SDL_FRAMEBUFFER_ACCELERATION=0). It prints the process's CPU
+// time as a share of one core.
 #include <SDL.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -24,8 +35,11 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -359,8 +373,8 @@ public:
 // The library, through its exports.
 class Ours : public Renderer {
 public:
-    Ours() {
-        if (dxlib_window_init(kWidth, kHeight, "bench", -1, 1, 0, 0, 0) != 0) {
+    explicit Ours(bool visible = false) {
+        if (dxlib_window_init(kWidth, kHeight, "bench", -1, 1, 0, visible ? 1 : 0, 0) != 0) {
             std::fprintf(stderr, "dxlib_window_init failed\n");
             std::exit(1);
         }
@@ -408,24 +422,29 @@ private:
     std::map<const Text*, std::string> cp932_;  // the game's texts are code page 932 already
 };
 
-// SDL's software renderer onto an RGB565 surface.
+// SDL's software renderer: onto an RGB565 surface, or into a window.
 class Sdl : public Renderer {
 public:
-    explicit Sdl(LineRasteriser& lines) : lines_(lines) {
+    explicit Sdl(LineRasteriser& lines) : Sdl(lines, nullptr) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_RGB565);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        for (int i = 0; i < kPictureCount; ++i) {
-            const Rgba picture = keyed(readPng(assetPath(kPictures[i].path)), kPictures[i]);
-            textures_[i] = texture(picture, opaque(picture));
+        makeTextures();
+    }
+    // Into the window, through the renderer SDL_RENDER_DRIVER names.
+    Sdl(LineRasteriser& lines, SDL_Window* window) : lines_(lines) {
+        if (window) {
+            renderer_ = SDL_CreateRenderer(window, -1, 0);
+            makeTextures();
         }
     }
     ~Sdl() override {
         for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
         for (auto& [text, t] : lineTextures_) SDL_DestroyTexture(t);
         SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
+        if (surface_) SDL_FreeSurface(surface_);
     }
 
+    SDL_Renderer* renderer() const { return renderer_; }
     const char* name() const override { return "SDL"; }
     void draw(const Draw& d) override {
         SDL_Texture* t = textures_[d.picture];
@@ -449,6 +468,13 @@ public:
     }
 
 private:
+    void makeTextures() {
+        for (int i = 0; i < kPictureCount; ++i) {
+            const Rgba picture = keyed(readPng(assetPath(kPictures[i].path)), kPictures[i]);
+            textures_[i] = texture(picture, opaque(picture));
+        }
+    }
+
     // Opaque pictures as RGB565 copied without blending, the others as
     // ARGB8888 blended: the fastest forms SDL offers for each.
     SDL_Texture* texture(const Rgba& picture, bool isOpaque) {
@@ -633,13 +659,120 @@ double timePerRun(int runs, const std::function<void()>& fn) {
     return best;
 }
 
+// ---- In a window ------------------------------------------------------------
+
+double secondsOf(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The frame with its background `offset` pixels to the right.
+void drawMovingFrame(Renderer& renderer, const std::vector<Part>& frame, int offset) {
+    for (const Part& part : frame) {
+        for (Draw draw : part.draws) {
+            if (draw.picture == Background) {
+                draw.x1 += offset;
+                draw.x2 += offset;
+            }
+            renderer.draw(draw);
+        }
+        for (const Text& text : part.texts) renderer.text(text);
+    }
+}
+
+// Frames at 60 a second until the seconds are over, each cleared to black
+// and drawn with the background one pixel further than the last (back to
+// the start every 32 frames); CPU measured after the first second. A frame
+// is one call of drawFrame(offset), which also presents and paces.
+int runInWindow(const char* name, double seconds, const std::function<bool(int)>& drawFrame) {
+    constexpr double kWarmUp = 1.0;
+    double cpuAtStart = 0, wallAtStart = 0;
+    int framesAtStart = 0, frame = 0;
+    for (const double start = secondsOf(CLOCK_MONOTONIC);; ++frame) {
+        const double now = secondsOf(CLOCK_MONOTONIC) - start;
+        if (framesAtStart == 0 && now >= kWarmUp) {
+            cpuAtStart = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
+            wallAtStart = now;
+            framesAtStart = frame;
+        }
+        if (now >= kWarmUp + seconds) {
+            const double wall = now - wallAtStart;
+            std::printf("window %s: CPU %.2f%% of a core, %.1f frames a second, over %.1f s\n", name,
+                        100 * (secondsOf(CLOCK_PROCESS_CPUTIME_ID) - cpuAtStart) / wall,
+                        (frame - framesAtStart) / wall, wall);
+            return 0;
+        }
+        if (!drawFrame(frame % 32)) {
+            std::fprintf(stderr, "the window closed\n");
+            return 1;
+        }
+    }
+}
+
+int benchOursInWindow(const std::vector<Part>& frame, double seconds) {
+    Ours ours(true);
+    dxlib_window_background_color(0, 0, 0);
+    return runInWindow("ours", seconds, [&](int offset) {
+        if (dxlib_window_update() != 0) return false;
+        dxlib_window_background_fill();
+        drawMovingFrame(ours, frame, offset);
+        return dxlib_window_render() == 0;
+    });
+}
+
+int benchSdlInWindow(const std::vector<Part>& frame, double seconds) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+    LineRasteriser lines;
+    int result = 1;
+    if (Sdl sdl(lines, window); window && sdl.renderer()) {
+        // Paced as the library paces: to absolute deadlines 1/60 s apart.
+        const double start = secondsOf(CLOCK_MONOTONIC);
+        long presented = 0;
+        result = runInWindow("SDL", seconds, [&](int offset) {
+            for (SDL_Event event; SDL_PollEvent(&event);) {
+                if (event.type == SDL_QUIT) return false;
+            }
+            SDL_SetRenderDrawColor(sdl.renderer(), 0, 0, 0, 255);
+            SDL_RenderClear(sdl.renderer());
+            drawMovingFrame(sdl, frame, offset);
+            SDL_RenderPresent(sdl.renderer());
+            const double deadline = start + static_cast<double>(++presented) / 60;
+            const timespec until{static_cast<time_t>(deadline), static_cast<long>((deadline - std::floor(deadline)) * 1e9)};
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+            return true;
+        });
+    } else {
+        std::fprintf(stderr, "no window or renderer: %s\n", SDL_GetError());
+    }
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--window") == 0) {
+        const double seconds = std::max(1.0, std::atof(argv[2]));
+        const std::string which = argv[3];
+        if (which == "ours") return benchOursInWindow(battleFrame(), seconds);
+        if (which == "sdl") return benchSdlInWindow(battleFrame(), seconds);
+        std::fprintf(stderr, "usage: tovra_bench_draw --window SECONDS ours|sdl\n");
+        return 2;
+    }
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
     const std::optional<std::string> captures = argc > 2 ? std::optional<std::string>(argv[2]) : std::nullopt;
     setenv("TOVRA_MEDIA_HEADLESS", "1", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // The compositor's own cost: no frame is left uncomposed.
+    setenv("TOVRA_MEDIA_FRAME_SKIP", "0", 1);
 
     const std::vector<Part> frame = battleFrame();
     const std::vector<Part> others = otherOperations();

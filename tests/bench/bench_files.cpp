@@ -136,6 +136,11 @@ int main(int argc, char** argv) {
         onDiskOtherCase.push_back(scratch.file("disk/NOTES/" + upperCase(name)));
         inArchive.push_back(scratch.file("packed/notes/" + name));
     }
+    // Written long ago, as an installed game's folders are: the listing of a
+    // folder changed within the last seconds is not kept.
+    for (const char* folder : {"disk", "disk/notes"}) {
+        fs::last_write_time(scratch.path() / folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
     const std::string notesArchive = scratch.file("packed/notes.zip");
     if (!tovra::test::writeZip(notesArchive, notes)) return 1;
 

@@ -24,6 +24,9 @@ tovra_game_e2e_of(play_packed play --data game_cards.xml --seed 5 --packed)
 foreach(kind joystick controller)
   tovra_game_e2e_of(play_pad_${kind} play --data game_cards.xml --seed 5 --pad ${kind})
 endforeach()
+# The same games with every draw composed as it is made: the same screens as
+# with repeated frames and unseen frames left uncomposed.
+tovra_game_e2e_of(play_every_frame_composed play --data game_cards.xml --seed 5 --every-frame-composed)
 # A card database the game cannot use stops it before the first frame.
 tovra_game_e2e(db_missing --no-data --script game_db.script --status 1)
 foreach(fault malformed no_root no_hero)

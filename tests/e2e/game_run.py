@@ -2,12 +2,15 @@
 """Runs tovra_game headless in a scratch working directory and checks what it did.
 
 usage: game_run.py GAME ASSETS CASE [--data FIXTURE.xml | --no-data] [--script S] [--seed N] [--status N]
-                   [--packed | --pad joystick|controller]
+                   [--packed | --pad joystick|controller | --every-frame-composed]
 
 The scratch directory holds the real pictures of ASSETS (a symlink, or with
 --packed the folder packed into image.zip, whose run's captures must then match
 an unpacked run's byte for byte) and a card database: the real one, FIXTURE.xml (kept in UTF-8 here, written in code page
-932 as the game reads it), or none at all. Beside this script:
+932 as the game reads it), or none at all. With --every-frame-composed the
+captures must match, byte for byte, those of a run that composes every draw as
+it is made (TOVRA_MEDIA_FRAME_SKIP=0) instead of leaving repeated frames and
+frames nobody sees uncomposed. Beside this script:
 
   CASE.script    the input script (TOVRA_MEDIA_SCRIPT), or --script S; captures
                  land in the scratch directory
@@ -241,7 +244,7 @@ def pad_script(script, kind):
     return "\n".join(lines) + "\n"
 
 
-def run_game(scratch, args, pad=None):
+def run_game(scratch, args, pad=None, variables=None):
     """The program's console output and error output, once it has returned --status."""
     script = os.path.join(HERE, args.script or args.case + ".script")
     if pad:
@@ -251,7 +254,8 @@ def run_game(scratch, args, pad=None):
         with open(script, "w") as f:
             f.write(text)
     environment = dict(os.environ, TOVRA_MEDIA_HEADLESS="1", SDL_VIDEODRIVER="dummy",
-                       SDL_AUDIODRIVER="dummy", TOVRA_MEDIA_SEED=args.seed, TOVRA_MEDIA_SCRIPT=script)
+                       SDL_AUDIODRIVER="dummy", TOVRA_MEDIA_SEED=args.seed, TOVRA_MEDIA_SCRIPT=script,
+                       **(variables or {}))
     try:
         run = subprocess.run([args.game], cwd=scratch, env=environment, capture_output=True, timeout=240)
     except subprocess.TimeoutExpired:
@@ -264,18 +268,18 @@ def run_game(scratch, args, pad=None):
     return output
 
 
-def check_same_captures(run, reference, how):
-    """Every capture of the run is the reference run's to the byte (the run differs from it in how); their number."""
+def check_same_captures(run, reference, what):
+    """Every capture of the run is the reference run's (the what run) to the byte; their number."""
     names = sorted(name for name in os.listdir(reference) if name.endswith(".bmp"))
     if not names:
-        fail("the reference run captured nothing")
+        fail("the %s run captured nothing" % what)
     run_names = sorted(name for name in os.listdir(run) if name.endswith(".bmp"))
     if run_names != names:
-        fail("the run %s captured %s, the reference run %s" % (how, run_names, names))
+        fail("the run captured %s, the %s run %s" % (run_names, what, names))
     for name in names:
         with open(os.path.join(run, name), "rb") as a, open(os.path.join(reference, name), "rb") as b:
             if a.read() != b.read():
-                fail("%s differs between the run %s and the reference run" % (name, how))
+                fail("%s differs between the run and the %s run" % (name, what))
     return len(names)
 
 
@@ -289,14 +293,17 @@ def main():
     parser.add_argument("--script")
     parser.add_argument("--seed", default="1")
     parser.add_argument("--status", type=int, default=0)
-    parser.add_argument("--packed", action="store_true",
-                        help="pack the pictures into image.zip, and compare the captures with an unpacked run")
-    parser.add_argument("--pad", choices=["joystick", "controller"],
-                        help="press pad 1 for the keys, and compare the captures with a run on the keys")
+    compared = parser.add_mutually_exclusive_group()
+    compared.add_argument("--packed", action="store_true",
+                          help="pack the pictures into image.zip, and compare the captures with an unpacked run")
+    compared.add_argument("--pad", choices=["joystick", "controller"],
+                          help="press pad 1 for the keys, and compare the captures with a run on the keys")
+    compared.add_argument("--every-frame-composed", action="store_true",
+                          help="compare the captures with a run that composes every draw as it is made")
     args = parser.parse_args()
 
     scratch = tempfile.mkdtemp(prefix="tovra_e2e.")
-    reference = tempfile.mkdtemp(prefix="tovra_e2e.") if args.packed or args.pad else None
+    reference = tempfile.mkdtemp(prefix="tovra_e2e.") if args.packed or args.pad or args.every_frame_composed else None
     try:
         pictures = lay_out(scratch, args, args.packed)
         output = run_game(scratch, args, args.pad)
@@ -304,11 +311,12 @@ def main():
         pixels = check_pixels(args.case, scratch, args.assets)
         same = ""
         if reference:
-            how = "packed" if args.packed else "on the pad"
+            what = "unpacked" if args.packed else "on the keys" if args.pad else "every-frame-composed"
             lay_out(reference, args, False)
-            run_game(reference, args)
-            same = ", %d captures as %s" % (check_same_captures(scratch, reference, how),
-                                            "unpacked" if args.packed else "on the keys")
+            reference_output = run_game(reference, args, None,
+                                        {"TOVRA_MEDIA_FRAME_SKIP": "0"} if args.every_frame_composed else None)
+            check_transcript(args.case, reference_output[0], pictures, reference_output)
+            same = ", %d captures as %s" % (check_same_captures(scratch, reference, what), what)
         print("PASS: %s: exit %d, %d console lines, %d pixels%s" % (args.case, args.status,
                                                                     output[0].count("\n"), pixels, same))
     finally:

@@ -1,5 +1,6 @@
 # The window's pixels, read back under Xvfb on each presenting path and
-# compared with the captures of the same frames; with the other real-window
+# compared with the captures of the same frames, also after the window was
+# unmapped and mapped again; with the other real-window
 # tests (startup_shutdown.cmake), where ImageMagick is there to read them.
 find_program(TOVRA_IMAGEMAGICK_IMPORT import)
 if(TARGET e2e_wm_close AND TOVRA_IMAGEMAGICK_IMPORT)
@@ -7,6 +8,13 @@ if(TARGET e2e_wm_close AND TOVRA_IMAGEMAGICK_IMPORT)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_pixels_test.py
       $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR})
   set_tests_properties(e2e_xvfb_pixels PROPERTIES
+    TIMEOUT 600
+    ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
+  # Unmapped and mapped again: the frame shown afterwards is the capture's.
+  add_test(NAME e2e_xvfb_hidden
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_hidden_test.py
+      $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR})
+  set_tests_properties(e2e_xvfb_hidden PROPERTIES
     TIMEOUT 600
     ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
 else()

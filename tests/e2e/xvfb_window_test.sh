@@ -4,8 +4,9 @@
 # from the window manager ends the program with 0. The title is right in
 # every property a client may read it from, legacy ones too. The start is
 # one on a machine whose sound device does not open (ALSA without a single
-# device defined), and nothing the sound libraries say of it reaches
-# stderr: their lines are in the log.
+# device defined), and nothing reaches stderr. (The game plays no sound, so
+# its device is never opened; xvfb_sound_test.sh shows where the sound
+# libraries' lines go when it is.)
 #   xvfb_window_test.sh GAME ASSETS_DIR WM_CLOSE
 set -uo pipefail
 game=$1 assets=$2 wm_close=$3
@@ -43,8 +44,5 @@ wait_for_end "$pid" 30 "the close request"
 pid=""
 [[ $status -eq 0 ]] || fail "the program returned $status"
 [[ ! -s $scratch/errors ]] || fail "the program wrote on stderr: $(cat "$scratch/errors")"
-for line in "ALSA lib .*Unknown PCM default" "AL lib: (EE) .*Could not open playback device"; do
-  grep -q "$line" "$scratch/log.txt" || fail "the log lacks the sound device's '$line': $(cat "$scratch/log.txt")"
-done
 echo "PASS: window 800x600 '$title' (in WM_NAME, WM_ICON_NAME and _NET_WM_NAME) with its icon shown, closed on" \
-  "request, program returned 0; nothing on stderr, the sound libraries' lines in the log"
+  "request, program returned 0; nothing on stderr"

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "deflated_zip.h"
+#include "file_open_recorder.h"
 #include "picture_writer.h"
 #include "scratch_dir.h"
 #include "tovra_media.h"
@@ -252,6 +254,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowsPathTest,
                                            WindowsPathCase{"MixedCaseBelowAJapaneseName", "表/Cards/Knight.png",
                                                            std::string(kOmoteCp932) + "\\cards\\knight.PNG"}),
                          CaseName());
+
+// A folder's names, once listed, are kept while the folder stays as it
+// was: a name in another case is then looked up without listing it again,
+// and a file added or removed shows at once, as the folder's modification
+// time changes with it. Its times are set back here, to what an installed
+// game's folders have: a folder changed within the last seconds is listed
+// at every look.
+TEST_F(FileTest, NamesInAnotherCaseAreLookedUpInAListingKeptUntilTheFolderChanges) {
+    writeFile("kept/Alpha.txt", "alpha");
+    const std::filesystem::path folder = scratchFolder() / "kept";
+    const auto changedLongAgo = [&](int minutes) {
+        std::filesystem::last_write_time(folder,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(minutes));
+    };
+    changedLongAgo(60);
+    tovra::test::FileOpenRecorder opens(folder.string());
+    ASSERT_TRUE(opens.valid());
+
+    EXPECT_EQ(readAll(file("kept/ALPHA.TXT")), "alpha");
+    EXPECT_EQ(opens.opensOfTheDirectory(), 1);
+    EXPECT_EQ(readAll(file("kept/alpha.TXT")), "alpha");
+    EXPECT_EQ(readAll(file("kept/Beta.txt")), std::nullopt);
+    EXPECT_EQ(opens.opensOfTheDirectory(), 0) << "listed again though nothing changed";
+
+    writeFile("kept/Beta.txt", "beta");
+    changedLongAgo(50);
+    EXPECT_EQ(readAll(file("kept/BETA.TXT")), "beta");
+    EXPECT_EQ(readAll(file("KEPT/alpha.txt")), "alpha");
+    EXPECT_EQ(opens.opensOfTheDirectory(), 1);
+
+    std::filesystem::remove(folder / "Alpha.txt");
+    changedLongAgo(40);
+    EXPECT_EQ(readAll(file("kept/ALPHA.TXT")), std::nullopt);
+    EXPECT_EQ(readAll(file("kept/beta.TXT")), "beta");
+    EXPECT_EQ(opens.opensOfTheDirectory(), 1);
+
+    // Changed just now: listed at every look, and right at each.
+    writeFile("kept/Gamma.txt", "gamma");
+    EXPECT_EQ(readAll(file("kept/GAMMA.TXT")), "gamma");
+    std::filesystem::remove(folder / "Gamma.txt");
+    EXPECT_EQ(readAll(file("kept/GAMMA.TXT")), std::nullopt);
+    EXPECT_EQ(opens.opensOfTheDirectory(), 2);
+}
 
 TEST_F(FileTest, NamesDifferingOnlyInCaseTakeTheExactOneFirst) {
     writeFile("case/a.png", "lower");

@@ -1,12 +1,21 @@
 // The compositor's row loops against a plain per-channel reference: every
-// draw of pictures and text goes through them, in whole vectors and tails.
+// draw of pictures and text goes through them, in whole vectors and tails;
+// the rows widened for a window's surface against pixman; and the frames a
+// draw list keeps against frames composed draw by draw.
 #include <gtest/gtest.h>
+#include <pixman.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "platform/compositor/draw_list.h"
 #include "platform/compositor/row_blend.h"
+#include "platform/compositor/widen_row.h"
+#include "platform/fonts/font.h"
+#include "platform/handles/handle_table.h"
 
 namespace {
 
@@ -106,6 +115,209 @@ TEST_F(RowTest, FillRowMaskedPaintsOneColourThroughCoverage) {
             compositor::fillRowMasked(target.data(), colour, pixelAlpha.data(), count, alpha);
             ASSERT_EQ(target, expected) << count << " pixels at " << alpha;
         }
+    }
+}
+
+// Every RGB565 value, at every offset of a vector and with every tail, as
+// pixman writes it into the two 32-bit formats of window surfaces.
+TEST(WidenRowTest, WidensEveryValueAsPixmanDoes) {
+    // An odd step walks through every value; a row more gives the vectors an end to run past.
+    std::vector<std::uint16_t> all(65536 + 256);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i * 40503u);
+    for (const pixman_format_code_t format : {PIXMAN_x8r8g8b8, PIXMAN_a8r8g8b8}) {
+        SCOPED_TRACE(format == PIXMAN_x8r8g8b8 ? "x8r8g8b8" : "a8r8g8b8");
+        constexpr int kWidth = 256;
+        const int rows = static_cast<int>(all.size()) / kWidth;
+        std::vector<std::uint32_t> expected(all.size());
+        pixman_image_t* source = pixman_image_create_bits(PIXMAN_r5g6b5, kWidth, rows,
+                                                          reinterpret_cast<std::uint32_t*>(all.data()), kWidth * 2);
+        pixman_image_t* target = pixman_image_create_bits(format, kWidth, rows, expected.data(), kWidth * 4);
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, kWidth, rows);
+        pixman_image_unref(source);
+        pixman_image_unref(target);
+        std::vector<std::uint32_t> widened(all.size());
+        compositor::widenRow(widened.data(), all.data(), static_cast<int>(all.size()));
+        ASSERT_EQ(widened, expected);
+        for (int offset = 0; offset < 8; ++offset) {
+            for (int count = 0; count < 40; ++count) {
+                std::vector<std::uint32_t> part(count + 1, 0x12345678);
+                compositor::widenRow(part.data(), all.data() + offset, count);
+                for (int i = 0; i < count; ++i) ASSERT_EQ(part[i], expected[offset + i]) << offset << "+" << i;
+                ASSERT_EQ(part[count], 0x12345678u) << "written past the row";
+            }
+        }
+    }
+}
+
+// ---- Draw lists ------------------------------------------------------------
+
+// A picture whose pixels vary, opaque, keyed (transparent where the key
+// is) or with an alpha channel of its own.
+std::shared_ptr<const compositor::Bitmap565> makePicture(int width, int height, int kind, std::mt19937& random) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        for (int channel = 0; channel < 3; ++channel) rgba[i + channel] = static_cast<std::uint8_t>(random());
+        rgba[i + 3] = static_cast<std::uint8_t>(random());
+        if (kind == 1 && random() % 3 == 0) rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
+    }
+    return std::make_shared<const compositor::Bitmap565>(
+        compositor::Bitmap565::fromRgba(rgba.data(), width, height, kind == 2, 0x000000));
+}
+
+struct Draw {
+    int kind = 0;  // 0 fill, 1 picture, 2 text
+    int picture = 0;
+    compositor::Placement placement;
+    compositor::ClipRect clip;
+    int alpha = 255;
+    std::uint16_t colour = 0;
+    bool outlined = false;
+    std::string text;
+};
+
+class DrawListTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 160, kHeight = 120;
+
+    void SetUp() override {
+        ASSERT_TRUE(kept.create(kWidth, kHeight));
+        ASSERT_TRUE(drawn.create(kWidth, kHeight));
+        everyDraw.setKeeping(false);
+        // The screen-sized opaque background covers the buffer; the others
+        // are smaller, and keyed or translucent.
+        pictures = {makePicture(kWidth, kHeight, 0, random), makePicture(40, 30, 0, random),
+                    makePicture(33, 17, 1, random), makePicture(25, 25, 2, random)};
+        const int handle = fonts.load("IPAGothic", 14, -1, 0x03);
+        font = fonts.find(handle);
+        ASSERT_TRUE(font);
+    }
+
+    Draw randomDraw() {
+        Draw draw;
+        draw.kind = 1 + static_cast<int>(random() % 2);
+        draw.picture = 1 + static_cast<int>(random() % 3);
+        const auto coordinate = [&](int extent) { return static_cast<int>(random() % (extent + 80)) - 40; };
+        draw.placement = {coordinate(kWidth),
+                          coordinate(kHeight),
+                          coordinate(kWidth),
+                          coordinate(kHeight),
+                          static_cast<int>(random() % 10) - 2,
+                          static_cast<int>(random() % 10) - 2,
+                          1 + static_cast<int>(random() % 40),
+                          1 + static_cast<int>(random() % 30)};
+        draw.clip = random() % 3 == 0 ? compositor::ClipRect{static_cast<int>(random() % 60),
+                                                             static_cast<int>(random() % 40), 100, 90}
+                                      : compositor::ClipRect{0, 0, kWidth, kHeight};
+        draw.alpha = random() % 3 == 0 ? static_cast<int>(random() % 256) : 255;
+        draw.colour = static_cast<std::uint16_t>(random());
+        draw.outlined = random() % 2 == 0;
+        draw.text = std::string("Ag") + static_cast<char>('a' + random() % 26) + "\x8a\xbf";
+        return draw;
+    }
+
+    // Mostly a cover first (a fill or the background), then a few draws.
+    std::vector<Draw> randomFrame() {
+        std::vector<Draw> frame;
+        if (random() % 8 != 0) {
+            Draw cover;
+            cover.kind = random() % 2 == 0 ? 0 : 1;
+            cover.colour = static_cast<std::uint16_t>(random());
+            cover.placement = {0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight};
+            cover.clip = {0, 0, kWidth, kHeight};
+            frame.push_back(cover);
+        }
+        for (int count = static_cast<int>(random() % 7); count > 0; --count) frame.push_back(randomDraw());
+        return frame;
+    }
+
+    void run(compositor::DrawList& list, compositor::BackBuffer& screen, const Draw& draw) {
+        screen.setClip(draw.clip);
+        screen.setBlendAlpha(draw.alpha);
+        switch (draw.kind) {
+            case 0:
+                list.fill(draw.colour);
+                break;
+            case 1:
+                list.drawPicture(pictures[draw.picture], draw.placement);
+                break;
+            default:
+                list.drawText(font, draw.placement.x1, draw.placement.y1, draw.text, draw.colour,
+                              draw.outlined ? std::optional<std::uint16_t>(draw.colour ^ 0xFFFF) : std::nullopt);
+        }
+    }
+    void drawBoth(const Draw& draw) {
+        run(keptFrames, kept, draw);
+        run(everyDraw, drawn, draw);
+    }
+    void expectSamePixels(const std::string& when) {
+        const compositor::BackBuffer& composed = keptFrames.composed();
+        ASSERT_TRUE(std::equal(composed.pixels(), composed.pixels() + kWidth * kHeight, drawn.pixels())) << when;
+    }
+
+    std::mt19937 random{5};
+    tovra::platform::handles::HandleTable handles;
+    tovra::platform::fonts::FontLoader fonts{handles};
+    std::shared_ptr<tovra::platform::fonts::Font> font;
+    std::vector<std::shared_ptr<const compositor::Bitmap565>> pictures;
+    compositor::BackBuffer kept, drawn;
+    compositor::DrawList keptFrames{kept}, everyDraw{drawn};
+};
+
+// Frames that repeat the last, change one draw, or are new; seen or not;
+// read at their end, in their middle, or not at all: the buffer the list
+// keeps its frames for holds, at every read, what composing each draw as it
+// came leaves.
+TEST_F(DrawListTest, KeptFramesReadAsFramesComposedDrawByDraw) {
+    std::vector<Draw> frame = randomFrame();
+    for (int number = 1; number <= 400; ++number) {
+        const std::string when = "frame " + std::to_string(number);
+        const unsigned change = random() % 10;
+        if (change >= 7) {
+            frame = randomFrame();
+        } else if (change >= 4 && frame.size() > 1) {
+            const std::size_t at = 1 + random() % (frame.size() - 1);
+            switch (random() % 4) {
+                case 0:
+                    frame[at] = randomDraw();
+                    break;
+                case 1:
+                    frame[at].placement.x1 += 1;
+                    frame[at].placement.x2 += 1;
+                    frame[at].text += "x";
+                    break;
+                case 2:  // the same draw once more, beside itself
+                    frame.insert(frame.begin() + static_cast<std::ptrdiff_t>(at), frame[at]);
+                    break;
+                default:
+                    frame.erase(frame.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+        }
+        const std::size_t middle = random() % 4 == 0 ? random() % (frame.size() + 1) : frame.size() + 1;
+        for (std::size_t at = 0; at < frame.size(); ++at) {
+            if (at == middle) expectSamePixels(when + ", in its middle");
+            drawBoth(frame[at]);
+        }
+        const bool shown = random() % 4 != 0;
+        keptFrames.endFrame(shown);
+        everyDraw.endFrame(shown);
+        if (shown || random() % 2 == 0) expectSamePixels(when);
+    }
+}
+
+// A frame of more draws than a list keeps is composed as it goes, and the
+// frame after it whole, whatever it repeats.
+TEST_F(DrawListTest, AnOverlongFrameIsComposedAsItGoes) {
+    for (int number = 1; number <= 3; ++number) {
+        drawBoth({0, 0, {}, {0, 0, kWidth, kHeight}, 255, 0x1234});
+        for (std::size_t at = 0; at < compositor::DrawList::kMaxCalls + 5; ++at) {
+            Draw draw = randomDraw();
+            draw.kind = 1;
+            drawBoth(draw);
+        }
+        keptFrames.endFrame(true);
+        everyDraw.endFrame(true);
+        expectSamePixels("frame " + std::to_string(number));
+        random.seed(9);  // the next frame draws the same again
     }
 }
 

@@ -582,6 +582,204 @@ TEST_F(WindowTest, DeviceLostWithoutCallbackOnlyRebuilds) {
     EXPECT_EQ(dxlib_window_render(), 0);
 }
 
+// ---- Frames: kept, and composed only as far as they differ -----------------
+
+// Frames drawn the same way twice: with repeated and unseen frames left
+// uncomposed (the default), and with every draw composed as it is made. A
+// frame is one update, the draws of draw(frame) and one render, whose
+// capture the script saves; every capture must be the same either way.
+class FramesTest : public WindowTest {
+protected:
+    struct Captures {
+        std::vector<std::string> bytes;
+        std::vector<tovra::test::Bitmap> bitmaps;
+        int pixel(int frame, int x, int y) const { return toRgb565(bitmaps.at(frame - 1).at(x, y)); }
+    };
+
+    // prepare() runs after init, before the first frame; the script also
+    // holds the lines given.
+    Captures capturedBothWays(int frames, const std::function<void()>& prepare, const std::function<void(int)>& draw,
+                              const std::string& alsoInScript = {}) {
+        const Captures kept = captured("kept", frames, prepare, draw, alsoInScript);
+        const Captures composed = captured("composed", frames, prepare, draw, alsoInScript);
+        for (int frame = 1; frame <= frames; ++frame) {
+            EXPECT_TRUE(kept.bytes.at(frame - 1) == composed.bytes.at(frame - 1))
+                << "frame " << frame << " differs from the frame composed draw by draw";
+        }
+        return kept;
+    }
+
+private:
+    Captures captured(const std::string& run, int frames, const std::function<void()>& prepare,
+                      const std::function<void(int)>& draw, const std::string& alsoInScript) {
+        std::string script = alsoInScript;
+        for (int frame = 1; frame <= frames; ++frame) {
+            script += std::to_string(frame) + " capture " + captureOf(run, frame) + "\n";
+        }
+        useScript(script);
+        if (run == "composed") setenv("TOVRA_MEDIA_FRAME_SKIP", "0", 1);
+        const bool up = init() == 0;
+        unsetenv("TOVRA_MEDIA_FRAME_SKIP");
+        EXPECT_TRUE(up);
+        if (up) {
+            prepare();
+            for (int frame = 1; frame <= frames; ++frame) {
+                EXPECT_EQ(dxlib_window_update(), 0);
+                draw(frame);
+                EXPECT_EQ(dxlib_window_render(), 0);
+            }
+        }
+        dxlib_window_exit();
+        Captures captures;
+        for (int frame = 1; frame <= frames; ++frame) {
+            std::ifstream in(captureOf(run, frame), std::ios::binary);
+            captures.bytes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            const auto bitmap = readBmp(captureOf(run, frame));
+            EXPECT_TRUE(bitmap) << run << " frame " << frame;
+            captures.bitmaps.push_back(bitmap.value_or(tovra::test::Bitmap{}));
+        }
+        return captures;
+    }
+    std::string captureOf(const std::string& run, int frame) { return file(run + std::to_string(frame) + ".bmp"); }
+};
+
+int solidPicture(int red, int green, int blue) {
+    const std::vector<unsigned char> png = solidPng(2, 2, red, green, blue);
+    return dxlib_image_load_from_memory(png.data(), static_cast<int>(png.size()), 255, 0, 255);
+}
+
+// Frames 1 to 3 the same, 4 with the sprite moved, 5 as 4: the captures of
+// the repeated frames show what was composed for the first of them.
+TEST_F(FramesTest, CapturesOfRepeatedFramesShowTheFrameTheyRepeat) {
+    int background = -1, sprite = -1, font = -1;
+    const Captures captures = capturedBothWays(
+        5,
+        [&] {
+            background = solidPicture(0, 0, 255);
+            sprite = solidPicture(255, 0, 0);
+            font = dxlib_font_load_default(16);
+        },
+        [&](int frame) {
+            dxlib_image_draw(0, 0, 800, 600, 0, 0, 2, 2, background);
+            const int x = frame < 4 ? 100 : 300;
+            dxlib_image_draw(x, 100, x + 50, 150, 0, 0, 2, 2, sprite);
+            dxlib_font_draw(10, 10, "frame", dxlib_color(255, 255, 255), font);
+        });
+    for (int frame = 1; frame <= 5; ++frame) {
+        SCOPED_TRACE(frame);
+        const bool moved = frame >= 4;
+        EXPECT_EQ(captures.pixel(frame, 120, 120), moved ? dxlib_color(0, 0, 255) : dxlib_color(255, 0, 0));
+        EXPECT_EQ(captures.pixel(frame, 320, 120), moved ? dxlib_color(255, 0, 0) : dxlib_color(0, 0, 255));
+    }
+    EXPECT_TRUE(captures.bytes[1] == captures.bytes[0] && captures.bytes[2] == captures.bytes[0]);
+    EXPECT_TRUE(captures.bytes[4] == captures.bytes[3]);
+}
+
+// The same frame drawn at half opacity over the last without clearing draws
+// nearer the picture's colour each time: none of it may be skipped.
+TEST_F(FramesTest, AFrameDrawnOverTheLastWithoutClearingIsComposedEveryTime) {
+    int picture = -1;
+    const Captures captures = capturedBothWays(
+        4,
+        [&] {
+            picture = solidPicture(255, 255, 255);
+            dxlib_window_background_fill();
+        },
+        [&](int) {
+            dxlib_blend_mode_alpha(128);
+            dxlib_image_draw(0, 0, 800, 600, 0, 0, 2, 2, picture);
+            dxlib_blend_mode_normal();
+        });
+    for (int frame = 2; frame <= 4; ++frame) {
+        EXPECT_GT(captures.pixel(frame, 400, 300), captures.pixel(frame - 1, 400, 300)) << frame;
+    }
+}
+
+// Two identical frames, then the picture they draw is given other pixels,
+// then the same frame again: it shows the new pixels.
+TEST_F(FramesTest, APictureRestoredOrRebuiltBetweenTwoIdenticalFramesIsComposedAgain) {
+    const std::vector<unsigned char> blue = solidPng(2, 2, 0, 0, 255);
+    const struct {
+        const char* name;
+        std::function<void(int handle, const std::string& path)> change;  // after frame 2's draws
+    } changes[] = {
+        {"restored from memory",
+         [&](int handle, const std::string&) {
+             EXPECT_EQ(dxlib_restore_image_from_memory(handle, blue.data(), static_cast<int>(blue.size()), 255, 0, 255),
+                       0);
+         }},
+        {"reloaded from its file",
+         [&](int, const std::string& path) {
+             EXPECT_TRUE(tovra::test::writeFile(path, blue));
+             dxlib_restore_image_from_file_all();
+         }},
+        {"rebuilt after the device was lost",
+         [&](int, const std::string& path) {
+             // The script's loss comes in update 3, and the default rebuild
+             // reads the file again.
+             EXPECT_TRUE(tovra::test::writeFile(path, blue));
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::string path = file("picture.png");
+        int handle = -1;
+        const bool lost = std::string(change.name).find("lost") != std::string::npos;
+        const Captures captures = capturedBothWays(
+            3,
+            [&] {
+                ASSERT_TRUE(tovra::test::writeFile(path, solidPng(2, 2, 0, 255, 0)));
+                handle = dxlib_image_load(path.c_str(), 255, 0, 255);
+            },
+            [&](int frame) {
+                dxlib_image_draw(0, 0, 800, 600, 0, 0, 2, 2, handle);
+                if (frame == 2) change.change(handle, path);
+            },
+            lost ? "3 device-lost\n" : "");
+        EXPECT_EQ(captures.pixel(2, 10, 10), dxlib_color(0, 255, 0));
+        EXPECT_EQ(captures.pixel(3, 10, 10), dxlib_color(0, 0, 255));
+    }
+}
+
+// Two identical frames of text, then the font or the picture released and
+// another made in its place, drawn the same way: the new one shows, even
+// where it was made where the old one stood.
+TEST_F(FramesTest, AFontOrPictureMadeAnewBetweenTwoIdenticalDrawsIsComposedAgain) {
+    int font = -1, picture = -1;
+    const Captures captures = capturedBothWays(
+        3,
+        [&] {
+            font = dxlib_font_load_default(16);
+            picture = solidPicture(0, 255, 0);
+        },
+        [&](int frame) {
+            if (frame == 3) {
+                dxlib_font_free(font);
+                font = dxlib_font_load_default(40);
+                dxlib_image_free(picture);
+                picture = solidPicture(255, 0, 0);
+            }
+            dxlib_window_background_fill();
+            dxlib_image_draw(400, 0, 800, 600, 0, 0, 2, 2, picture);
+            dxlib_font_draw(10, 10, "AAAA", dxlib_color(255, 255, 255), font);
+        });
+    EXPECT_TRUE(captures.bytes[1] == captures.bytes[0]);
+    EXPECT_EQ(captures.pixel(2, 500, 300), dxlib_color(0, 255, 0));
+    EXPECT_EQ(captures.pixel(3, 500, 300), dxlib_color(255, 0, 0));
+    // The larger font reaches rows the smaller one left black.
+    int litRowsBefore = 0, litRowsAfter = 0;
+    for (int y = 0; y < 60; ++y) {
+        bool before = false, after = false;
+        for (int x = 0; x < 200; ++x) {
+            before = before || captures.pixel(2, x, y) != 0;
+            after = after || captures.pixel(3, x, y) != 0;
+        }
+        litRowsBefore += before;
+        litRowsAfter += after;
+    }
+    EXPECT_GT(litRowsAfter, litRowsBefore);
+}
+
 // ---- Handles ---------------------------------------------------------------
 
 TEST_F(WindowTest, ReleaseRejectsHandlesThatWereNeverIssued) {

@@ -9,8 +9,14 @@
 
 namespace tovra::platform::audio {
 
-SoundSystem::SoundSystem(handles::HandleTable& handles, files::FileLayer& files, std::unique_ptr<AudioDevice> device)
-    : handles_(handles), files_(files), device_(std::move(device)) {}
+SoundSystem::SoundSystem(handles::HandleTable& handles, files::FileLayer& files, DeviceOpener openDevice)
+    : handles_(handles), files_(files), openDevice_(std::move(openDevice)) {}
+
+void SoundSystem::openDevice() {
+    if (opened_) return;
+    opened_ = true;
+    device_ = openDevice_();
+}
 
 // The samples of a sound file: those that a sound of the same bytes holds,
 // else newly decoded. Null with the reason in failure.
@@ -45,6 +51,7 @@ void SoundSystem::advanceFrame() {
 }
 
 int SoundSystem::loadFile(const char* cp932Path, int voices) {
+    openDevice();
     if (!device_) return -1;
     return log::loggedLoad("sound " + log::quoted(cp932Path), [&](std::string& failure) {
         // The file's bytes go before OpenAL takes its copies of the sound.
@@ -57,6 +64,7 @@ int SoundSystem::loadFile(const char* cp932Path, int voices) {
 }
 
 int SoundSystem::loadMemory(const void* data, int size, int voices) {
+    openDevice();
     if (!device_) return -1;
     return log::loggedLoad("sound from memory (" + std::to_string(size) + " bytes)", [&](std::string& failure) {
         if (!data || size <= 0) {

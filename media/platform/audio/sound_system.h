@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,13 +16,23 @@
 
 namespace tovra::platform::audio {
 
+// The device the sounds play on, or null when none opens.
+using DeviceOpener = std::function<std::unique_ptr<AudioDevice>()>;
+
 class SoundSystem {
 public:
-    // Sounds are read through that file layer and go into that table; with
-    // no device (no sound system at all) every load fails.
-    SoundSystem(handles::HandleTable& handles, files::FileLayer& files, std::unique_ptr<AudioDevice> device);
+    // Sounds are read through that file layer and go into that table. The
+    // device is opened at the first load, or by openDevice(): OpenAL's mixer
+    // holds some 8 MB of voices from its start, whether anything plays or
+    // not, which a program that plays nothing need not pay for. With no
+    // device (no sound system at all) every load fails.
+    SoundSystem(handles::HandleTable& handles, files::FileLayer& files, DeviceOpener openDevice);
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
+
+    // Opens the device now, when it is not open yet: for what it renders
+    // from the start (a capture of the session).
+    void openDevice();
 
     // Passes one dxlib_window_update on to the device.
     void advanceFrame();
@@ -43,6 +54,8 @@ public:
 private:
     handles::HandleTable& handles_;
     files::FileLayer& files_;
+    DeviceOpener openDevice_;
+    bool opened_ = false;  // tried: device_ stays null when none opened
     std::unique_ptr<AudioDevice> device_;
 
     std::shared_ptr<SampleBuffers> samplesOf(std::span<const unsigned char> file, std::string& failure);

@@ -73,7 +73,21 @@ const ClipRect& BackBuffer::clip() const { return clip_; }
 void BackBuffer::setBlendAlpha(int alpha) { blendAlpha_ = std::clamp(alpha, 0, 255); }
 int BackBuffer::blendAlpha() const { return blendAlpha_; }
 
-void BackBuffer::fill(std::uint16_t colour) { std::fill_n(pixelsToDraw(0, height_), pixels_.size(), colour); }
+void BackBuffer::fill(std::uint16_t colour) { fill(colour, {0, 0, width_, height_}); }
+
+void BackBuffer::fill(std::uint16_t colour, const ClipRect& area) {
+    const int left = std::max(area.x1, 0), right = std::min(area.x2, width_);
+    const int top = std::max(area.y1, 0), bottom = std::min(area.y2, height_);
+    if (left >= right || top >= bottom) return;
+    std::uint16_t* first = pixelsToDraw(top, bottom) + static_cast<std::size_t>(top) * width_ + left;
+    // One row, then copies of it: a copy runs at the speed of memory, a loop
+    // of 16-bit stores at a fraction of it.
+    std::fill_n(first, right - left, colour);
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof *first;
+    for (int row = top + 1; row < bottom; ++row) {
+        std::memcpy(first + static_cast<std::size_t>(row - top) * width_, first, bytes);
+    }
+}
 void BackBuffer::setBackgroundColour(std::uint16_t colour) { background_ = colour; }
 std::uint16_t BackBuffer::backgroundColour() const { return background_; }
 

@@ -13,6 +13,7 @@ namespace tovra::platform::compositor {
 
 struct ClipRect {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // half-open: x1 <= x < x2
+    bool operator==(const ClipRect&) const = default;
 };
 
 struct RowSpan {
@@ -52,7 +53,9 @@ public:
     void setBlendAlpha(int alpha);
     int blendAlpha() const;
 
+    // The whole buffer, whatever the drawing area; or only the area given.
     void fill(std::uint16_t colour);
+    void fill(std::uint16_t colour, const ClipRect& area);
     // The colour of dxlib_window_background_fill: black until set, and again
     // after destroy().
     void setBackgroundColour(std::uint16_t colour);

@@ -9,6 +9,7 @@ namespace tovra::platform::compositor {
 struct Placement {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;                   // destination corners, in either order
     int srcX = 0, srcY = 0, srcWidth = 0, srcHeight = 0;  // source rectangle; sizes positive
+    bool operator==(const Placement&) const = default;
 };
 
 // Draws the source rectangle stretched onto the destination with

@@ -116,6 +116,11 @@ DriverVariables readDriverVariables() {
     } else if (!fullScreenKeys.empty() && fullScreenKeys != "1" && variables.fault.empty()) {
         variables.fault = "TOVRA_MEDIA_FULLSCREEN_KEYS=" + fullScreenKeys + " is neither 0 nor 1";
     }
+    const std::string frameSkip = variable("TOVRA_MEDIA_FRAME_SKIP");
+    variables.frameSkip = frameSkip != "0";
+    if (!frameSkip.empty() && frameSkip != "0" && frameSkip != "1" && variables.fault.empty()) {
+        variables.fault = "TOVRA_MEDIA_FRAME_SKIP=" + frameSkip + " is neither 0 nor 1";
+    }
     return variables;
 }
 

@@ -25,6 +25,7 @@ struct DriverVariables {
     std::string scriptPath, recordPath;  // TOVRA_MEDIA_SCRIPT, TOVRA_MEDIA_RECORD; empty: none
     std::string audioCapturePath;        // TOVRA_MEDIA_AUDIO_CAPTURE
     std::string logDestination;          // TOVRA_MEDIA_LOG: "stderr" or a file; empty: as init asked
+    bool frameSkip = true;               // TOVRA_MEDIA_FRAME_SKIP: 0 composes every draw as it is made
     // The first variable whose value makes no sense, said for the program;
     // empty when all do.
     std::string fault;

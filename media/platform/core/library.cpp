@@ -10,14 +10,13 @@ bool libraryGone = false;
 
 }  // namespace
 
-Session::Session(Services& services, std::unique_ptr<video::Presenter> window,
-                 std::unique_ptr<audio::AudioDevice> audio)
+Session::Session(Services& services, std::unique_ptr<video::Presenter> window, audio::DeviceOpener openAudio)
     : services(services),
       window(std::move(window)),
-      sounds(services.handles, services.files, std::move(audio)),
+      sounds(services.handles, services.files, std::move(openAudio)),
       fonts(services.handles) {}
 
-script::Context Session::scriptContext() { return {&services.input, window.get(), &screen, &recorder}; }
+script::Context Session::scriptContext() { return {&services.input, window.get(), &drawing, &recorder}; }
 
 Library::~Library() {
     endSession();

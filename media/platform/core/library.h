@@ -11,8 +11,8 @@
 //   and stop at the end of the process; dxlib_window_exit closes what they
 //   hold open but keeps their settings.
 // - The session is what dxlib_window_init brings up and dxlib_window_exit
-//   takes down: the back buffer, the window, the sound device, fonts, the
-//   script and the recording.
+//   takes down: the back buffer and the draw calls of its frame, the window,
+//   the sound device, fonts, the script and the recording.
 #pragma once
 
 #include <memory>
@@ -22,6 +22,7 @@
 #include "platform/audio/sound_system.h"
 #include "platform/common/settings.h"
 #include "platform/compositor/back_buffer.h"
+#include "platform/compositor/draw_list.h"
 #include "platform/files/file_layer.h"
 #include "platform/fonts/font.h"
 #include "platform/handles/handle_table.h"
@@ -46,13 +47,15 @@ struct Services {
 };
 
 struct Session {
-    Session(Services& services, std::unique_ptr<video::Presenter> window, std::unique_ptr<audio::AudioDevice> audio);
+    Session(Services& services, std::unique_ptr<video::Presenter> window, audio::DeviceOpener openAudio);
 
     // What the script's commands drive.
     script::Context scriptContext();
 
     Services& services;
     compositor::BackBuffer screen;
+    // Every draw goes through it into the screen.
+    compositor::DrawList drawing{screen};
     std::unique_ptr<video::Presenter> window;
     audio::SoundSystem sounds;
     fonts::FontLoader fonts;

@@ -19,6 +19,7 @@ namespace {
 void runDeviceRestore(Session& running) {
     log::write("display device lost: rebuilding");
     running.window->resetDevice();
+    running.drawing.forgetLastFrame();
     // A registered callback is the game's own rebuild; running the default
     // one before it would decode every picture twice per loss.
     if (void (*callback)() = library().deviceLostCallback) {
@@ -98,13 +99,16 @@ int start() {
     std::string error;
     std::unique_ptr<video::Presenter> window = openVideo(variables, settings, error);
     if (!window) return failStart(error);
-    std::unique_ptr<audio::AudioDevice> audio = openAudio(variables);
     log::write(std::to_string(settings.width) + "x" + std::to_string(settings.height) + " RGB565, " +
                (settings.windowed ? "windowed, " : "full screen, ") + window->describe());
-    owner.beginSession(std::make_unique<Session>(started, std::move(window), std::move(audio)));
+    owner.beginSession(
+        std::make_unique<Session>(started, std::move(window), [variables] { return openAudio(variables); }));
     Session& running = *owner.session();
+    // A capture holds everything the session renders, from its start.
+    if (!variables.audioCapturePath.empty()) running.sounds.openDevice();
     if (!running.screen.create(settings.width, settings.height)) return failStart("no back buffer");
     running.screen.setBackgroundColour(settings.backgroundColour);
+    running.drawing.setKeeping(variables.frameSkip);
     signals::catchStopSignals();
 
     if (started.input.start() != 0) return failStart("no input devices");
@@ -180,6 +184,7 @@ void waitWhile(const std::function<bool()>& waiting, const std::function<void()>
 int render() {
     Session* running = session();
     if (!running) return -1;
+    running->drawing.endFrame(running->window->showsFrames());
     script::Context context = running->scriptContext();
     running->player.runRender(++running->renders, context);
     return running->window->present(running->screen) ? 0 : -1;

@@ -30,8 +30,8 @@ FileLayer::FileLayer(handles::HandleTable& handles) : handles_(handles), extensi
 
 void FileLayer::installSources() {
     std::vector<std::unique_ptr<FileSource>> sources;
-    sources.push_back(std::make_unique<DiskSource>());
-    if (archivesEnabled_) sources.push_back(std::make_unique<ArchiveSource>(extension_, key_));
+    sources.push_back(std::make_unique<DiskSource>(listings_));
+    if (archivesEnabled_) sources.push_back(std::make_unique<ArchiveSource>(extension_, key_, listings_));
     sources_.swap(sources);
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/files/archive_key.h"
 #include "platform/files/file_source.h"
+#include "platform/files/windows_path.h"
 #include "platform/handles/handle_table.h"
 
 namespace tovra::platform::files {
@@ -76,6 +77,8 @@ private:
     bool archivesEnabled_ = true;
     std::string extension_;
     ArchiveKey key_;
+    // Before the sources, which look names up in it.
+    FolderListings listings_;
     std::vector<std::unique_ptr<FileSource>> sources_;
 };
 

@@ -29,17 +29,12 @@ struct FolderCloser {
     void operator()(DIR* folder) const { ::closedir(folder); }
 };
 
-// The name in the folder that matches regardless of case, the first in byte
-// order when there are several.
-std::optional<std::string> matchInFolder(const std::string& folder, std::string_view name) {
-    const std::unique_ptr<DIR, FolderCloser> listing(::opendir(folder.empty() ? "." : folder.c_str()));
-    if (!listing) return std::nullopt;
-    std::optional<std::string> match;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string_view candidate(entry->d_name);
-        if (sameNameIgnoringCase(candidate, name) && (!match || candidate < *match)) match = std::string(candidate);
+std::string folded(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    return match;
+    return lower;
 }
 
 }  // namespace
@@ -68,18 +63,72 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::optional<std::string> findPath(const std::string& path) {
+std::optional<std::string> FolderListings::matchInFolder(const std::string& folder, const struct stat& folderInfo,
+                                                         std::string_view name) {
+    const auto sameFolder = [&](const Listing& listing) {
+        return listing.device == folderInfo.st_dev && listing.inode == folderInfo.st_ino &&
+               listing.modified.tv_sec == folderInfo.st_mtim.tv_sec &&
+               listing.modified.tv_nsec == folderInfo.st_mtim.tv_nsec;
+    };
+    const auto matchIn = [&](const Listing& listing) -> std::optional<std::string> {
+        const auto match = listing.byFoldedName.find(folded(name));
+        if (match == listing.byFoldedName.end()) return std::nullopt;
+        // The name as written when it is there (a dangling link is not), else
+        // the first of all that match, as a walk through the folder finds it.
+        const std::vector<std::string>& names = match->second;
+        const bool listed = std::find(names.begin(), names.end(), name) != names.end();
+        return listed && exists(joined(folder, name)) ? std::string(name) : names.front();
+    };
+    if (const auto kept = listings_.find(folder); kept != listings_.end() && sameFolder(kept->second)) {
+        return matchIn(kept->second);
+    }
+    listings_.erase(folder);
+    timespec listedAt{};
+    clock_gettime(CLOCK_REALTIME, &listedAt);
+    const std::unique_ptr<DIR, FolderCloser> folderStream(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (!folderStream) return std::nullopt;
+    Listing listing{folderInfo.st_dev, folderInfo.st_ino, folderInfo.st_mtim, {}};
+    std::size_t count = 0;
+    while (const dirent* entry = ::readdir(folderStream.get())) {
+        listing.byFoldedName[folded(entry->d_name)].emplace_back(entry->d_name);
+        ++count;
+    }
+    for (auto& [key, names] : listing.byFoldedName) std::sort(names.begin(), names.end());
+    std::optional<std::string> match = matchIn(listing);
+    const bool settled = folderInfo.st_mtim.tv_sec + kRecentSeconds <= listedAt.tv_sec;
+    if (settled && count <= kMaxNames) {
+        if (listings_.size() >= kMaxFolders) listings_.clear();
+        listings_.emplace(folder, std::move(listing));
+    }
+    return match;
+}
+
+std::optional<std::string> FolderListings::findPath(const std::string& path, bool missingAsWritten) {
     if (path.empty()) return std::nullopt;
-    if (exists(path)) return path;
-    std::string found = path.front() == '/' ? "/" : "";
-    for (const std::string_view name : pathNames(path)) {
-        std::string next = joined(found, name);
-        if (!exists(next)) {
-            const std::optional<std::string> match = matchInFolder(found, name);
-            if (!match) return std::nullopt;
-            next = joined(found, *match);
-        }
-        found = std::move(next);
+    if (!missingAsWritten && exists(path)) return path;
+    const std::vector<std::string_view> names = pathNames(path);
+    const std::string root = path.front() == '/' ? "/" : "";
+    const auto prefix = [&](std::size_t count) {
+        std::string joinedNames = root;
+        for (std::size_t at = 0; at < count; ++at) joinedNames = joined(joinedNames, names[at]);
+        return joinedNames;
+    };
+    // The deepest folder on the way that is there as written; the names
+    // after it are looked up, each in the folder the one before matched.
+    std::size_t known = names.empty() ? 0 : names.size() - 1;
+    std::string found;
+    struct stat info;
+    for (;; --known) {
+        found = prefix(known);
+        if (::stat(found.empty() ? "." : found.c_str(), &info) == 0) break;
+        if (known == 0) return std::nullopt;
+    }
+    for (std::size_t at = known; at < names.size(); ++at) {
+        if (!S_ISDIR(info.st_mode)) return std::nullopt;
+        const std::optional<std::string> match = matchInFolder(found, info, names[at]);
+        if (!match) return std::nullopt;
+        found = joined(found, *match);
+        if (at + 1 < names.size() && ::stat(found.c_str(), &info) != 0) return std::nullopt;
     }
     return found;
 }

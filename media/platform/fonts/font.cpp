@@ -3,8 +3,14 @@
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -32,6 +38,12 @@ private:
 };
 
 namespace {
+
+// A font handle's object: the font itself outlives the handle while a draw
+// holds it.
+struct FontHandle : handles::HandleObject {
+    std::shared_ptr<Font> font;
+};
 
 // Emboldening per thickness 0..9 in thousandths of the pixel size, added to
 // (or, below 4, taken from) the outline's width; -1 leaves the face's own
@@ -75,19 +87,54 @@ GlyphImage rasterise(GlyphHolder& shape, FT_Render_Mode mode) {
 
 }  // namespace
 
-Font::Font(std::shared_ptr<FreeTypeLibrary> library, FT_Face face) : library_(std::move(library)), face_(face) {}
+Font::Font(std::shared_ptr<FreeTypeLibrary> library) : library_(std::move(library)) { file_.descriptor.value = -1; }
 
 Font::~Font() {
     if (stroker_) FT_Stroker_Done(stroker_);
-    FT_Done_Face(face_);
+    if (face_) FT_Done_Face(face_);
+    closeFile(&file_);
+}
+
+unsigned long Font::readFile(FT_Stream file, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    // A count of 0 asks whether the offset can be reached.
+    if (count == 0) return offset <= file->size ? 0 : 1;
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(static_cast<int>(file->descriptor.value), buffer + done, count - done,
+                                    static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<unsigned long>(got);
+    }
+    return done;
+}
+
+void Font::closeFile(FT_Stream file) {
+    if (file->descriptor.value >= 0) ::close(static_cast<int>(file->descriptor.value));
+    file->descriptor.value = -1;
 }
 
 std::unique_ptr<Font> Font::open(std::shared_ptr<FreeTypeLibrary> library, const FontFile& file, int size,
                                  int thickness, int type) {
     if (!library || size <= 0) return nullptr;
-    FT_Face face = nullptr;
-    if (FT_New_Face(library->get(), file.path.c_str(), file.index, &face) != 0) return nullptr;
-    std::unique_ptr<Font> font(new Font(std::move(library), face));
+    std::unique_ptr<Font> font(new Font(std::move(library)));
+    // Read as FreeType asks, rather than mapped whole as FT_New_Face maps
+    // it: every page a glyph touches in a mapping stays resident with its
+    // neighbours, some megabytes of a large Japanese face, where reads keep
+    // only the tables it holds on to.
+    const int descriptor = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (descriptor < 0) return nullptr;
+    font->file_.descriptor.value = descriptor;
+    if (::fstat(descriptor, &info) != 0) return nullptr;
+    font->file_.size = static_cast<unsigned long>(info.st_size);
+    font->file_.read = readFile;
+    font->file_.close = closeFile;
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = &font->file_;
+    if (FT_Open_Face(font->library_->get(), &arguments, file.index, &font->face_) != 0) return nullptr;
+    FT_Face face = font->face_;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return nullptr;
 
     // Bit 0 asks for an outline, bit 1 for smoothing. FreeType's smoothing
@@ -180,9 +227,9 @@ int Font::width(const char* text, std::size_t length) {
     return static_cast<int>(std::min<std::int64_t>(layOut(text, length), INT_MAX));
 }
 
-void Font::draw(compositor::BackBuffer& target, int x, int y, const char* text, std::uint16_t colour,
-                std::optional<std::uint16_t> outlineColour) {
-    layOut(text, std::strlen(text));
+void Font::paint(compositor::BackBuffer& target, int x, int y, std::string_view text, std::uint16_t colour,
+                 std::optional<std::uint16_t> outlineColour) {
+    layOut(text.data(), text.size());
     const std::int64_t baseline = std::int64_t{y} + baseline_;
     const auto paint = [&](const GlyphImage& image, std::int64_t pen, std::uint16_t paintColour) {
         compositor::drawCoverage(target, x + pen + image.left, baseline - image.top,
@@ -194,6 +241,30 @@ void Font::draw(compositor::BackBuffer& target, int x, int y, const char* text, 
         for (const PlacedGlyph& placed : placed_) paint(placed.glyph->outline, placed.pen, *outlineColour);
     }
     for (const PlacedGlyph& placed : placed_) paint(placed.glyph->fill, placed.pen, colour);
+}
+
+compositor::ClipRect Font::extent(int x, int y, std::string_view text, bool outlined) {
+    layOut(text.data(), text.size());
+    const std::int64_t baseline = std::int64_t{y} + baseline_;
+    std::int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    // Where paint() puts each glyph image.
+    const auto include = [&](const GlyphImage& image, std::int64_t pen) {
+        if (image.width == 0 || image.height == 0) return;
+        const std::int64_t imageLeft = x + pen + image.left, imageTop = baseline - image.top;
+        left = std::min(left, imageLeft);
+        top = std::min(top, imageTop);
+        right = std::max(right, imageLeft + image.width);
+        bottom = std::max(bottom, imageTop + image.height);
+    };
+    for (const PlacedGlyph& placed : placed_) {
+        include(placed.glyph->fill, placed.pen);
+        if (outlined && stroker_) include(placed.glyph->outline, placed.pen);
+    }
+    if (left >= right) return {};
+    const auto clamped = [](std::int64_t value) {
+        return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+    };
+    return {clamped(left), clamped(top), clamped(right), clamped(bottom)};
 }
 
 FontLoader::FontLoader(handles::HandleTable& handles) : handles_(handles) {}
@@ -216,12 +287,17 @@ int FontLoader::load(const char* cp932Face, int size, int thickness, int type) {
             failure = "\"" + file->path + "\" does not open as a font of that size";
             return -1;
         }
-        const int handle = handles_.add(handles::HandleKind::Font, std::move(font));
+        auto object = std::make_unique<FontHandle>();
+        object->font = std::move(font);
+        const int handle = handles_.add(handles::HandleKind::Font, std::move(object));
         if (handle == -1) failure = "no handle left";
         return handle;
     });
 }
 
-Font* FontLoader::find(int handle) const { return handles_.get<Font>(handle, handles::HandleKind::Font); }
+std::shared_ptr<Font> FontLoader::find(int handle) const {
+    const FontHandle* object = handles_.get<FontHandle>(handle, handles::HandleKind::Font);
+    return object ? object->font : nullptr;
+}
 
 }  // namespace tovra::platform::fonts

@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/compositor/back_buffer.h"
+#include "platform/compositor/draw_list.h"
 #include "platform/fonts/font_match.h"
 #include "platform/handles/handle_table.h"
 
@@ -34,7 +36,7 @@ struct Glyph {
     GlyphImage outline;  // empty unless the font has an outlined type
 };
 
-class Font : public handles::HandleObject {
+class Font : public compositor::TextPainter {
 public:
     // thickness: -1 the face's own weight, 0 (thin) to 9 (heavy); type: the
     // bits of the dxlib_font_type constants. Null when the face cannot be
@@ -48,11 +50,12 @@ public:
     // The width of the first length bytes of the text, up to a zero byte:
     // the sum of the advances that draw() uses.
     int width(const char* text, std::size_t length);
-    // The zero-terminated text with its top-left at (x, y), at the target's
-    // blend alpha; outlined first in outlineColour when one is given and the
-    // font has an outlined type.
-    void draw(compositor::BackBuffer& target, int x, int y, const char* text, std::uint16_t colour,
-              std::optional<std::uint16_t> outlineColour);
+    // The text (up to a zero byte) with its top-left at (x, y), at the
+    // target's blend alpha; outlined first in outlineColour when one is
+    // given and the font has an outlined type.
+    void paint(compositor::BackBuffer& target, int x, int y, std::string_view text, std::uint16_t colour,
+               std::optional<std::uint16_t> outlineColour) override;
+    compositor::ClipRect extent(int x, int y, std::string_view text, bool outlined) override;
 
 private:
     struct PlacedGlyph {
@@ -60,7 +63,10 @@ private:
         std::int64_t pen;
     };
 
-    Font(std::shared_ptr<FreeTypeLibrary> library, FT_Face face);
+    explicit Font(std::shared_ptr<FreeTypeLibrary> library);
+    // The face's file as FreeType reads it.
+    static unsigned long readFile(FT_Stream file, unsigned long offset, unsigned char* buffer, unsigned long count);
+    static void closeFile(FT_Stream file);
     const Glyph& glyph(std::uint16_t code);
     // The glyph of that index with that hinting (an FT_LOAD_TARGET_ value).
     Glyph render(FT_UInt index, FT_Int32 hinting) const;
@@ -68,6 +74,7 @@ private:
     std::int64_t layOut(const char* text, std::size_t length);
 
     std::shared_ptr<FreeTypeLibrary> library_;  // outlives the face and the stroker
+    FT_StreamRec file_{};                       // outlives the face, which reads it
     FT_Face face_ = nullptr;
     FT_Stroker stroker_ = nullptr;
     bool smoothed_ = false;
@@ -86,8 +93,9 @@ public:
 
     // A new font handle for a face name in code page 932, or -1.
     int load(const char* cp932Face, int size, int thickness, int type);
-    // The font of a live font handle, else null.
-    Font* find(int handle) const;
+    // The font of a live font handle, else null; shared by what draws with
+    // it, which keeps it for as long as it needs it.
+    std::shared_ptr<Font> find(int handle) const;
 
 private:
     handles::HandleTable& handles_;

@@ -121,9 +121,10 @@ int PictureStore::loadMemory(const void* data, int size) {
     });
 }
 
-const compositor::Bitmap565* PictureStore::findBitmap(int handle) const {
+std::shared_ptr<const compositor::Bitmap565> PictureStore::findBitmap(int handle) const {
     const Picture* picture = handles_.get<Picture>(handle, handles::HandleKind::Graphics);
-    return picture ? &picture->pixels->bitmap : nullptr;
+    if (!picture) return nullptr;
+    return {picture->pixels, &picture->pixels->bitmap};
 }
 
 void PictureStore::rebuildFromFiles() {

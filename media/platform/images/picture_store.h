@@ -32,8 +32,9 @@ public:
     // The same for a picture file held in memory.
     int loadMemory(const void* data, int size);
 
-    // The picture of a live graphics handle, else null.
-    const compositor::Bitmap565* findBitmap(int handle) const;
+    // The picture of a live graphics handle, else null; shared by what draws
+    // it, which keeps those pixels whatever becomes of the handle.
+    std::shared_ptr<const compositor::Bitmap565> findBitmap(int handle) const;
 
     // Re-reads every picture that was loaded from a file into its existing
     // handle.

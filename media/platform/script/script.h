@@ -21,7 +21,7 @@
 #include <vector>
 
 namespace tovra::platform::compositor {
-class BackBuffer;
+class DrawList;
 }
 namespace tovra::platform::input {
 class Devices;
@@ -34,12 +34,12 @@ namespace tovra::platform::script {
 
 class Recorder;
 
-// What the commands drive: the running platform's devices, its screen and
+// What the commands drive: the running platform's devices, its frames and
 // its recording. Parsing needs none of them.
 struct Context {
     input::Devices* input = nullptr;
     video::Presenter* window = nullptr;
-    const compositor::BackBuffer* screen = nullptr;
+    compositor::DrawList* drawing = nullptr;
     Recorder* recorder = nullptr;
 };
 

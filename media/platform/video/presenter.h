@@ -56,10 +56,14 @@ public:
     // order they were added.
     virtual PumpResult pumpEvents() = 0;
 
+    // Whether a frame presented now would be seen: never headless, and not
+    // while the window is hidden, minimised or covered whole.
+    virtual bool showsFrames() const = 0;
     // Shows what changed in the frame since the last one shown (all of it
-    // after the window was exposed, resized, moved to another screen or its
-    // device rebuilt) and waits for its turn; a frame without changes is
-    // not shown at all. False when it could not be shown.
+    // after the window was exposed, resized, moved to another screen, shown
+    // again or its device rebuilt) and waits for its turn; a frame without
+    // changes is not shown at all, nor is any while none would be seen.
+    // False when it could not be shown.
     virtual bool present(compositor::BackBuffer& frame) = 0;
     // Recreates what a lost display device took with it. False on failure.
     virtual bool resetDevice() = 0;

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/files/windows_path.h"
-
 namespace tovra::platform::files {
 
 namespace {
@@ -65,7 +63,7 @@ std::unique_ptr<FileStream> DiskSource::open(const std::string& path, std::strin
     // Only a missing name is looked for in other cases, so a path that exists
     // as written costs no look-up.
     if (!missing) return nullptr;
-    const std::optional<std::string> found = findPath(path);
+    const std::optional<std::string> found = listings_.findPath(path, true);
     return found ? openRegularFile(*found, missing, failure) : nullptr;
 }
 

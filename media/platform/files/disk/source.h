@@ -4,13 +4,20 @@
 #pragma once
 
 #include "platform/files/file_source.h"
+#include "platform/files/windows_path.h"
 
 namespace tovra::platform::files {
 
 class DiskSource : public FileSource {
 public:
+    // Names in another case are found through those listings.
+    explicit DiskSource(FolderListings& listings) : listings_(listings) {}
+
     // The path as written, or else as found regardless of case.
     std::unique_ptr<FileStream> open(const std::string& path, std::string& failure) override;
+
+private:
+    FolderListings& listings_;
 };
 
 }  // namespace tovra::platform::files

@@ -194,13 +194,13 @@ struct ArchiveSource::Entry {
     std::string where;  // "entry NAME in ARCHIVE", for the log
 };
 
-ArchiveSource::ArchiveSource(std::string extension, const ArchiveKey& key)
-    : extension_(std::move(extension)), key_(key) {}
+ArchiveSource::ArchiveSource(std::string extension, const ArchiveKey& key, FolderListings& listings)
+    : extension_(std::move(extension)), key_(key), listings_(listings) {}
 
 ArchiveSource::~ArchiveSource() = default;
 
 std::shared_ptr<ArchiveSource::Archive> ArchiveSource::archiveAt(const std::string& path, std::string& failure) {
-    const std::optional<std::string> found = findPath(path);
+    const std::optional<std::string> found = listings_.findPath(path);
     if (!found) return nullptr;
     struct stat info;
     if (::stat(found->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;

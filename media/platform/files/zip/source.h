@@ -13,14 +13,16 @@
 
 #include "platform/files/archive_key.h"
 #include "platform/files/file_source.h"
+#include "platform/files/windows_path.h"
 #include "platform/files/zip/entry_layers.h"
 
 namespace tovra::platform::files {
 
 class ArchiveSource : public FileSource {
 public:
-    // The key is read at each open of an enciphered entry, never copied.
-    ArchiveSource(std::string extension, const ArchiveKey& key);
+    // The key is read at each open of an enciphered entry, never copied;
+    // archives named in another case are found through the listings.
+    ArchiveSource(std::string extension, const ArchiveKey& key, FolderListings& listings);
     ~ArchiveSource() override;
 
     // Failures name the entry and the archive, and say why: the key is
@@ -52,6 +54,7 @@ private:
 
     std::string extension_;
     const ArchiveKey& key_;
+    FolderListings& listings_;
     std::map<std::string, std::shared_ptr<Archive>> archives_;
 };
 

@@ -2,8 +2,8 @@
 // frames captured and its display device lost.
 #include <SDL.h>
 
-#include "platform/compositor/back_buffer.h"
 #include "platform/compositor/bmp_writer.h"
+#include "platform/compositor/draw_list.h"
 #include "platform/log/log.h"
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
@@ -60,7 +60,7 @@ Action parseCapture(const Args& args, std::string& error) {
         return {};
     }
     return [path = args[0]](Context& context) {
-        const compositor::BackBuffer& frame = *context.screen;
+        const compositor::BackBuffer& frame = context.drawing->composed();
         if (!compositor::writeBmp(frame, 0, 0, frame.width(), frame.height(), path)) {
             log::tell("capture " + path + " could not be written");
         }

@@ -41,6 +41,7 @@ public:
 
     // The changes are left untaken: nothing would be shown of them, and a
     // capture reads the buffer itself.
+    bool showsFrames() const override { return false; }
     bool present(compositor::BackBuffer&) override { return true; }
     bool resetDevice() override { return true; }
     std::string describe() const override { return "headless: frames are neither shown nor paced"; }

@@ -1,6 +1,7 @@
-// The headless driver's stand-in for the window: frames are composed as
-// always but neither shown nor paced, and the window it stands for has a
-// size that the script can change. Its events come through SDL's queue on
+// The headless driver's stand-in for the window: frames are neither shown
+// nor paced (so that they are composed only as far as their pixels are
+// read), and the window it stands for has a size that the script can
+// change. Its events come through SDL's queue on
 // SDL's dummy video driver, the way a window's do.
 #pragma once
 

@@ -154,17 +154,25 @@ public:
         return fitViewport(width, height, bufferWidth_, bufferHeight_);
     }
 
+    bool showsFrames() const override {
+        return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) && !x11::windowCovered();
+    }
+
     bool present(compositor::BackBuffer& frame) override {
-        const std::vector<compositor::RowSpan>& changed = frame.takeChangedRows();
-        const bool whole = wholeFrameDue_.exchange(false);
         bool shown = true;
-        // Asked as late as can be, as the window may go at any moment.
-        if (windowGone()) return false;
-        if (whole || !changed.empty()) {
-            shown = path_->show(frame, changed, whole);
+        if (!showsFrames()) {
+            // The changes wait in the frame, and what the window shows once
+            // it is seen again is unknown.
+            wholeFrameDue_ = true;
+        } else if (const std::vector<compositor::RowSpan>& changed = frame.takeChangedRows();
+                   wholeFrameDue_ || !changed.empty()) {
+            // Asked as late as can be, as the window may go at any moment.
+            if (x11::windowDestroyedSincePump() || x11::displayLost()) return false;
+            shown = path_->show(frame, changed, wholeFrameDue_.exchange(false));
             // What a failed present left in the window is unknown.
             if (!shown) wholeFrameDue_ = true;
         }
+        if (windowGone()) return false;
         pacer_.wait();
         return shown;
     }

@@ -1,7 +1,9 @@
 // Frames drawn into the window's own surface: pixman converts the changed
 // rows of the RGB565 back buffer to the surface's format, scaling them
 // bilinearly (as the texture path's linear filtering does) where the window
-// is not the buffer's size, and SDL sends only those rows to the window.
+// is not the buffer's size (unscaled into 32-bit RGB, the compositor's own
+// widening does the same faster), and SDL sends only those rows to the
+// window.
 #include <pixman.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/compositor/pixman_image.h"
+#include "platform/compositor/widen_row.h"
 #include "platform/video/sdl/present_path.h"
 #include "platform/video/viewport.h"
 
@@ -110,8 +113,12 @@ public:
                 }
             }
             for (const compositor::RowSpan& span : windowSpans_) {
-                pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, destination.image, 0, span.first, 0, 0,
-                                         area.x, area.y + span.first, area.width, span.last - span.first);
+                if (widensItself(target->format->format, area)) {
+                    widenRows(frame, *target, area, span);
+                } else {
+                    pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, destination.image, 0, span.first, 0,
+                                             0, area.x, area.y + span.first, area.width, span.last - span.first);
+                }
                 changedRects_.push_back({area.x, area.y + span.first, area.width, span.last - span.first});
             }
         }
@@ -142,6 +149,22 @@ public:
     }
 
 private:
+    // Unscaled into a surface of 32-bit RGB the rows are widened here, as
+    // pixman would widen them but in a third of the time.
+    bool widensItself(Uint32 format, const Viewport& area) const {
+        return (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && area.width == bufferWidth_ &&
+               area.height == bufferHeight_;
+    }
+    static void widenRows(const compositor::BackBuffer& frame, SDL_Surface& target, const Viewport& area,
+                          compositor::RowSpan rows) {
+        for (int row = rows.first; row < rows.last; ++row) {
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target.pixels) +
+                                                         static_cast<std::ptrdiff_t>(area.y + row) * target.pitch) +
+                        area.x;
+            compositor::widenRow(out, frame.pixels() + static_cast<std::ptrdiff_t>(row) * frame.width(), frame.width());
+        }
+    }
+
     // The buffer's pixels sampled for each window pixel of the viewport: at
     // the same size one for one, else bilinearly with the edges repeated
     // outwards (not faded into black).

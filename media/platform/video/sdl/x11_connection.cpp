@@ -21,6 +21,7 @@ struct Watched {
     Window window = 0;
     bool destroyed = false;
     bool lost = false;
+    bool covered = false;
 };
 
 Watched watched;
@@ -70,11 +71,14 @@ int onConnectionBroken(Display* display) {
 // under way come back, failed, and the platform end in order.
 void returnAfterConnectionBroken(Display*, void*) {}
 
-int noticeDestruction(void*, SDL_Event* event) {
+int noticeWatchedEvents(void*, SDL_Event* event) {
     if (event->type != SDL_SYSWMEVENT || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 1;
     const XEvent& sent = event->syswm.msg->msg.x11.event;
     if (sent.type == DestroyNotify && isWatchedWindow(sent.xdestroywindow.display, sent.xdestroywindow.window)) {
         watched.destroyed = true;
+    }
+    if (sent.type == VisibilityNotify && isWatchedWindow(sent.xvisibility.display, sent.xvisibility.window)) {
+        watched.covered = sent.xvisibility.state == VisibilityFullyObscured;
     }
     return 1;
 }
@@ -96,18 +100,25 @@ void watch(SDL_Window* window) {
     watched.display = info.info.x11.display;
     watched.window = info.info.x11.window;
     XSetIOErrorExitHandler(watched.display, returnAfterConnectionBroken, nullptr);
+    // SDL asks for no visibility events; they are added to what it asks for.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(watched.display, watched.window, &attributes)) {
+        XSelectInput(watched.display, watched.window, attributes.your_event_mask | VisibilityChangeMask);
+    }
     // SDL keeps the X events it does not translate to itself; DestroyNotify
-    // comes through only as a window manager event.
+    // and VisibilityNotify come through only as window manager events.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    SDL_AddEventWatch(noticeDestruction, nullptr);
+    SDL_AddEventWatch(noticeWatchedEvents, nullptr);
 }
 
 void forget() {
-    SDL_DelEventWatch(noticeDestruction, nullptr);
+    SDL_DelEventWatch(noticeWatchedEvents, nullptr);
     watched = Watched{};
 }
 
-bool windowDestroyed() {
+bool windowDestroyed() { return watched.destroyed; }
+
+bool windowDestroyedSincePump() {
     if (watched.display && !watched.destroyed && !watched.lost) {
         // Reading the connection is what SDL's pump does too.
         const EventPump reading;
@@ -120,6 +131,7 @@ bool windowDestroyed() {
     return watched.destroyed;
 }
 bool displayLost() { return watched.lost; }
+bool windowCovered() { return watched.covered; }
 
 EventPump::EventPump() : outer_(pumpingEvents) { pumpingEvents = true; }
 EventPump::~EventPump() { pumpingEvents = outer_; }

@@ -26,13 +26,18 @@ void watch(SDL_Window* window);
 // Stops watching, once SDL has closed its display.
 void forget();
 
-// Another client destroyed the watched window: its destruction was pumped,
-// or has come in since. Asked before a frame is shown into the window, as
-// GL's software rasterizer takes the window's size from a request that
-// fails once the window is gone, and draws past its buffer then.
+// Another client destroyed the watched window: its destruction was pumped.
 bool windowDestroyed();
+// The same, or its destruction has come in since, which reading the
+// connection finds. Asked before a frame is shown into the window, as GL's
+// software rasterizer takes the window's size from a request that fails
+// once the window is gone, and draws past its buffer then.
+bool windowDestroyedSincePump();
 // The connection to the watched window's display is broken.
 bool displayLost();
+// The server last said that nothing of the watched window can be seen:
+// other windows cover it whole.
+bool windowCovered();
 
 // Marks SDL's event pump while one lives: the one place from which a
 // broken connection is returned into.
