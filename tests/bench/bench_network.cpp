@@ -5,7 +5,10 @@
 //     socket pair copying the same bytes with a writer and a reader thread;
 //   - a server's frame: 1,000 connections to the library's server, each
 //     with a 64-byte message waiting, which the frame reads and answers on
-//     every connection (the time of that frame, not of the peers' side);
+//     every connection (the time of that frame, not of the peers' side),
+//     beside the same answers sent by send() alone on 1,000 plain sockets:
+//     the system's part of the frame, as the kernel delivers each answer on
+//     loopback within the send that makes it;
 //   - round trip: a 64-byte message between two programs (this one and a
 //     copy of it started as the echo), each pumping once per frame of its
 //     own 60 Hz loop (dxlib_window_update, then the messages, then
@@ -173,6 +176,43 @@ void benchThroughput(std::size_t megabytes) {
 
 // ---- A server's frame ----------------------------------------------------------
 
+// The frame's answers sent by send() alone, each on a plain socket of its
+// own with its 64-byte message read first.
+void benchPlainSends(int connections, int frames) {
+    sockaddr_in address;
+    const int listener = boundLoopbackSocket(address);
+    listen(listener, SOMAXCONN);
+    std::vector<int> peers, accepted;
+    for (int i = 0; i < connections; ++i) {
+        const int peer = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(peer);
+            break;
+        }
+        peers.push_back(peer);
+        accepted.push_back(accept(listener, nullptr, nullptr));
+    }
+    close(listener);
+    std::vector<double> times;
+    unsigned char message[kMessage] = {};
+    for (int frame = 0; frame < frames && accepted.size() == static_cast<std::size_t>(connections); ++frame) {
+        for (const int peer : peers) send(peer, message, kMessage, 0);
+        for (const int socket : accepted) recv(socket, message, kMessage, MSG_WAITALL);
+        const double start = nowMs();
+        for (const int socket : accepted) send(socket, message, kMessage, MSG_NOSIGNAL | MSG_DONTWAIT);
+        times.push_back(nowMs() - start);
+        for (const int peer : peers) recv(peer, message, kMessage, MSG_WAITALL);
+    }
+    if (times.empty()) {
+        std::printf("  system   skipped: %zu of %d plain connections made\n", accepted.size(), connections);
+    } else {
+        std::printf("  system   median %.3f ms, 95%% %.3f, max %.3f for the same answers by send() alone\n",
+                    percentile(times, 0.5), percentile(times, 0.95), percentile(times, 1.0));
+    }
+    for (const int socket : peers) close(socket);
+    for (const int socket : accepted) close(socket);
+}
+
 void benchServerFrame(int connections) {
     constexpr int kFrames = 100;
     std::printf("server frame: %d connections, each with a %zu-byte message to read and answer, %d frames\n",
@@ -180,7 +220,9 @@ void benchServerFrame(int connections) {
     // Both ends of every connection are in this process.
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
-    files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 2 * connections + 64));
+    // Both ends of the plain sockets too, which are made while the
+    // library's are closing.
+    files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4 * connections + 64));
     setrlimit(RLIMIT_NOFILE, &files);
     const int port = libraryServer();
     std::vector<int> peers, handles;
@@ -223,6 +265,7 @@ void benchServerFrame(int connections) {
     }
     for (const int peer : peers) close(peer);
     dxlib_window_exit();
+    benchPlainSends(connections, kFrames);
 }
 
 // ---- Round trip --------------------------------------------------------------

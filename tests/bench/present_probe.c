@@ -7,7 +7,10 @@
  * TOVRA_BENCH_PROBE_OUT. The frames named in TOVRA_BENCH_MARKS (comma
  * separated) also record the CPU time of the process TOVRA_BENCH_SERVER_PID
  * (the X server), read from its /proc stat. Nothing is written while the
- * game runs, so the probe adds a clock read or two per frame and no I/O. */
+ * game runs, so the probe adds a clock read or two per frame and no I/O,
+ * but for the frames named in TOVRA_BENCH_NOTES: as each of those returns,
+ * its number is written as a line to TOVRA_BENCH_NOTE_OUT, so that the
+ * benchmark can act on the window at that frame (hide it, show it). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdint.h>
@@ -33,6 +36,9 @@ static long marks[kMaxMarks];
 static long serverTicksAtMark[kMaxMarks];
 static int markCount;
 static int serverPid;
+
+static long notes[kMaxMarks];
+static int noteCount;
 
 static int64_t nanoseconds(clockid_t which) {
     struct timespec now;
@@ -84,6 +90,15 @@ int dxlib_window_render(void) {
     for (int i = 0; i < markCount; ++i) {
         if (marks[i] == frameCount) serverTicksAtMark[i] = serverTicks();
     }
+    for (int i = 0; i < noteCount; ++i) {
+        if (notes[i] != frameCount) continue;
+        const char *path = getenv("TOVRA_BENCH_NOTE_OUT");
+        FILE *out = path ? fopen(path, "a") : NULL;
+        if (out) {
+            fprintf(out, "%ld\n", frameCount);
+            fclose(out);
+        }
+    }
     return result;
 }
 
@@ -129,16 +144,24 @@ static long peakResidentKilobytes(void) {
     return peak;
 }
 
+/* The comma-separated frame numbers of a variable; how many. */
+static int readFrames(const char *variable, long *into) {
+    const char *list = getenv(variable);
+    int count = 0;
+    while (list && *list && count < kMaxMarks) {
+        char *end;
+        into[count++] = strtol(list, &end, 10);
+        list = *end == ',' ? end + 1 : "";
+    }
+    return count;
+}
+
 __attribute__((constructor)) static void readSettings(void) {
     const char *pid = getenv("TOVRA_BENCH_SERVER_PID");
     serverPid = pid ? atoi(pid) : 0;
-    const char *list = getenv("TOVRA_BENCH_MARKS");
-    while (list && *list && markCount < kMaxMarks) {
-        char *end;
-        marks[markCount] = strtol(list, &end, 10);
-        serverTicksAtMark[markCount++] = -1;
-        list = *end == ',' ? end + 1 : "";
-    }
+    markCount = readFrames("TOVRA_BENCH_MARKS", marks);
+    for (int i = 0; i < markCount; ++i) serverTicksAtMark[i] = -1;
+    noteCount = readFrames("TOVRA_BENCH_NOTES", notes);
 }
 
 __attribute__((destructor)) static void writeRecords(void) {

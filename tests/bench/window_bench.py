@@ -2,20 +2,25 @@
 """Window benchmark: what tovra_game costs in a real window under Xvfb.
 
 usage: window_bench.py --game GAME --probe PROBE --assets DIR
+                       [--draw-bench BENCH] [--files-bench BENCH] [--network-bench BENCH]
                        [--baseline LABEL=GAME] [--configs NAME,...]
                        [--baseline-configs NAME,...] [--repeat N] [--jobs N]
                        [--seconds S]
 
 Each run starts the game on an Xvfb server of its own, with present_probe
 (PROBE) preloaded and an input script that stays S seconds (default 20) on
-the title, on the card selection and in the battle. For each of these scenes
-it prints the CPU share of the game's process over those seconds (its own
-CPU time, every thread, against the wall time), the 50th and 99th
-percentiles of the interval between the returns of dxlib_window_render
-(the paced frames), how many frames a second reached the screen, and the X
-server's CPU share over the same seconds; for the run, the time from the
-start of the process to the window being shown and to the first presented
-frame, and the process's peak resident memory.
+the title, S seconds more on the title with its window unmapped (xdotool
+windowunmap at a frame the probe notes, windowmap again at another), then S
+seconds on the card selection and in the battle, whose text goes on being
+typed. For each of these scenes it prints the CPU share of the game's
+process over those seconds (its own CPU time, every thread, against the wall
+time), the 50th and 99th percentiles of the interval between the returns of
+dxlib_window_render (the paced frames), how many frames a second reached the
+screen, and the X server's CPU share over the same seconds; for the run, the
+time from the start of the process to the window being shown and to the
+first presented frame, and the process's peak resident memory. Each program
+also runs the same script once headless (TOVRA_MEDIA_HEADLESS=1, unpaced),
+for its peak resident memory there.
 
 The configurations (--configs, default all of them):
   auto          the library chooses its presenting path
@@ -29,15 +34,29 @@ without the variable knows only the texture path). --repeat runs every
 program and configuration that many times; --jobs runs that many at once,
 each on its own server (the figures are each process's own CPU time, but a
 loaded machine still shows in them: repeat, and read the spread).
+
+With the other benchmarks named, the same run also prints:
+  --draw-bench    tovra_bench_draw --window: the battle frame with its
+                  background one pixel further each frame, every frame
+                  presented, through the library and through SDL's software
+                  renderer into the window's surface (SDL_RENDER_DRIVER=
+                  software, SDL_FRAMEBUFFER_ACCELERATION=0), S seconds each,
+                  as often as --repeat, each on a server of its own
+  --files-bench   tovra_bench_files: a file opened by a name in another case
+                  against its exact name
+  --network-bench tovra_bench_network: a server's frame answering 1,000
+                  connections, beside the system's own sends of the answers
 """
 
 import argparse
 import concurrent.futures
 import os
+import re
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -63,10 +82,12 @@ SELECTION_KEYS = [(8, "return"), (12, "down"), (16, "return"), (20, "down"), (24
                   (56, "down"), (60, "down"), (64, "return"), (72, "right"), (76, "return")]
 # From the press of "決定" to the battle's first frame: the announcement.
 ANNOUNCEMENT_FRAMES = 237
+UNMAPPED = "unmapped"
 
 
 def build_script(measure_frames):
-    """The input script and, per scene, the frames (first, last) measured."""
+    """The input script; per scene, the frames (first, last) measured; the frames at which the window is
+    unmapped and mapped again."""
     lines, scenes = [], {}
 
     def press(frame, key):
@@ -79,7 +100,10 @@ def build_script(measure_frames):
         return scenes[name][1]
 
     end = measure("title", 1)
-    frame = press(end + 10, "return")  # the card draw is current from here
+    unmap = end + 10
+    end = measure(UNMAPPED, unmap)
+    remap = end + 10
+    frame = press(remap + 60, "return")  # the card draw is current from here
     for i in range(DRAW_PRESSES):
         last = press(frame + 200 + i * DRAW_PRESS_EVERY - 1, "return")
     selection = last
@@ -89,7 +113,7 @@ def build_script(measure_frames):
         decided = press(base + offset, key)
     end = measure("battle", decided + ANNOUNCEMENT_FRAMES)
     lines.append(f"{end + 30} quit")
-    return "\n".join(lines) + "\n", scenes
+    return "\n".join(lines) + "\n", scenes, (unmap, remap)
 
 
 def percentile(values, fraction):
@@ -111,29 +135,63 @@ def read_probe(path):
     return info, frames, server_ticks
 
 
-def run_once(program, game, config, probe, assets, script, scenes):
+def hide_and_show(game_run, notes_path, unmap_failures):
+    """Unmaps the game's window at the probe's first note and maps it again at its second."""
+    window, acted = None, 0
+    while game_run.poll() is None and acted < 2:
+        noted = open(notes_path).read().split() if os.path.exists(notes_path) else []
+        if window is None and noted:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game_run.pid)],
+                                   capture_output=True, text=True).stdout.split()
+            window = found[0] if found else None
+        if window and len(noted) > acted:
+            verb = "windowunmap" if acted == 0 else "windowmap"
+            if subprocess.run(["xdotool", verb, "--sync", window], capture_output=True).returncode != 0:
+                unmap_failures.append(verb)
+            acted += 1
+        time.sleep(0.02)
+
+
+def game_environment(config, probe, script_path, probe_out):
+    env = {key: value for key, value in os.environ.items() if not key.startswith(("TOVRA_MEDIA_", "SDL_"))}
+    env.update(CONFIGS[config])
+    env.update(SDL_AUDIODRIVER="dummy", LD_PRELOAD=probe, TOVRA_MEDIA_SCRIPT=script_path,
+               TOVRA_BENCH_PROBE_OUT=probe_out)
+    return env
+
+
+def run_once(program, game, config, probe, assets, script, scenes, notes):
     server, display = start_server()
     if not display:
         return {"error": "Xvfb did not start"}
     with tempfile.TemporaryDirectory(prefix="tovra-bench-") as scratch:
         script_path = os.path.join(scratch, "bench.script")
         probe_out = os.path.join(scratch, "probe.out")
+        notes_path = os.path.join(scratch, "notes")
         with open(script_path, "w") as f:
             f.write(script)
-        env = {key: value for key, value in os.environ.items()
-               if not key.startswith(("TOVRA_MEDIA_", "SDL_"))}
         marks = sorted({frame for span in scenes.values() for frame in span})
-        env.update(CONFIGS[config])
-        env.update(DISPLAY=display, SDL_AUDIODRIVER="dummy", LD_PRELOAD=probe, TOVRA_MEDIA_SCRIPT=script_path,
-                   TOVRA_BENCH_PROBE_OUT=probe_out, TOVRA_BENCH_SERVER_PID=str(server.pid),
-                   TOVRA_BENCH_MARKS=",".join(map(str, marks)))
+        env = game_environment(config, probe, script_path, probe_out)
+        env.update(DISPLAY=display, TOVRA_BENCH_SERVER_PID=str(server.pid),
+                   TOVRA_BENCH_MARKS=",".join(map(str, marks)), TOVRA_BENCH_NOTES=",".join(map(str, notes)),
+                   TOVRA_BENCH_NOTE_OUT=notes_path)
         started = time.monotonic_ns()
+        unmap_failures = []
         try:
-            game_run = subprocess.run([game], cwd=assets, env=env, capture_output=True, text=True, timeout=900)
+            game_run = subprocess.Popen([game], cwd=assets, env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+            acting = threading.Thread(target=hide_and_show, args=(game_run, notes_path, unmap_failures))
+            acting.start()
+            try:
+                _, errors = game_run.communicate(timeout=900)
+            finally:
+                acting.join()
         finally:
             stop_server(server)
         if game_run.returncode != 0 or not os.path.exists(probe_out):
-            return {"error": f"returned {game_run.returncode}: {game_run.stderr.strip()[-300:]}"}
+            return {"error": f"returned {game_run.returncode}: {errors.strip()[-300:]}"}
+        if unmap_failures:
+            return {"error": "xdotool failed to " + " and ".join(unmap_failures)}
         info, frames, server_ticks = read_probe(probe_out)
     result = {"scenes": {}}
     for name, (first, last) in scenes.items():
@@ -158,11 +216,87 @@ def run_once(program, game, config, probe, assets, script, scenes):
     return result
 
 
+def headless_peak(game, probe, assets, script):
+    """The peak resident memory of the game running the script headless, in MB, or an error text."""
+    with tempfile.TemporaryDirectory(prefix="tovra-bench-") as scratch:
+        script_path = os.path.join(scratch, "bench.script")
+        probe_out = os.path.join(scratch, "probe.out")
+        with open(script_path, "w") as f:
+            f.write(script)
+        env = game_environment("auto", probe, script_path, probe_out)
+        env.update(TOVRA_MEDIA_HEADLESS="1", SDL_VIDEODRIVER="dummy")
+        run = subprocess.run([game], cwd=assets, env=env, capture_output=True, text=True, timeout=900)
+        if run.returncode != 0 or not os.path.exists(probe_out):
+            return f"returned {run.returncode}: {run.stderr.strip()[-300:]}"
+        return read_probe(probe_out)[0]["peak-kb"] / 1024
+
+
+def moving_frame(bench, which, seconds):
+    """CPU share of the draw benchmark's moving frame in a window, or None."""
+    server, display = start_server()
+    if not display:
+        return None
+    try:
+        env = {key: value for key, value in os.environ.items() if not key.startswith(("TOVRA_MEDIA_", "SDL_"))}
+        env.update(DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        run = subprocess.run([bench, "--window", str(seconds), which], env=env, capture_output=True, text=True,
+                             timeout=seconds + 120)
+    finally:
+        stop_server(server)
+    found = re.search(r"CPU ([0-9.]+)%", run.stdout)
+    return float(found.group(1)) if found else None
+
+
+def spread(values):
+    return f"{statistics.median(values):.2f}% ({min(values):.2f} to {max(values):.2f})"
+
+
+def report_moving_frame(bench, repeat, jobs, seconds):
+    print(f"\nThe battle frame with its background one pixel further each frame, every frame presented, "
+          f"{seconds:g} s in a window, CPU of one core: median (lowest to highest) of {repeat}")
+    runs = [which for which in ("ours", "sdl") for _ in range(repeat)]
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        shares = list(pool.map(lambda which: moving_frame(bench, which, seconds), runs))
+    ours = [share for which, share in zip(runs, shares) if which == "ours" and share is not None]
+    sdl = [share for which, share in zip(runs, shares) if which == "sdl" and share is not None]
+    if not ours or not sdl:
+        print("  failed: the draw benchmark did not run in a window")
+        return
+    print(f"  library                              {spread(ours)}")
+    print(f"  SDL's software renderer into X11     {spread(sdl)}")
+    print(f"  library / SDL                        {statistics.median(ours) / statistics.median(sdl):.2f}"
+          f"  (goal: at most 0.15)")
+
+
+def report_files(bench):
+    run = subprocess.run([bench, "9"], capture_output=True, text=True, timeout=900)
+    exact = re.search(r"on disk, as written\s+[0-9.]+ ms\s+([0-9.]+) us each", run.stdout)
+    other = re.search(r"on disk, named in another case\s+[0-9.]+ ms\s+([0-9.]+) us each", run.stdout)
+    print("\nFiles: open, read whole and close, 1,000 small files, median of 9 rounds")
+    if not exact or not other:
+        print("  failed: " + (run.stderr.strip()[-300:] or "no figures"))
+        return
+    ratio = float(other.group(1)) / float(exact.group(1))
+    print(f"  exact name {exact.group(1)} us, named in another case {other.group(1)} us: "
+          f"{ratio:.2f} times (goal: at most 2)")
+
+
+def report_network(bench):
+    env = dict(os.environ, TOVRA_MEDIA_HEADLESS="1", SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    run = subprocess.run([bench, "1", "1", "1000"], env=env, capture_output=True, text=True, timeout=900)
+    print("\nServer frame: 1,000 connections, each with a 64-byte message to read and answer")
+    lines = [line for line in run.stdout.splitlines() if line.strip().startswith(("frame ", "system "))]
+    print("\n".join(lines) if lines else "  failed: " + run.stderr.strip()[-300:])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--assets", required=True)
+    parser.add_argument("--draw-bench")
+    parser.add_argument("--files-bench")
+    parser.add_argument("--network-bench")
     parser.add_argument("--baseline", action="append", default=[], metavar="LABEL=GAME")
     parser.add_argument("--configs", default=",".join(CONFIGS))
     parser.add_argument("--baseline-configs", default="gpu-opengl,gpu-software")
@@ -171,10 +305,10 @@ def main():
     parser.add_argument("--seconds", type=float, default=20)
     args = parser.parse_args()
 
-    script, scenes = build_script(int(args.seconds * FPS))
+    script, scenes, notes = build_script(int(args.seconds * FPS))
+    programs = [("this build", args.game)] + [tuple(baseline.partition("=")[::2]) for baseline in args.baseline]
     runs = [("this build", args.game, config) for config in args.configs.split(",")]
-    for baseline in args.baseline:
-        label, _, game = baseline.partition("=")
+    for label, game in programs[1:]:
         runs += [(label, game, config) for config in args.baseline_configs.split(",")]
     for _, _, config in runs:
         if config not in CONFIGS:
@@ -183,13 +317,17 @@ def main():
     probe = os.path.abspath(args.probe)
     print(f"{len(runs)} runs of {args.seconds:g} s per scene, {args.jobs} at a time; CPU is each process's own")
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        futures = [pool.submit(run_once, label, os.path.abspath(game), config, probe, args.assets, script, scenes)
+        futures = [pool.submit(run_once, label, os.path.abspath(game), config, probe, args.assets, script, scenes,
+                               notes)
                    for label, game, config in runs]
+        peaks = [pool.submit(headless_peak, os.path.abspath(game), probe, args.assets, script)
+                 for _, game in programs]
         results = [future.result() for future in futures]
+        headless_peaks = [future.result() for future in peaks]
 
     print(f"\n{'program':<14}{'config':<14}{'scene':<11}{'CPU %':>7}{'p50 ms':>9}{'p99 ms':>9}"
           f"{'presents/s':>12}{'X server %':>12}")
-    summary = {}
+    summary, window_peaks = {}, {}
     for (label, _, config), result in zip(runs, results):
         if "error" in result:
             print(f"{label:<14}{config:<14}error: {result['error']}")
@@ -200,11 +338,24 @@ def main():
             summary.setdefault((label, config, name), []).append(scene["cpu"])
         print(f"{label:<14}{config:<14}start-up: shown at {result['shown']:.0f} ms, first frame presented at "
               f"{result['first_present']:.0f} ms; peak memory {result['peak_mb']:.1f} MB")
+        window_peaks.setdefault(label, []).append(result["peak_mb"])
     if args.repeat > 1:
         print("\nCPU % per scene over the repeats: median (lowest to highest)")
         for (label, config, name), shares in summary.items():
-            print(f"{label:<14}{config:<14}{name:<11}{statistics.median(shares):>7.1f}"
-                  f"  ({min(shares):.1f} to {max(shares):.1f})")
+            print(f"{label:<14}{config:<14}{name:<11}{statistics.median(shares):>7.2f}"
+                  f"  ({min(shares):.2f} to {max(shares):.2f})")
+    print("\nPeak resident memory (goals: at most 24 MB headless, 36 MB in a window)")
+    for (label, _), peak in zip(programs, headless_peaks):
+        headless = f"{peak:.1f} MB" if isinstance(peak, float) else f"error: {peak}"
+        windowed = f"{max(window_peaks[label]):.1f} MB" if label in window_peaks else "no run"
+        print(f"{label:<14}headless {headless}, in a window {windowed} (the highest of its runs)")
+
+    if args.draw_bench:
+        report_moving_frame(args.draw_bench, args.repeat, args.jobs, args.seconds)
+    if args.files_bench:
+        report_files(args.files_bench)
+    if args.network_bench:
+        report_network(args.network_bench)
 
 
 if __name__ == "__main__":
