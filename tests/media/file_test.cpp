@@ -454,7 +454,15 @@ TEST_P(EncipheredEntryTest, OpensEncipheredEntriesWithTheRightKeyOnly) {
     writeArchive("locked.zip", {{"secret.txt", secret, test.cipher, test.enciphered}, {"open.txt", "plain"}});
     EXPECT_EQ(dxlib_file_set_password(test.given), 0);
     EXPECT_EQ(readAll(file("locked/secret.txt")), test.opens ? std::optional(secret) : std::nullopt);
-    EXPECT_EQ(dxlib_file_size(file("locked/secret.txt").c_str()), test.opens ? 3000 : -1);
+    // A size query reads only the cipher's header, which a wrong key of the
+    // traditional cipher gets past one time in 256: then it gives the size.
+    const std::int64_t size = dxlib_file_size(file("locked/secret.txt").c_str());
+    const bool headerOnlyCheck = !test.opens && test.cipher == ZIP_EM_TRAD_PKWARE && test.given && *test.given;
+    if (headerOnlyCheck) {
+        EXPECT_TRUE(size == -1 || size == 3000) << size;
+    } else {
+        EXPECT_EQ(size, test.opens ? 3000 : -1);
+    }
     // The key does not stand in the way of entries that are not enciphered.
     EXPECT_EQ(readAll(file("locked/open.txt")), "plain");
 }
