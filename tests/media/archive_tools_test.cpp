@@ -44,16 +44,8 @@ std::string fileContent(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-class ToolArchiveTest : public tovra::test::WindowTest {
+class ToolArchiveTest : public tovra::test::FileExportTest {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
-        ASSERT_EQ(init(32, 24), 0);
-        dxlib_file_set_archive_flag(1);
-        dxlib_file_set_archive_extention(nullptr);
-        dxlib_file_set_password(nullptr);
-    }
-
     // A file in the folder the tools archive from, its name taken byte for
     // byte (code page 932 included).
     void stage(const std::string& name, const std::string& content) const {

@@ -32,18 +32,8 @@ using tovra::test::ZipEntry;
 constexpr char kOmoteCp932[] = "\x95\x5C";
 constexpr char kSoCp932[] = "\x83\x5C";
 
-class FileTest : public tovra::test::WindowTest {
+class FileTest : public tovra::test::FileExportTest {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
-        ASSERT_EQ(init(32, 24), 0);
-        // The archive settings outlive dxlib_window_exit: each test starts
-        // from the defaults.
-        dxlib_file_set_archive_flag(1);
-        dxlib_file_set_archive_extention(nullptr);
-        dxlib_file_set_password(nullptr);
-    }
-
     void writeFile(const std::string& name, const std::string& content) const {
         const std::filesystem::path target = scratchFolder() / name;
         std::filesystem::create_directories(target.parent_path());

@@ -127,4 +127,18 @@ private:
     std::filesystem::path previous_;
 };
 
+// The fixture of the suites that read files through the file exports: the
+// platform up at 32 by 24, and the archive settings, which outlive
+// dxlib_window_exit, back at their defaults for each case.
+class FileExportTest : public WindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
+        ASSERT_EQ(init(32, 24), 0);
+        dxlib_file_set_archive_flag(1);
+        dxlib_file_set_archive_extention(nullptr);
+        dxlib_file_set_password(nullptr);
+    }
+};
+
 }  // namespace tovra::test
