@@ -352,7 +352,7 @@ TEST_F(DrawListTest, KeptFramesReadAsFramesComposedDrawByDraw) {
 // frame after it whole, whatever it repeats.
 TEST_F(DrawListTest, AnOverlongFrameIsComposedAsItGoes) {
     for (int number = 1; number <= 3; ++number) {
-        drawBoth({0, 0, {}, {0, 0, kWidth, kHeight}, 255, 0x1234});
+        drawBoth(fillDraw(0x1234));
         for (std::size_t at = 0; at < compositor::DrawList::kMaxCalls + 5; ++at) {
             Draw draw = randomDraw();
             draw.kind = 1;
