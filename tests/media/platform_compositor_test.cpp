@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -253,6 +255,46 @@ protected:
         const compositor::BackBuffer& composed = keptFrames.composed();
         ASSERT_TRUE(std::equal(composed.pixels(), composed.pixels() + kWidth * kHeight, drawn.pixels())) << when;
     }
+    // Every row whose pixels differ from the frame of the last take is among
+    // the rows taken as changed now, as a window showing only those rows
+    // needs.
+    void expectChangesTaken(const std::string& when) {
+        const std::vector<compositor::RowSpan>& changed = kept.takeChangedRows();
+        const std::uint16_t* now = keptFrames.composed().pixels();
+        for (int row = 0; row < kHeight; ++row) {
+            const bool taken = std::any_of(changed.begin(), changed.end(), [&](const compositor::RowSpan& span) {
+                return span.first <= row && row < span.last;
+            });
+            const auto first = lastTaken.begin() + row * kWidth;
+            ASSERT_TRUE(taken || std::equal(first, first + kWidth, now + row * kWidth)) << when << ", row " << row;
+        }
+        lastTaken.assign(now, now + kWidth * kHeight);
+    }
+    // Draws of the frames below.
+    static Draw fillDraw(std::uint16_t colour) {
+        Draw fill;
+        fill.colour = colour;
+        fill.clip = {0, 0, kWidth, kHeight};
+        return fill;
+    }
+
+    static Draw pictureDraw(int picture, const compositor::Placement& placement, int alpha = 255,
+                            compositor::ClipRect clip = {0, 0, kWidth, kHeight}) {
+        Draw draw;
+        draw.kind = 1;
+        draw.picture = picture;
+        draw.placement = placement;
+        draw.clip = clip;
+        draw.alpha = alpha;
+        return draw;
+    }
+    // The frame, shown, and the rows taken as changed after it.
+    std::vector<compositor::RowSpan> showFrame(const std::vector<Draw>& frame) {
+        for (const Draw& draw : frame) drawBoth(draw);
+        keptFrames.endFrame(true);
+        everyDraw.endFrame(true);
+        return kept.takeChangedRows();
+    }
 
     std::mt19937 random{5};
     tovra::platform::handles::HandleTable handles;
@@ -261,6 +303,7 @@ protected:
     std::vector<std::shared_ptr<const compositor::Bitmap565>> pictures;
     compositor::BackBuffer kept, drawn;
     compositor::DrawList keptFrames{kept}, everyDraw{drawn};
+    std::vector<std::uint16_t> lastTaken = std::vector<std::uint16_t>(kWidth * kHeight, 0);
 };
 
 // Frames that repeat the last, change one draw, or are new; seen or not;
@@ -301,6 +344,7 @@ TEST_F(DrawListTest, KeptFramesReadAsFramesComposedDrawByDraw) {
         keptFrames.endFrame(shown);
         everyDraw.endFrame(shown);
         if (shown || random() % 2 == 0) expectSamePixels(when);
+        if (shown) expectChangesTaken(when);
     }
 }
 
@@ -308,7 +352,7 @@ TEST_F(DrawListTest, KeptFramesReadAsFramesComposedDrawByDraw) {
 // frame after it whole, whatever it repeats.
 TEST_F(DrawListTest, AnOverlongFrameIsComposedAsItGoes) {
     for (int number = 1; number <= 3; ++number) {
-        drawBoth({0, 0, {}, {0, 0, kWidth, kHeight}, 255, 0x1234});
+        drawBoth(fillDraw(0x1234));
         for (std::size_t at = 0; at < compositor::DrawList::kMaxCalls + 5; ++at) {
             Draw draw = randomDraw();
             draw.kind = 1;
@@ -318,6 +362,119 @@ TEST_F(DrawListTest, AnOverlongFrameIsComposedAsItGoes) {
         everyDraw.endFrame(true);
         expectSamePixels("frame " + std::to_string(number));
         random.seed(9);  // the next frame draws the same again
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using Spans = std::vector<compositor::RowSpan>;
+
+// A covering frame that differs from the last is shown by the rows its
+// differing calls reach, apart where they lie apart, without comparing
+// them; the rows it does not compare are compared again once a frame that
+// does not cover draws into them, even where the copy kept of them holds
+// what the frame draws.
+TEST_F(DrawListTest, ACoveringFrameShowsTheRowsItsDifferingCallsReach) {
+    kept.takeChangedRows();  // the first, which gives every row
+    const Draw fill = fillDraw(0);
+    const Draw high = pictureDraw(1, {20, 10, 60, 40, 0, 0, 40, 30});
+    const Draw low = pictureDraw(1, {20, 80, 60, 110, 0, 0, 40, 30});
+    Draw label;
+    label.kind = 2;
+    label.placement.x1 = 90;
+    label.placement.y1 = 50;
+    label.colour = compositor::rgb565(255, 255, 255);
+    label.clip = {0, 0, kWidth, kHeight};
+    label.text = "Ag";
+    Draw relabelled = label;
+    relabelled.text = "Aj";
+    const compositor::ClipRect before = font->extent(90, 50, "Ag", false), after = font->extent(90, 50, "Aj", false);
+    const Spans labelRows{{before.y1, before.y2}};
+    const Spans relabelledRows{{std::min(before.y1, after.y1), std::max(before.y2, after.y2)}};
+    struct Step {
+        const char* frame;
+        std::vector<Draw> draws;
+        Spans changed;
+    };
+    const Step steps[] = {
+        {"a picture on black", {fill, high}, {{10, 40}}},
+        {"the same again", {fill, high}, {}},
+        {"the picture moved down", {fill, low}, {{10, 40}, {80, 110}}},
+        // Rows 10..40 hold black now, and their copy the picture of the first frame.
+        {"the picture where it was, drawn over the last frame", {high}, {{10, 40}}},
+        {"the same over it again", {high}, {}},
+        {"black", {fill}, {{10, 40}, {80, 110}}},
+        {"a label on black", {fill, label}, labelRows},
+        {"the label's text changed", {fill, relabelled}, relabelledRows},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.frame);
+        EXPECT_EQ(showFrame(step.draws), step.changed);
+        expectSamePixels(step.frame);
+    }
+}
+
+// A fill is not drawn where a later opaque picture hides it, whatever the
+// calls between them draw; where the picture does not set every pixel of
+// its destination, the fill stays whole. Each frame moves the picture and
+// fills with another colour, so that a fill left out where it shows leaves
+// the last frame's pixels.
+TEST_F(DrawListTest, AFillHiddenByAnOpaquePictureReadsAsDrawnWhole) {
+    const Draw translucent = pictureDraw(3, {10, 10, 150, 110, 0, 0, 25, 25}, 128);
+    struct Case {
+        const char* picture;
+        std::function<std::vector<Draw>(int offset)> draws;
+    };
+    const Case cases[] = {
+        {"the screen's picture moved right",
+         [](int o) {
+             return std::vector<Draw>{pictureDraw(0, {o, 0, kWidth + o, kHeight, 0, 0, kWidth, kHeight})};
+         }},
+        {"mirrored and moved down",
+         [](int o) {
+             return std::vector<Draw>{pictureDraw(0, {kWidth, o, 0, kHeight + o, 0, 0, kWidth, kHeight})};
+         }},
+        {"inside a drawing area",
+         [](int o) {
+             return std::vector<Draw>{
+                 pictureDraw(0, {o, 0, kWidth + o, kHeight, 0, 0, kWidth, kHeight}, 255, {10, 5, 150, 100})};
+         }},
+        {"stretched from a part of the picture",
+         [](int o) {
+             return std::vector<Draw>{pictureDraw(0, {o, 3, kWidth - o, kHeight, 10, 10, 50, 40})};
+         }},
+        {"with its source partly outside the picture",
+         [](int o) {
+             return std::vector<Draw>{pictureDraw(0, {o, 0, kWidth + o, kHeight, -7, 0, kWidth, kHeight})};
+         }},
+        {"at alpha 200",
+         [](int o) {
+             return std::vector<Draw>{pictureDraw(0, {o, 0, kWidth, kHeight, 0, 0, 99, 77}, 200)};
+         }},
+        {"keyed",
+         [](int o) {
+             return std::vector<Draw>{pictureDraw(2, {o, 0, kWidth, kHeight, 0, 0, 33, 17})};
+         }},
+        {"over a translucent picture",
+         [&](int o) {
+             return std::vector<Draw>{translucent, pictureDraw(0, {o, 2, kWidth + o, kHeight, 0, 0, kWidth, kHeight})};
+         }},
+        {"the larger of two",
+         [](int o) {
+             return std::vector<Draw>{pictureDraw(1, {o, o, 40 + o, 30 + o, 0, 0, 40, 30}),
+                                      pictureDraw(0, {0, 10 + o, kWidth, kHeight, 0, 0, kWidth, kHeight - 10})};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        for (int offset = 0; offset < 4; ++offset) {
+            std::vector<Draw> frame{fillDraw(static_cast<std::uint16_t>(0x1111 * (offset + 1)))};
+            for (const Draw& draw : c.draws(offset)) frame.push_back(draw);
+            showFrame(frame);
+            expectSamePixels("offset " + std::to_string(offset));
+        }
     }
 }
 

@@ -10,8 +10,11 @@ bool BackBuffer::create(int width, int height) {
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<std::size_t>(width) * height, 0);
-    drawnRows_.assign(height, 0);
-    shownFrame_ = {};
+    // Nothing was shown yet: every row is a change, and is copied to be
+    // compared with the next frame.
+    rowMarks_.assign(height, kDrawn);
+    shownFrame_ = std::make_unique_for_overwrite<std::uint16_t[]>(pixels_.size());
+    shownCurrent_.assign(height, 0);
     clip_ = {0, 0, width, height};
     blendAlpha_ = 255;
     return true;
@@ -20,8 +23,9 @@ bool BackBuffer::create(int width, int height) {
 void BackBuffer::destroy() {
     width_ = height_ = 0;
     pixels_ = {};
-    drawnRows_ = {};
+    rowMarks_ = {};
     shownFrame_ = {};
+    shownCurrent_ = {};
     changedRows_ = {};
     clip_ = {};
     blendAlpha_ = 255;
@@ -37,27 +41,34 @@ int BackBuffer::strideBytes() const { return width_ * static_cast<int>(sizeof(st
 std::uint16_t* BackBuffer::pixelsToDraw(int firstRow, int lastRow) {
     firstRow = std::clamp(firstRow, 0, height_);
     lastRow = std::clamp(lastRow, firstRow, height_);
-    std::fill(drawnRows_.begin() + firstRow, drawnRows_.begin() + lastRow, 1);
+    for (int row = firstRow; row < lastRow; ++row) rowMarks_[row] = std::max<std::uint8_t>(rowMarks_[row], kDrawn);
     return pixels_.data();
+}
+
+void BackBuffer::markChanged(int firstRow, int lastRow) {
+    firstRow = std::clamp(firstRow, 0, height_);
+    lastRow = std::clamp(lastRow, firstRow, height_);
+    std::fill(rowMarks_.begin() + firstRow, rowMarks_.begin() + lastRow, kChanged);
 }
 
 const std::vector<RowSpan>& BackBuffer::takeChangedRows() {
     changedRows_.clear();
     if (!valid()) return changedRows_;
-    if (shownFrame_.empty()) {
-        std::fill(drawnRows_.begin(), drawnRows_.end(), 0);
-        shownFrame_ = pixels_;
-        changedRows_.push_back({0, height_});
-        return changedRows_;
-    }
     const std::size_t rowBytes = static_cast<std::size_t>(strideBytes());
     for (int row = 0; row < height_; ++row) {
-        if (!drawnRows_[row]) continue;
-        drawnRows_[row] = 0;
+        const std::uint8_t mark = rowMarks_[row];
+        if (mark == kUntouched) continue;
+        rowMarks_[row] = kUntouched;
         const std::uint16_t* now = pixels_.data() + static_cast<std::size_t>(row) * width_;
-        std::uint16_t* shown = shownFrame_.data() + static_cast<std::size_t>(row) * width_;
-        if (std::memcmp(now, shown, rowBytes) == 0) continue;
-        std::memcpy(shown, now, rowBytes);
+        std::uint16_t* shown = shownFrame_.get() + static_cast<std::size_t>(row) * width_;
+        if (mark == kChanged) {
+            shownCurrent_[row] = 0;
+        } else if (shownCurrent_[row] && std::memcmp(now, shown, rowBytes) == 0) {
+            continue;
+        } else {
+            std::memcpy(shown, now, rowBytes);
+            shownCurrent_[row] = 1;
+        }
         if (!changedRows_.empty() && changedRows_.back().last == row) {
             ++changedRows_.back().last;
         } else {

@@ -3,10 +3,14 @@
 // and what changed in it since the frame last shown: every draw marks the
 // rows it touched, and taking the changes keeps of those only the rows
 // whose pixels differ from a copy of that frame (a game redraws its whole
-// screen each frame, most of it the same).
+// screen each frame, most of it the same). Rows whose change is known
+// otherwise (the draw list knows where its calls differ from the last
+// frame's) are taken as they are, without the comparison or the copy, which
+// for a frame that changes everywhere cost as much as composing it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tovra::platform::compositor {
@@ -37,6 +41,10 @@ public:
     std::uint16_t* pixelsToDraw(int firstRow, int lastRow);
     int strideBytes() const;
 
+    // Rows firstRow..lastRow (exclusive, clamped) may differ from the frame
+    // at the last take: the next take gives them whatever their pixels.
+    void markChanged(int firstRow, int lastRow);
+
     // The rows that differ from the frame at the last call, in order, joined
     // where they touch; that frame is then this one. The first call after
     // create() gives every row, since no frame was shown before. Rows that
@@ -64,8 +72,12 @@ public:
 private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint16_t> pixels_;
-    std::vector<std::uint8_t> drawnRows_;    // 1 for a row drawn into since the last take
-    std::vector<std::uint16_t> shownFrame_;  // the frame of the last take; empty before it
+    enum RowMark : std::uint8_t { kUntouched, kDrawn, kChanged };
+    std::vector<std::uint8_t> rowMarks_;  // since the last take
+    // The frame of the last take, where the row's copy is current: a row
+    // taken as marked changed is not copied.
+    std::unique_ptr<std::uint16_t[]> shownFrame_;
+    std::vector<std::uint8_t> shownCurrent_;  // 1 for a row whose copy in shownFrame_ is current
     std::vector<RowSpan> changedRows_;
     ClipRect clip_;
     int blendAlpha_ = 255;

@@ -71,19 +71,25 @@ void DrawList::drawText(std::shared_ptr<TextPainter> font, int x, int y, std::st
     add(std::move(call), text);
 }
 
-// Whether the call leaves no pixel of what was there before: a fill (which
-// ignores the drawing area), or an opaque picture at full opacity over the
-// whole unclipped buffer, sampled from within the picture everywhere.
-bool DrawList::covers(const Call& call) const {
-    if (call.kind == Call::Kind::fill) return true;
-    if (call.kind != Call::Kind::picture || call.alpha != 255 || call.picture->alphaRow(0)) return false;
+// Where an opaque picture at full opacity, sampled from within the picture
+// everywhere, sets every pixel whatever lay beneath: its destination inside
+// its drawing area and the buffer. Empty for any other call.
+ClipRect DrawList::opaqueArea(const Call& call) const {
+    if (call.kind != Call::Kind::picture || call.alpha != 255 || !call.picture || call.picture->alphaRow(0)) return {};
     const Placement& p = call.placement;
     const Bitmap565& picture = *call.picture;
-    return call.clip == whole() && std::min(p.x1, p.x2) <= 0 && std::max(p.x1, p.x2) >= target_.width() &&
-           std::min(p.y1, p.y2) <= 0 && std::max(p.y1, p.y2) >= target_.height() && p.srcX >= 0 && p.srcY >= 0 &&
-           std::int64_t{p.srcX} + p.srcWidth <= picture.width() &&
-           std::int64_t{p.srcY} + p.srcHeight <= picture.height();
+    if (p.srcX < 0 || p.srcY < 0 || std::int64_t{p.srcX} + p.srcWidth > picture.width() ||
+        std::int64_t{p.srcY} + p.srcHeight > picture.height()) {
+        return {};
+    }
+    const ClipRect destination{std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2), std::max(p.y1, p.y2)};
+    const ClipRect area = intersection(intersection(call.clip, destination), whole());
+    return isEmpty(area) ? ClipRect{} : area;
 }
+
+// Whether the call leaves no pixel of what was there before: a fill (which
+// ignores the drawing area), or an opaque picture over the whole buffer.
+bool DrawList::covers(const Call& call) const { return call.kind == Call::Kind::fill || opaqueArea(call) == whole(); }
 
 void DrawList::add(Call call, std::string_view text) {
     call.alpha = static_cast<std::uint8_t>(target_.blendAlpha());
@@ -131,7 +137,7 @@ void DrawList::release(Frame& frame) const {
     }
 }
 
-ClipRect DrawList::changedArea() const {
+ClipRect DrawList::markChanges() {
     const std::vector<Call>& before = last_.calls;
     const std::vector<Call>& now = current_.calls;
     const std::size_t shorter = std::min(before.size(), now.size());
@@ -142,8 +148,12 @@ ClipRect DrawList::changedArea() const {
         ++suffix;
     }
     ClipRect changed{};
-    for (std::size_t at = prefix; at < before.size() - suffix; ++at) changed = unite(changed, *before[at].area);
-    for (std::size_t at = prefix; at < now.size() - suffix; ++at) changed = unite(changed, *now[at].area);
+    const auto differs = [&](const ClipRect& area) {
+        changed = unite(changed, area);
+        if (!isEmpty(area)) target_.markChanged(area.y1, area.y2);
+    };
+    for (std::size_t at = prefix; at < before.size() - suffix; ++at) differs(*before[at].area);
+    for (std::size_t at = prefix; at < now.size() - suffix; ++at) differs(*now[at].area);
     return changed;
 }
 
@@ -164,6 +174,24 @@ void DrawList::run(const Call& call, std::string_view text, const ClipRect& with
     }
 }
 
+void DrawList::fillUnhidden(const Frame& frame, std::size_t at, const ClipRect& within) {
+    ClipRect hidden{};
+    for (std::size_t later = at + 1; later < frame.calls.size(); ++later) {
+        const ClipRect area = intersection(opaqueArea(frame.calls[later]), within);
+        const auto size = [](const ClipRect& r) { return isEmpty(r) ? 0 : std::int64_t{r.x2 - r.x1} * (r.y2 - r.y1); };
+        if (size(area) > size(hidden)) hidden = area;
+    }
+    const std::uint16_t colour = frame.calls[at].colour;
+    if (isEmpty(hidden)) {
+        target_.fill(colour, within);
+        return;
+    }
+    target_.fill(colour, {within.x1, within.y1, within.x2, hidden.y1});
+    target_.fill(colour, {within.x1, hidden.y2, within.x2, within.y2});
+    target_.fill(colour, {within.x1, hidden.y1, hidden.x1, hidden.y2});
+    target_.fill(colour, {hidden.x2, hidden.y1, within.x2, hidden.y2});
+}
+
 void DrawList::compose(const Frame& frame, std::size_t from, const ClipRect& within) {
     // What comes before the last covering call is hidden by it.
     if (frame.covered) from = std::max(from, frame.coverAt);
@@ -174,7 +202,11 @@ void DrawList::compose(const Frame& frame, std::size_t from, const ClipRect& wit
     for (std::size_t at = from; at < frame.calls.size(); ++at) {
         const Call& call = frame.calls[at];
         if (!everywhere && isEmpty(intersection(*call.area, within))) continue;
-        run(call, frame.textOf(call), within);
+        if (call.kind == Call::Kind::fill) {
+            fillUnhidden(frame, at, within);
+        } else {
+            run(call, frame.textOf(call), within);
+        }
     }
     target_.setClip(liveClip);
     target_.setBlendAlpha(liveAlpha);
@@ -224,7 +256,7 @@ void DrawList::endFrame(bool shown) {
     }
     if (untouched && current_.covered && lastKnown_ && last_.covered && !lastWaiting_) {
         measure(current_);
-        compose(current_, 0, intersection(changedArea(), whole()));
+        compose(current_, 0, intersection(markChanges(), whole()));
         composedCalls_ = current_.calls.size();
     } else {
         composePending();

@@ -12,11 +12,14 @@
 // repeats the last frame's calls; when it differs from a covering last
 // frame, only the rectangle where the differing calls draw (in one frame or
 // the other) is composed again, since everywhere else the same calls draw
-// the same pixels. Everything before a frame's last covering call is hidden
-// by it and never composed. A covering frame that nobody sees (the window
-// hidden, headless) is composed only once its pixels are read, and not at
-// all when a covering frame follows it first. Pixels are read through
-// composed(), which brings the buffer up to every call made so far.
+// the same pixels; the rows the differing calls reach are all that can
+// differ from the frame before, and the back buffer is told so rather than
+// left to compare them. Everything before a frame's last covering call is
+// hidden by it and never composed, and neither is the part of that call's
+// fill that a later opaque picture hides. A covering frame that nobody sees
+// (the window hidden, headless) is composed only once its pixels are read,
+// and not at all when a covering frame follows it first. Pixels are read
+// through composed(), which brings the buffer up to every call made so far.
 //
 // Until they are composed the calls hold their pictures and fonts, so that
 // a picture released or restored after a draw still composes as it was
@@ -115,15 +118,23 @@ private:
     // Records the call, or composes it at once when calls are not kept (or
     // no longer, in an overlong frame).
     void add(Call call, std::string_view text = {});
+    ClipRect opaqueArea(const Call& call) const;
     bool covers(const Call& call) const;
     // Where each call of the frame may draw, while it holds its sources.
     void measure(Frame& frame) const;
     // Once the frame is composed: its sources measured and let go.
     void release(Frame& frame) const;
-    // The rectangle where the current frame's calls differ from the last's.
-    ClipRect changedArea() const;
+    // The rectangle where the current frame's calls differ from the last's;
+    // the rows each differing call may draw are marked changed in the
+    // target, so that they are shown without comparing them with the frame
+    // shown last.
+    ClipRect markChanges();
     // One call, in its own drawing state, within an area of the buffer.
     void run(const Call& call, std::string_view text, const ClipRect& within);
+    // The frame's fill at that call, within an area, but for the largest
+    // part of it that one later opaque picture hides: drawn there anyway,
+    // with whatever it draws over the fill.
+    void fillUnhidden(const Frame& frame, std::size_t at, const ClipRect& within);
     // The frame's calls from that one on, within an area; the live drawing
     // state stays the program's.
     void compose(const Frame& frame, std::size_t from, const ClipRect& within);
