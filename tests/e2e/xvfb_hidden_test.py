@@ -21,9 +21,14 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The modules shared with the other tests are the source tree's: no bytecode left in it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, HERE)
 from xvfb import start_server, stop_server  # noqa: E402
-from xvfb_pixels_test import UNSCALED_TOLERANCE, compare, fail, find_window  # noqa: E402
+from game_window import GameInWindow, fail  # noqa: E402
+from xvfb_pixels_test import UNSCALED_TOLERANCE, compare  # noqa: E402
 
 # Frames of the script, 60 a second. The window is unmapped once title.bmp
 # is written (frame 120), long before the Return of frame 400; the first card
@@ -44,32 +49,21 @@ SCRIPT = """\
 SECONDS_HIDDEN_AFTER_CAPTURE = 8
 
 
-def wait_for(path, game_run, output, seconds=120):
-    # Bounded by the clock: on a loaded machine the frames come slower.
-    deadline = time.monotonic() + seconds
-    while not os.path.exists(path):
-        if game_run.poll() is not None:
-            fail(f"the program ended before {os.path.basename(path)}", output())
-        if time.monotonic() > deadline:
-            fail(f"no {os.path.basename(path)} within {seconds} seconds", output())
-        time.sleep(0.02)
-
-
-def read_when_still(window, folder, game_run, output):
+def read_when_still(game, folder):
     """The window read back once two reads half a second apart are the same."""
     deadline = time.monotonic() + 60
     previous = None
     for attempt in range(1000):
         path = os.path.join(folder, f"window-{attempt}.png")
-        subprocess.run(["import", "-window", window, path], check=True)
+        subprocess.run(["import", "-window", game.window, path], check=True)
         pixels = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
         if pixels == previous:
             return path
-        if time.monotonic() > deadline or game_run.poll() is not None:
-            fail("the window did not hold still", output())
+        if time.monotonic() > deadline or not game.running():
+            fail("the window did not hold still", game.output())
         previous = pixels
         time.sleep(0.5)
-    fail("the window did not hold still", output())
+    fail("the window did not hold still", game.output())
 
 
 def map_state(window):
@@ -77,47 +71,32 @@ def map_state(window):
     return next((line.split(":")[1].strip() for line in info.splitlines() if "Map State" in line), "unknown")
 
 
-def run_path(renderer, game, assets, scratch):
+def run_path(renderer, game_path, assets, scratch):
     folder = os.path.join(scratch, renderer)
     os.mkdir(folder)
-    with open(os.path.join(folder, "hidden.script"), "w") as f:
-        f.write(SCRIPT.replace("capture ", f"capture {folder}/"))
-    env = {key: value for key, value in os.environ.items() if not key.startswith(("TOVRA_MEDIA_", "SDL_"))}
-    env.update(TOVRA_MEDIA_RENDERER=renderer, TOVRA_MEDIA_SCRIPT=os.path.join(folder, "hidden.script"),
-               SDL_AUDIODRIVER="dummy")
-    log_path = os.path.join(folder, "output.txt")
-    with open(log_path, "w") as log:
-        game_run = subprocess.Popen([game], cwd=assets, env=env, stdout=log, stderr=subprocess.STDOUT)
-    output = lambda: open(log_path).read()
-    try:
-        window = find_window(game_run, time.monotonic() + 120)
-        if not window:
-            fail(f"{renderer}: no window was shown within 120 seconds", output())
-        wait_for(os.path.join(folder, "title.bmp"), game_run, output)
+    with GameInWindow(game_path, assets, folder, renderer, SCRIPT) as game:
+        window = game.window
+        game.wait_for(os.path.join(folder, "title.bmp"))
         subprocess.run(["xdotool", "windowunmap", "--sync", window], check=True)
         if map_state(window) != "IsUnMapped":
             fail(f"{renderer}: the window is {map_state(window)} after windowunmap")
-        wait_for(os.path.join(folder, "hidden.bmp"), game_run, output)
+        game.wait_for(os.path.join(folder, "hidden.bmp"))
         time.sleep(SECONDS_HIDDEN_AFTER_CAPTURE)
         if map_state(window) != "IsUnMapped":
-            fail(f"{renderer}: the window was mapped again by someone else", output())
+            fail(f"{renderer}: the window was mapped again by someone else", game.output())
         subprocess.run(["xdotool", "windowmap", "--sync", window], check=True)
-        window_png = read_when_still(window, folder, game_run, output)
+        window_png = read_when_still(game, folder)
         shown = os.path.join(folder, "shown.bmp")
         if os.path.exists(shown):
             fail(f"{renderer}: the window held still only after shown.bmp: the machine is too slow for this test")
-        wait_for(shown, game_run, output)
+        game.wait_for(shown)
         fault = compare(window_png, shown, (800, 600), (0, 0, 800, 600), UNSCALED_TOLERANCE[renderer])
         if fault:
             fail(f"{renderer}, the window mapped again against shown.bmp: {fault}")
         with open(os.path.join(folder, "hidden.bmp"), "rb") as a, open(shown, "rb") as b:
             if a.read() == b.read():
                 fail(f"{renderer}: nothing changed while the window was hidden")
-        if game_run.wait(timeout=120) != 0:
-            fail(f"{renderer}: the program returned {game_run.returncode}", output())
-    finally:
-        if game_run.poll() is None:
-            game_run.kill()
+        game.finish()
     print(f"PASS: {renderer}: unmapped, drawn and captured while hidden, the whole frame shown once mapped again")
 
 
