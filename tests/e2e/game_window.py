@@ -31,15 +31,16 @@ class GameInWindow:
     """The game on one presenting path, run as a context: it is killed on leaving if still running.
 
     Each "capture NAME" of the script is written into folder, beside the
-    script and the program's output."""
+    script and the program's output. The environment is the test's without
+    its TOVRA_MEDIA_ and SDL_ variables, plus the variables given."""
 
-    def __init__(self, game, assets, folder, renderer, script, seconds_to_window=120):
+    def __init__(self, game, assets, folder, renderer, script, seconds_to_window=120, **variables):
         self.renderer = renderer
         script_path = os.path.join(folder, "game.script")
         with open(script_path, "w") as f:
             f.write(script.replace("capture ", f"capture {folder}/"))
         env = {key: value for key, value in os.environ.items() if not key.startswith(("TOVRA_MEDIA_", "SDL_"))}
-        env.update(TOVRA_MEDIA_RENDERER=renderer, TOVRA_MEDIA_SCRIPT=script_path, SDL_AUDIODRIVER="dummy")
+        env.update(TOVRA_MEDIA_RENDERER=renderer, TOVRA_MEDIA_SCRIPT=script_path, SDL_AUDIODRIVER="dummy", **variables)
         self.output_path = os.path.join(folder, "output.txt")
         with open(self.output_path, "w") as output:
             self.process = subprocess.Popen([game], cwd=assets, env=env, stdout=output, stderr=subprocess.STDOUT)
