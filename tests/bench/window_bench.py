@@ -135,21 +135,25 @@ def read_probe(path):
     return info, frames, server_ticks
 
 
-def hide_and_show(game_run, notes_path, unmap_failures):
-    """Unmaps the game's window at the probe's first note and maps it again at its second."""
+def hide_and_show(game_run, display, notes_path, unmap_failures):
+    """Unmaps the game's window at the probe's first note and maps it again at its second, on the run's
+    own display; what was not done by the end of the run is a failure."""
+    env = dict(os.environ, DISPLAY=display)
+    verbs = ["windowunmap", "windowmap"]
     window, acted = None, 0
-    while game_run.poll() is None and acted < 2:
+    while game_run.poll() is None and acted < len(verbs):
         noted = open(notes_path).read().split() if os.path.exists(notes_path) else []
         if window is None and noted:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game_run.pid)],
-                                   capture_output=True, text=True).stdout.split()
+                                   capture_output=True, text=True, env=env).stdout.split()
             window = found[0] if found else None
         if window and len(noted) > acted:
-            verb = "windowunmap" if acted == 0 else "windowmap"
-            if subprocess.run(["xdotool", verb, "--sync", window], capture_output=True).returncode != 0:
-                unmap_failures.append(verb)
+            if subprocess.run(["xdotool", verbs[acted], "--sync", window], capture_output=True,
+                              env=env).returncode != 0:
+                unmap_failures.append(verbs[acted])
             acted += 1
         time.sleep(0.02)
+    unmap_failures.extend(verbs[acted:])
 
 
 def game_environment(config, probe, script_path, probe_out):
@@ -180,7 +184,7 @@ def run_once(program, game, config, probe, assets, script, scenes, notes):
         try:
             game_run = subprocess.Popen([game], cwd=assets, env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, text=True)
-            acting = threading.Thread(target=hide_and_show, args=(game_run, notes_path, unmap_failures))
+            acting = threading.Thread(target=hide_and_show, args=(game_run, display, notes_path, unmap_failures))
             acting.start()
             try:
                 _, errors = game_run.communicate(timeout=900)

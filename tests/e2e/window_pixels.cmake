@@ -10,7 +10,8 @@ if(TARGET e2e_wm_close AND TOVRA_IMAGEMAGICK_IMPORT)
   set_tests_properties(e2e_xvfb_pixels PROPERTIES
     TIMEOUT 600
     ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
-  # Unmapped and mapped again: the frame shown afterwards is the capture's.
+  # Unmapped and mapped again: the script's and the X server's keys taken in
+  # their frames while hidden, the frame shown afterwards the capture's.
   add_test(NAME e2e_xvfb_hidden
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_hidden_test.py
       $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR})

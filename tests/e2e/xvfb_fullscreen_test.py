@@ -37,7 +37,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, HERE)
 from xvfb import start_server, stop_server  # noqa: E402
-from xvfb_pixels_test import UNSCALED_TOLERANCE, compare, find_window, raw_rgb  # noqa: E402
+from game_window import find_window  # noqa: E402
+from xvfb_pixels_test import UNSCALED_TOLERANCE, compare, raw_rgb  # noqa: E402
 
 DESKTOP = (1280, 1024)
 # The 800 by 600 frame on the desktop: scaled to its width, bands above and below.

@@ -23,8 +23,13 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The modules shared with the other tests are the source tree's: no bytecode left in it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, HERE)
 from xvfb import start_server, stop_server  # noqa: E402
+from game_window import GameInWindow, fail  # noqa: E402
 
 # Frames of the script, 60 a second: each capture stays on the screen for
 # at least 240 frames before the script changes anything again.
@@ -55,13 +60,6 @@ READS = [
 UNSCALED_TOLERANCE = {"software": 0, "gpu": 1}
 SCALED_TOLERANCE = 4
 GL_DRIVER = "_dri.so"
-
-
-def fail(message, log=None):
-    print("FAIL: " + message)
-    if log:
-        print("--- program output:\n" + log)
-    sys.exit(1)
 
 
 def raw_rgb(source, *operations):
@@ -119,61 +117,28 @@ def compare(window_png, capture, window_size, viewport, unscaled_tolerance):
     return None
 
 
-def find_window(game_run, deadline):
-    while time.monotonic() < deadline and game_run.poll() is None:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game_run.pid)],
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            return found[0]
-        time.sleep(0.1)
-    return None
-
-
 def gl_driver_loaded(pid):
     with open(f"/proc/{pid}/maps") as maps:
         return any(GL_DRIVER in line for line in maps)
 
 
-def run_path(renderer, game, assets, scratch):
+def run_path(renderer, game_path, assets, scratch):
     folder = os.path.join(scratch, renderer)
     os.mkdir(folder)
-    with open(os.path.join(folder, "read.script"), "w") as f:
-        f.write(SCRIPT.replace("capture ", f"capture {folder}/"))
-    env = {key: value for key, value in os.environ.items() if not key.startswith(("TOVRA_MEDIA_", "SDL_"))}
-    env.update(TOVRA_MEDIA_RENDERER=renderer, TOVRA_MEDIA_SCRIPT=os.path.join(folder, "read.script"),
-               SDL_AUDIODRIVER="dummy")
-    log_path = os.path.join(folder, "output.txt")
-    with open(log_path, "w") as log:
-        game_run = subprocess.Popen([game], cwd=assets, env=env, stdout=log, stderr=subprocess.STDOUT)
-    output = lambda: open(log_path).read()
-    try:
-        window = find_window(game_run, time.monotonic() + 60)
-        if not window:
-            fail(f"{renderer}: no window was shown within 60 seconds", output())
-        if gl_driver_loaded(game_run.pid) != (renderer == "gpu"):
+    with GameInWindow(game_path, assets, folder, renderer, SCRIPT, seconds_to_window=60) as game:
+        if gl_driver_loaded(game.process.pid) != (renderer == "gpu"):
             fail(f"{renderer}: a GL driver is {'not ' if renderer == 'gpu' else ''}loaded")
         for capture, window_size, viewport in READS:
             capture_path = os.path.join(folder, capture)
-            # Bounded by the clock: on a loaded machine the frames come slower.
-            deadline = time.monotonic() + 120
-            while not os.path.exists(capture_path):
-                if game_run.poll() is not None:
-                    fail(f"{renderer}: the program ended before {capture}", output())
-                if time.monotonic() > deadline:
-                    fail(f"{renderer}: no {capture} within 120 seconds", output())
-                time.sleep(0.05)
+            game.wait_for(capture_path)
             # The capture is written as its frame is rendered: let it reach the window.
             time.sleep(0.5)
             window_png = capture_path.replace(".bmp", "-window.png")
-            subprocess.run(["import", "-window", window, window_png], check=True)
+            subprocess.run(["import", "-window", game.window, window_png], check=True)
             fault = compare(window_png, capture_path, window_size, viewport, UNSCALED_TOLERANCE[renderer])
             if fault:
                 fail(f"{renderer}, {capture}: {fault}")
-        if game_run.wait(timeout=120) != 0:
-            fail(f"{renderer}: the program returned {game_run.returncode}", output())
-    finally:
-        if game_run.poll() is None:
-            game_run.kill()
+        game.finish()
     print(f"PASS: {renderer}: the window shows the captured frames, whole and changed in part, letterboxed "
           f"and scaled")
 

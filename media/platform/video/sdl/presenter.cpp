@@ -142,7 +142,7 @@ public:
 
     void listen(EventListener listener) override { system_.listen(std::move(listener)); }
     PumpResult pumpEvents() override {
-        const PumpResult pumped = system_.pumpEvents();
+        const PumpResult pumped = showsFrames() ? system_.pumpEvents() : system_.pumpEventsUnseen();
         // Two presses in one pump end where they began.
         if (pumped.fullScreenSwitches % 2 != 0) switchFullScreen();
         return pumped;

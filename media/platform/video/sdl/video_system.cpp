@@ -42,6 +42,13 @@ std::string displayNotOpened(std::string_view driver) {
     return SDL_GetError();
 }
 
+// At one pump a frame, 60 a second: a joypad plugged in while the window is
+// unseen is found within a second.
+constexpr int kUnseenPumpsPerWholePump = 60;
+// SDL settles some events by its clock after they came (a focus change
+// after 200 ms): the pump stays whole that long after taking any.
+constexpr int kWholePumpsAfterEvents = 15;
+
 // Formatted into a line of its own: SDL calls from C, where nothing may throw.
 void writeToLog(void*, int, SDL_LogPriority, const char* message) {
     char line[1024];
@@ -105,10 +112,13 @@ bool VideoSystem::startOnADisplay(std::string& error) {
 void VideoSystem::windowMade() { SDL_StopTextInput(); }
 
 PumpResult VideoSystem::pumpEvents() {
+    pumpsSinceWhole_ = 0;
+    if (wholePumpsDue_ > 0) --wholePumpsDue_;
     PumpResult result;
     Event event;
     const x11::EventPump pumping;
     while (SDL_PollEvent(&event.sdl)) {
+        wholePumpsDue_ = kWholePumpsAfterEvents;
         bool switchAsked = false;
         event.windowKey = fullScreenKeys_.take(event.sdl, switchAsked);
         if (switchAsked) ++result.fullScreenSwitches;
@@ -121,6 +131,14 @@ PumpResult VideoSystem::pumpEvents() {
         if (sdl.type == SDL_RENDER_TARGETS_RESET || sdl.type == SDL_RENDER_DEVICE_RESET) result.deviceLost = true;
     }
     return result;
+}
+
+PumpResult VideoSystem::pumpEventsUnseen() {
+    if (++pumpsSinceWhole_ < kUnseenPumpsPerWholePump && wholePumpsDue_ == 0) {
+        if (SDL_NumJoysticks() > 0) SDL_JoystickUpdate();
+        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !x11::eventsWaiting()) return {};
+    }
+    return pumpEvents();
 }
 
 void VideoSystem::showCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }

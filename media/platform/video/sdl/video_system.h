@@ -39,6 +39,14 @@ public:
 
     void listen(EventListener listener) { listeners_.push_back(std::move(listener)); }
     PumpResult pumpEvents();
+    // The same for a window nobody sees, at a fraction of the cost: SDL's
+    // whole pump, which reads the display's connection several times over
+    // and polls the joypads' hot-plug sockets, runs only when events wait
+    // in SDL's queue or on the display, for a while after it last took
+    // some, and now and then for what SDL does by its own clock (finding
+    // a joypad plugged in, holding off the screensaver). Joypads plugged in
+    // are read every time, as the whole pump reads them.
+    PumpResult pumpEventsUnseen();
     void showCursor(bool visible);
 
 private:
@@ -49,6 +57,8 @@ private:
     bool keepVideo_ = false;
     FullScreenKeys fullScreenKeys_;
     std::vector<EventListener> listeners_;
+    int pumpsSinceWhole_ = 0;
+    int wholePumpsDue_ = 0;  // after the last whole pump that took events
     // What wrote SDL's messages before start routed them into the log, and
     // does again once this is gone.
     SDL_LogOutputFunction previousLogOutput_ = nullptr;

@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xext.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +133,15 @@ bool windowDestroyedSincePump() {
 }
 bool displayLost() { return watched.lost; }
 bool windowCovered() { return watched.covered; }
+
+bool eventsWaiting() {
+    if (!watched.display || watched.lost) return true;
+    // Xlib's queue holds what a reply waited for read before it; the rest
+    // waits on the socket. Neither is read here, which costs one poll.
+    if (QLength(watched.display) > 0) return true;
+    pollfd connection{ConnectionNumber(watched.display), POLLIN, 0};
+    return poll(&connection, 1, 0) != 0;
+}
 
 EventPump::EventPump() : outer_(pumpingEvents) { pumpingEvents = true; }
 EventPump::~EventPump() { pumpingEvents = outer_; }

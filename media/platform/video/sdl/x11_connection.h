@@ -38,6 +38,12 @@ bool displayLost();
 // The server last said that nothing of the watched window can be seen:
 // other windows cover it whole.
 bool windowCovered();
+// Whether SDL's pump would find X events: in Xlib's queue or waiting on
+// the connection, asked without waiting or reading. Those that XCB alone
+// read off it (in a round trip of its own, as GL's presenting makes) wait
+// for the pump's next run. True without a watched display or once it is
+// lost, where only the pump itself knows.
+bool eventsWaiting();
 
 // Marks SDL's event pump while one lives: the one place from which a
 // broken connection is returned into.
