@@ -1,0 +1,116 @@
+// The network's sending thread. On loopback the system delivers each send
+// into the peer's socket within the call, so a server answering many
+// connections in a frame would spend most of it inside send(); the
+// program's thread only queues the bytes, and this thread hands them to the
+// system.
+//
+// Each connection shares a SendQueue with the thread. Everything in it is
+// under its lock. The thread lets go of the lock while the system takes the
+// bytes, so that the program is not held up in the meantime, and marks the
+// queue as sending: the bytes it hands over stay where they are, since new
+// ones only go behind them (ByteQueue never moves what waits), and the
+// connection waits for the mark to go before it sends itself or closes its
+// socket. So the thread never sends on a descriptor that was closed,
+// perhaps to be given to another socket. The queue is shared (not borrowed)
+// so that the connection may go while the thread still holds it; the
+// thread then finds the descriptor gone and lets go too.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/net/byte_queue.h"
+#include "platform/net/socket.h"
+
+namespace tovra::platform::net {
+
+struct SendQueue {
+    enum class Outcome { Drained, Full, Failed };
+
+    // Hands the bytes to the system until all are taken, the socket is
+    // full or the system refuses them (then `failure` says why and the bytes
+    // are dropped). With the lock held and the descriptor open; the lock is
+    // let go during each system call when `held` is given.
+    Outcome send(std::unique_lock<std::mutex>* held = nullptr);
+    // With the lock held: until no send is going on, before closing.
+    void awaitSend(std::unique_lock<std::mutex>& held);
+
+    std::mutex lock;
+    // Set while the thread sends without the lock.
+    bool sending = false;
+    std::condition_variable sent;
+    ByteQueue bytes;
+    // The connection's socket while it is open; -1 once the connection has
+    // closed it.
+    int descriptor = -1;
+    // The connection's handle, for the network to find it by after a
+    // failure; set before the queue is first given to the thread.
+    int handle = -1;
+    std::string failure;
+    // On the thread's list of queues to send.
+    bool listed = false;
+    // Registered with the thread's epoll instance for room in a full socket.
+    bool waitingForRoom = false;
+};
+
+class Sender {
+public:
+    Sender() = default;
+    // Stops the thread.
+    ~Sender();
+    Sender(const Sender&) = delete;
+    Sender& operator=(const Sender&) = delete;
+
+    // Makes the thread's wake-up and epoll instance and starts it; false
+    // (and logged) when the system has none to give.
+    bool start();
+
+    // With the queue's lock held: the thread sends its bytes soon. The
+    // thread is woken only when it sleeps, so a frame of writes costs one
+    // wake-up, not one per write.
+    void post(const std::shared_ptr<SendQueue>& queue);
+    // With the queue's lock held, just before the connection closes its
+    // socket.
+    void closing(const std::shared_ptr<SendQueue>& queue);
+
+    // Queues whose sending failed since the last look; the first test
+    // costs no lock.
+    bool hasFailures() const { return hasFailures_.load(std::memory_order_acquire); }
+    std::vector<std::shared_ptr<SendQueue>> takeFailures();
+
+private:
+    void run();
+    void wake();
+    // With the queue's lock held: onto the thread's list, waking it if it
+    // sleeps.
+    void list(const std::shared_ptr<SendQueue>& queue);
+    // The thread's: a send, and the socket registered for room while it is
+    // full and not otherwise (those two with the queue's lock held).
+    void sendFrom(const std::shared_ptr<SendQueue>& queue);
+    bool awaitRoom(const std::shared_ptr<SendQueue>& queue);
+    void stopAwaitingRoom(const std::shared_ptr<SendQueue>& queue);
+
+    Socket wakeUp_;  // an eventfd
+    Socket poller_;  // the wake-up and the full sockets
+
+    std::mutex mutex_;
+    // Under mutex_.
+    std::vector<std::shared_ptr<SendQueue>> posted_, failures_;
+    bool sleeping_ = false, stopping_ = false;
+    std::atomic<bool> hasFailures_{false};
+
+    // The thread's own: the queues registered for room, by the key their
+    // events carry, which keeps them alive while they are registered.
+    std::unordered_map<SendQueue*, std::shared_ptr<SendQueue>> waiting_;
+
+    std::thread thread_;
+};
+
+}  // namespace tovra::platform::net
