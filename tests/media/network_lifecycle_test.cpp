@@ -53,7 +53,9 @@ TEST_F(NetworkLifecycleTest, BeforeFirstUseNothingIsThereToWorkOn) { expectNothi
 TEST_F(NetworkLifecycleTest, EveryExportWorksBeforeInitAndGoesOnAfterIt) {
     unsigned char self[4] = {};
     EXPECT_EQ(dxlib_tcp_get_ip_self(&self[0], &self[1], &self[2], &self[3]), 0);
-    const auto [client, server] = tovra::test::connectToLibraryServer();
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    const tovra::test::LibraryPair pair = tovra::test::connectToLibraryServer();
+    const int client = pair.client, server = pair.server;
     ASSERT_GE(client, 0);
     ASSERT_GE(server, 0);
     EXPECT_EQ(dxlib_tcp_is_connect(client), 1);
@@ -161,7 +163,9 @@ TEST_F(NetworkLifecycleTest, WindowUpdatePumpsTheNetworkBeforeAndAfterInit) {
 }
 
 TEST_F(NetworkLifecycleTest, AFailedInitLeavesTheNetworkAlone) {
-    const auto [client, server] = tovra::test::connectToLibraryServer();
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    const tovra::test::LibraryPair pair = tovra::test::connectToLibraryServer();
+    const int client = pair.client, server = pair.server;
     ASSERT_GE(client, 0);
     ASSERT_GE(server, 0);
     setenv("TOVRA_MEDIA_SEED", "not a number", 1);
