@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <span>
 #include <system_error>
@@ -24,25 +25,32 @@ constexpr int kEventsPerWait = 64;
 
 }  // namespace
 
-SendQueue::Outcome SendQueue::send(std::unique_lock<std::mutex>* held) {
-    while (!bytes.empty()) {
+SendQueue::Outcome SendQueue::sendAll(std::unique_lock<std::mutex>* held, std::span<const unsigned char>* after) {
+    const auto pending = [&] { return !bytes.empty() || (after && !after->empty()); };
+    while (pending()) {
         std::span<const unsigned char> pieces[kPiecesPerSend];
         iovec vectors[kPiecesPerSend];
-        const std::size_t count = bytes.front(pieces, kPiecesPerSend);
-        std::size_t offered = 0;
+        std::size_t count = bytes.front(pieces, kPiecesPerSend), queued = 0;
         for (std::size_t i = 0; i < count; ++i) {
             vectors[i] = {const_cast<unsigned char*>(pieces[i].data()), pieces[i].size()};
-            offered += pieces[i].size();
+            queued += pieces[i].size();
+        }
+        // The bytes after the queue join the call once all of the queue is
+        // in it, so that their order is kept.
+        std::size_t offered = queued;
+        if (after && !after->empty() && queued == bytes.size() && count < kPiecesPerSend) {
+            vectors[count++] = {const_cast<unsigned char*>(after->data()), after->size()};
+            offered += after->size();
         }
         msghdr message{};
         message.msg_iov = vectors;
         message.msg_iovlen = count;
-        // MSG_NOSIGNAL: a peer that has gone makes this fail instead of
-        // raising SIGPIPE.
         if (held) {
             sending = true;
             held->unlock();
         }
+        // MSG_NOSIGNAL: a peer that has gone makes this fail instead of
+        // raising SIGPIPE.
         const ssize_t taken = sendmsg(descriptor, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         const int error = errno;
         if (held) {
@@ -57,7 +65,9 @@ SendQueue::Outcome SendQueue::send(std::unique_lock<std::mutex>* held) {
             bytes.clear();
             return Outcome::Failed;
         }
-        bytes.consume(static_cast<std::size_t>(taken));
+        const auto fromQueue = std::min(static_cast<std::size_t>(taken), queued);
+        bytes.consume(fromQueue);
+        if (after && static_cast<std::size_t>(taken) > fromQueue) *after = after->subspan(taken - fromQueue);
         if (static_cast<std::size_t>(taken) < offered) return Outcome::Full;
     }
     return Outcome::Drained;
@@ -152,8 +162,10 @@ void Sender::run() {
             sleeping_ = work.empty();
         }
         // Asleep, the thread is woken by the next post; with work, it only
-        // looks for full sockets that have room again.
-        const int count = epoll_wait(poller_.descriptor(), ready, kEventsPerWait, work.empty() ? -1 : 0);
+        // looks for full sockets that have room again, if it has any.
+        const int count = work.empty()       ? epoll_wait(poller_.descriptor(), ready, kEventsPerWait, -1)
+                          : waiting_.empty() ? 0
+                                             : epoll_wait(poller_.descriptor(), ready, kEventsPerWait, 0);
         for (int i = 0; i < count; ++i) {
             auto* const key = static_cast<SendQueue*>(ready[i].data.ptr);
             if (!key) {
@@ -176,7 +188,7 @@ void Sender::sendFrom(const std::shared_ptr<SendQueue>& queue) {
         if (std::exchange(queue->waitingForRoom, false)) waiting_.erase(queue.get());
         return;
     }
-    SendQueue::Outcome outcome = queue->send(&hold);
+    SendQueue::Outcome outcome = queue->send(hold);
     if (outcome == SendQueue::Outcome::Full && !awaitRoom(queue)) {
         queue->failure = "waiting for room to send failed: " + errorText();
         queue->bytes.clear();
@@ -184,21 +196,26 @@ void Sender::sendFrom(const std::shared_ptr<SendQueue>& queue) {
     }
     if (outcome == SendQueue::Outcome::Full) return;
     stopAwaitingRoom(queue);
-    if (outcome == SendQueue::Outcome::Failed) {
-        const std::lock_guard holdLists(mutex_);
-        failures_.push_back(queue);
-        hasFailures_.store(true, std::memory_order_release);
-    }
+    if (outcome == SendQueue::Outcome::Failed) noteFailure(queue);
+}
+
+void Sender::noteFailure(const std::shared_ptr<SendQueue>& queue) {
+    const std::lock_guard hold(mutex_);
+    failures_.push_back(queue);
+    hasFailures_.store(true, std::memory_order_release);
 }
 
 bool Sender::awaitRoom(const std::shared_ptr<SendQueue>& queue) {
-    // One-shot: armed again by every send that leaves the socket full.
+    // Edge-triggered: registered once, the socket reports each time room
+    // comes after a send that filled it, with no call to arm it again. Its
+    // state at the registration is reported too, so room that came after
+    // the send and before this is not missed.
+    if (queue->waitingForRoom) return true;
     epoll_event interest{};
-    interest.events = EPOLLOUT | EPOLLONESHOT;
+    interest.events = EPOLLOUT | EPOLLET;
     interest.data.ptr = queue.get();
-    const int operation = queue->waitingForRoom ? EPOLL_CTL_MOD : EPOLL_CTL_ADD;
-    if (epoll_ctl(poller_.descriptor(), operation, queue->descriptor, &interest) != 0) return false;
-    if (!queue->waitingForRoom) waiting_.emplace(queue.get(), queue);
+    if (epoll_ctl(poller_.descriptor(), EPOLL_CTL_ADD, queue->descriptor, &interest) != 0) return false;
+    waiting_.emplace(queue.get(), queue);
     queue->waitingForRoom = true;
     return true;
 }

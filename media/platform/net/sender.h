@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -34,11 +35,15 @@ namespace tovra::platform::net {
 struct SendQueue {
     enum class Outcome { Drained, Full, Failed };
 
-    // Hands the bytes to the system until all are taken, the socket is
-    // full or the system refuses them (then `failure` says why and the bytes
-    // are dropped). With the lock held and the descriptor open; the lock is
-    // let go during each system call when `held` is given.
-    Outcome send(std::unique_lock<std::mutex>* held = nullptr);
+    // Hand the bytes to the system until all are taken, the socket is full
+    // or the system refuses them (then `failure` says why and the queued
+    // bytes are dropped). With the lock held and the descriptor open.
+    // The sending thread's: lets go of the lock during each system call.
+    Outcome send(std::unique_lock<std::mutex>& held) { return sendAll(&held, nullptr); }
+    // The connection's, keeping the lock: the queued bytes, then those of
+    // `after` (not queued), in the same calls; `after` keeps what the
+    // system did not take.
+    Outcome sendHere(std::span<const unsigned char>& after) { return sendAll(nullptr, &after); }
     // With the lock held: until no send is going on, before closing.
     void awaitSend(std::unique_lock<std::mutex>& held);
 
@@ -58,6 +63,9 @@ struct SendQueue {
     bool listed = false;
     // Registered with the thread's epoll instance for room in a full socket.
     bool waitingForRoom = false;
+
+private:
+    Outcome sendAll(std::unique_lock<std::mutex>* held, std::span<const unsigned char>* after);
 };
 
 class Sender {
@@ -80,6 +88,9 @@ public:
     // socket.
     void closing(const std::shared_ptr<SendQueue>& queue);
 
+    // With the queue's lock held, after a send that failed (on any thread):
+    // the network's next pump loses the connection.
+    void noteFailure(const std::shared_ptr<SendQueue>& queue);
     // Queues whose sending failed since the last look; the first test
     // costs no lock.
     bool hasFailures() const { return hasFailures_.load(std::memory_order_acquire); }

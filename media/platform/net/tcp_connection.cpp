@@ -24,7 +24,8 @@ TcpConnection::~TcpConnection() {
     std::unique_lock hold(outgoing_->lock);
     outgoing_->awaitSend(hold);
     // On this thread rather than the sending thread's: the socket closes now.
-    if (state_ == State::Connected && !outgoing_->bytes.empty()) outgoing_->send();
+    std::span<const unsigned char> nothingMore;
+    if (state_ == State::Connected && !outgoing_->bytes.empty()) outgoing_->sendHere(nothingMore);
     // Explicitly: a copy of the descriptor in a child process between fork
     // and exec would otherwise keep it registered after the close.
     if (socket_.valid() && poller_ >= 0) epoll_ctl(poller_, EPOLL_CTL_DEL, socket_.descriptor(), nullptr);
@@ -146,9 +147,19 @@ void TcpConnection::lose(std::string_view why) {
 bool TcpConnection::queueForSending(const void* data, std::size_t length) {
     if (state_ == State::Lost) return false;
     const std::lock_guard hold(outgoing_->lock);
-    // A failure on the sending thread is a loss the next pump reports.
+    // A failed send is a loss the next pump reports.
     if (!outgoing_->failure.empty() || length > kSendBound - outgoing_->bytes.size()) return false;
-    outgoing_->bytes.append(data, length);
+    std::span<const unsigned char> bytes(static_cast<const unsigned char*>(data), length);
+    // A large write goes to the system in the call, behind what is queued,
+    // from the caller's buffer: copying it into the queue would cost more
+    // than the call. Only what the system cannot take now is queued. Not
+    // while the thread sends, which would break the order.
+    if (state_ == State::Connected && length >= kSentInTheCall && !outgoing_->sending &&
+        outgoing_->sendHere(bytes) == SendQueue::Outcome::Failed) {
+        sender_.noteFailure(outgoing_);
+        return false;
+    }
+    outgoing_->bytes.append(bytes.data(), bytes.size());
     // While connecting, the connect's completion hands the bytes on.
     if (state_ == State::Connected && !outgoing_->bytes.empty()) sender_.post(outgoing_);
     return true;

@@ -24,6 +24,8 @@ public:
     // sending, beyond which a write is refused.
     static constexpr std::size_t kReceiveBound = 16 * 1024 * 1024;
     static constexpr std::size_t kSendBound = 64 * 1024 * 1024;
+    // Writes of this size and more are offered to the system in the call.
+    static constexpr std::size_t kSentInTheCall = 64 * 1024;
 
     // Lost: closed by the peer or failed; the socket is closed, the bytes
     // received before stay readable.
