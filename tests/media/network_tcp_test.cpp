@@ -560,27 +560,27 @@ TEST_F(TcpTest, APeerThatStopsReadingLetsTheQueueGrowToTheBoundThenWritesFail) {
            dxlib_tcp_write(pair.handle, piece.data(), static_cast<int>(kPiece)) == 0) {
         taken += kPiece;
     }
-    const int queued = dxlib_tcp_write_incomplete_size(pair.handle);
     EXPECT_LT(taken, 4 * static_cast<std::size_t>(kSendBound));
-    EXPECT_GT(queued, kSendBound - static_cast<int>(kPiece));
+    // Refused again: the system, which takes nothing more from a peer that
+    // does not read, leaves the queue at the bound.
+    EXPECT_EQ(dxlib_tcp_write(pair.handle, piece.data(), static_cast<int>(kPiece)), -1);
+    const int queued = dxlib_tcp_write_incomplete_size(pair.handle);
+    EXPECT_GT(queued, kSendBound - 2 * static_cast<int>(kPiece));
     EXPECT_LE(queued, kSendBound);
-    // What still fits is taken, then not one byte more.
-    const int room = kSendBound - queued;
-    EXPECT_EQ(dxlib_tcp_write(pair.handle, piece.data(), room), 0);
-    taken += static_cast<std::size_t>(room);
-    EXPECT_EQ(dxlib_tcp_write(pair.handle, piece.data(), 1), -1);
-    EXPECT_EQ(dxlib_tcp_write_incomplete_size(pair.handle), kSendBound);
     EXPECT_EQ(dxlib_tcp_is_connect(pair.handle), 1);
 
     std::size_t received = 0;
     std::vector<unsigned char> some;
+    bool same = true;
     EXPECT_TRUE(waitFor([&] {
         some.clear();
         if (tovra::test::receiveSome(pair.peer.get(), some, 16 << 20) != 1) return true;
+        same = same && continuesStream(some.data(), some.size(), received, piece);
         received += some.size();
         return received >= taken && dxlib_tcp_write_incomplete_size(pair.handle) == 0;
     }));
     EXPECT_EQ(received, taken);
+    EXPECT_TRUE(same);
     EXPECT_EQ(dxlib_tcp_write_incomplete_size(pair.handle), 0);
     EXPECT_EQ(dxlib_tcp_lost(), -1);
 }

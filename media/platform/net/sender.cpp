@@ -27,7 +27,9 @@ constexpr int kEventsPerWait = 64;
 
 SendQueue::Outcome SendQueue::sendAll(std::unique_lock<std::mutex>* held, std::span<const unsigned char>* after) {
     const auto pending = [&] { return !bytes.empty() || (after && !after->empty()); };
-    while (pending()) {
+    // A connection waiting to close is not kept waiting for more than the
+    // call under way: it sends the rest itself.
+    while (pending() && !(held && closing)) {
         std::span<const unsigned char> pieces[kPiecesPerSend];
         iovec vectors[kPiecesPerSend];
         std::size_t count = bytes.front(pieces, kPiecesPerSend), queued = 0;
@@ -74,6 +76,7 @@ SendQueue::Outcome SendQueue::sendAll(std::unique_lock<std::mutex>* held, std::s
 }
 
 void SendQueue::awaitSend(std::unique_lock<std::mutex>& held) {
+    closing = true;
     sent.wait(held, [this] { return !sending; });
 }
 
