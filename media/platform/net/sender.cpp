@@ -27,9 +27,9 @@ constexpr int kEventsPerWait = 64;
 
 SendQueue::Outcome SendQueue::sendAll(std::unique_lock<std::mutex>* held, std::span<const unsigned char>* after) {
     const auto pending = [&] { return !bytes.empty() || (after && !after->empty()); };
-    // A connection waiting to close is not kept waiting for more than the
-    // call under way: it sends the rest itself.
-    while (pending() && !(held && closing)) {
+    // The connection waiting to send or close itself is not kept waiting
+    // for more than the call under way.
+    while (pending() && !(held && awaited)) {
         std::span<const unsigned char> pieces[kPiecesPerSend];
         iovec vectors[kPiecesPerSend];
         std::size_t count = bytes.front(pieces, kPiecesPerSend), queued = 0;
@@ -76,8 +76,9 @@ SendQueue::Outcome SendQueue::sendAll(std::unique_lock<std::mutex>* held, std::s
 }
 
 void SendQueue::awaitSend(std::unique_lock<std::mutex>& held) {
-    closing = true;
+    awaited = true;
     sent.wait(held, [this] { return !sending; });
+    awaited = false;
 }
 
 Sender::~Sender() {

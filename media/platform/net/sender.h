@@ -44,14 +44,15 @@ struct SendQueue {
     // `after` (not queued), in the same calls; `after` keeps what the
     // system did not take.
     Outcome sendHere(std::span<const unsigned char>& after) { return sendAll(nullptr, &after); }
-    // With the lock held, before closing: until no send is going on.
+    // With the lock held, before the connection sends or closes itself:
+    // until no send is going on.
     void awaitSend(std::unique_lock<std::mutex>& held);
 
     std::mutex lock;
     // Set while the thread sends without the lock.
     bool sending = false;
-    // Set by the connection before it waits for that send to end.
-    bool closing = false;
+    // Set while the connection waits for that send to end.
+    bool awaited = false;
     std::condition_variable sent;
     ByteQueue bytes;
     // The connection's socket while it is open; -1 once the connection has

@@ -146,16 +146,17 @@ void TcpConnection::lose(std::string_view why) {
 
 bool TcpConnection::queueForSending(const void* data, std::size_t length) {
     if (state_ == State::Lost) return false;
-    const std::lock_guard hold(outgoing_->lock);
+    std::unique_lock hold(outgoing_->lock);
+    // A large write goes to the system in the call, behind what is queued,
+    // from the caller's buffer: copying it into the queue would cost more
+    // than the call. Only what the system cannot take now is queued. A send
+    // of the thread's on this connection ends first, keeping the order.
+    const bool sentInTheCall = state_ == State::Connected && length >= kSentInTheCall;
+    if (sentInTheCall) outgoing_->awaitSend(hold);
     // A failed send is a loss the next pump reports.
     if (!outgoing_->failure.empty() || length > kSendBound - outgoing_->bytes.size()) return false;
     std::span<const unsigned char> bytes(static_cast<const unsigned char*>(data), length);
-    // A large write goes to the system in the call, behind what is queued,
-    // from the caller's buffer: copying it into the queue would cost more
-    // than the call. Only what the system cannot take now is queued. Not
-    // while the thread sends, which would break the order.
-    if (state_ == State::Connected && length >= kSentInTheCall && !outgoing_->sending &&
-        outgoing_->sendHere(bytes) == SendQueue::Outcome::Failed) {
+    if (sentInTheCall && outgoing_->sendHere(bytes) == SendQueue::Outcome::Failed) {
         sender_.noteFailure(outgoing_);
         return false;
     }
