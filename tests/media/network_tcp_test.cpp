@@ -680,10 +680,17 @@ TEST_F(TcpTest, APeerResetIsReportedOnceByLost) {
 // sees the close at once), and one whose receive buffer is full, so that
 // the close waits behind bytes it has not read and only its writes meet
 // the peer's reset. Neither may raise SIGPIPE; both keep what came
-// readable.
+// readable. Small writes meet the reset on the sending thread, large ones
+// in the call.
 TEST_F(TcpTest, WritingToAClosedPeerFailsWithoutASignalAndIsReportedOnce) {
-    for (const bool fullBeforeTheClose : {false, true}) {
-        SCOPED_TRACE(fullBeforeTheClose ? "receive buffer full" : "reading");
+    struct Case {
+        bool fullBeforeTheClose;
+        int writeSize;
+    };
+    for (const auto [fullBeforeTheClose, writeSize] :
+         {Case{false, 4096}, Case{true, 4096}, Case{false, 1 << 20}, Case{true, 1 << 20}}) {
+        SCOPED_TRACE(std::string(fullBeforeTheClose ? "receive buffer full" : "reading") + ", writes of " +
+                     std::to_string(writeSize));
         ToPeer pair = connectToPeer();
         const std::vector<unsigned char> piece = pattern(1 << 20);
         std::size_t offered = 0;
@@ -691,8 +698,8 @@ TEST_F(TcpTest, WritingToAClosedPeerFailsWithoutASignalAndIsReportedOnce) {
             ASSERT_TRUE(fillToTheReceiveBound(pair.peer.get(), pair.handle, piece, offered, kReceiveBound + 1000));
         }
         pair.peer.reset();
-        const std::vector<unsigned char> bytes(4096, 1);
-        EXPECT_TRUE(waitFor([&] { return dxlib_tcp_write(pair.handle, bytes.data(), 4096) == -1; }));
+        const std::vector<unsigned char> bytes(static_cast<std::size_t>(writeSize), 1);
+        EXPECT_TRUE(waitFor([&] { return dxlib_tcp_write(pair.handle, bytes.data(), writeSize) == -1; }));
         EXPECT_EQ(dxlib_tcp_write_incomplete_size(pair.handle), 0);
         EXPECT_EQ(awaitReport(dxlib_tcp_lost), pair.handle);
         expectNoMoreLosses();
