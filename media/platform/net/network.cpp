@@ -144,6 +144,10 @@ void Network::pump() {
     refusals_.flush(static_cast<std::uint64_t>(time::microseconds() / 1000));
 }
 
+void Network::catchUpSending() {
+    if (running_) running_->sender.sendListedHere();
+}
+
 void Network::stop() {
     if (!running()) return;
     std::vector<int> open;

@@ -14,7 +14,10 @@
 // Sending is the one thing done elsewhere: write() queues the bytes and the
 // network's sending thread (sender.h) hands them to the system, so that a
 // frame answering many connections does not wait on the system's delivery
-// of each answer. Everything else stays on the program's thread.
+// of each answer. Everything else stays on the program's thread, which
+// only sends itself what a large write offers in the call, a connection's
+// last bytes when it closes, and once a frame what the thread has not
+// started on yet.
 #pragma once
 
 #include <sys/epoll.h>
@@ -54,6 +57,9 @@ public:
     bool running() const { return running_.has_value(); }
     // Nothing when the network is not running.
     void pump();
+    // Once a frame, beside pump(): what the sending thread has not started
+    // on yet is sent here (Sender::sendListedHere).
+    void catchUpSending();
     // Closes every connection, the listening socket and every UDP socket,
     // and ends the sending thread.
     void stop();

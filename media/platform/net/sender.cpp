@@ -149,6 +149,29 @@ void Sender::closing(const std::shared_ptr<SendQueue>& queue) {
     if (!queue->listed) list(queue);
 }
 
+void Sender::sendListedHere() {
+    std::vector<std::shared_ptr<SendQueue>> listed;
+    {
+        const std::lock_guard hold(mutex_);
+        listed.swap(posted_);
+    }
+    for (const std::shared_ptr<SendQueue>& queue : listed) {
+        std::unique_lock hold(queue->lock);
+        queue->listed = false;
+        // Closed or full: only the thread can let go of its registration or
+        // wait for room.
+        if (queue->descriptor >= 0 && !queue->waitingForRoom) {
+            // Listed again while the thread sent it.
+            queue->awaitSend(hold);
+            std::span<const unsigned char> nothingMore;
+            const SendQueue::Outcome outcome = queue->sendHere(nothingMore);
+            if (outcome == SendQueue::Outcome::Failed) noteFailure(queue);
+            if (outcome != SendQueue::Outcome::Full) continue;
+        }
+        list(queue);
+    }
+}
+
 std::vector<std::shared_ptr<SendQueue>> Sender::takeFailures() {
     const std::lock_guard hold(mutex_);
     hasFailures_.store(false, std::memory_order_relaxed);

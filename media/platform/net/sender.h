@@ -91,6 +91,11 @@ public:
     // socket.
     void closing(const std::shared_ptr<SendQueue>& queue);
 
+    // On the program's thread: sends here what is listed and not yet taken
+    // by the thread, so that a program pumping its frames has what it
+    // wrote in one frame handed to the system by the next, however late the
+    // thread runs. What still waits for room goes back to the thread.
+    void sendListedHere();
     // With the queue's lock held, after a send that failed (on any thread):
     // the network's next pump loses the connection.
     void noteFailure(const std::shared_ptr<SendQueue>& queue);
