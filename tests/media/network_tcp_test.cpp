@@ -687,8 +687,11 @@ TEST_F(TcpTest, WritingToAClosedPeerFailsWithoutASignalAndIsReportedOnce) {
         bool fullBeforeTheClose;
         int writeSize;
     };
-    for (const auto [fullBeforeTheClose, writeSize] :
-         {Case{false, 4096}, Case{true, 4096}, Case{false, 1 << 20}, Case{true, 1 << 20}}) {
+    for (const Case& each : {Case{false, 4096}, Case{true, 4096}, Case{false, 1 << 20}, Case{true, 1 << 20}}) {
+        // Not a structured binding: clang before 16 cannot capture one in a
+        // lambda.
+        const bool fullBeforeTheClose = each.fullBeforeTheClose;
+        const int writeSize = each.writeSize;
         SCOPED_TRACE(std::string(fullBeforeTheClose ? "receive buffer full" : "reading") + ", writes of " +
                      std::to_string(writeSize));
         ToPeer pair = connectToPeer();
