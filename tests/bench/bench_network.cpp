@@ -5,10 +5,14 @@
 //     socket pair copying the same bytes with a writer and a reader thread;
 //   - a server's frame: 1,000 connections to the library's server, each
 //     with a 64-byte message waiting, which the frame reads and answers on
-//     every connection (the time of that frame, not of the peers' side),
-//     beside the same answers sent by send() alone on 1,000 plain sockets:
-//     the system's part of the frame, as the kernel delivers each answer on
-//     loopback within the send that makes it;
+//     every connection (the time of that frame on the program's thread, not
+//     of the peers' side); beside it the time from the frame's start until
+//     every peer has its answer, and the CPU the whole process spent on the
+//     frame (the program's thread and the library's sending thread, the
+//     peers' reads left out), since the frame alone does not show the
+//     sending thread's part; then the same answers sent by send() alone on
+//     1,000 plain sockets: the system's part of the frame, as the kernel
+//     delivers each answer on loopback within the send that makes it;
 //   - round trip: a 64-byte message between two programs (this one and a
 //     copy of it started as the echo), each pumping once per frame of its
 //     own 60 Hz loop (dxlib_window_update, then the messages, then
@@ -49,6 +53,12 @@ constexpr int kRuns = 7;
 double nowMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double cpuMs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
@@ -245,23 +255,36 @@ void benchServerFrame(int connections) {
     if (peers.empty() || handles.size() < peers.size()) {
         std::printf("  skipped: %zu of %d connections made, %zu accepted\n", peers.size(), connections, handles.size());
     } else {
-        std::vector<double> frames;
+        std::vector<double> frames, answered, cpu;
         unsigned char message[kMessage] = {};
         for (int frame = 0; frame < kFrames; ++frame) {
             for (const int peer : peers) send(peer, message, kMessage, 0);
             // Until the messages have come, so that each frame has the same work.
             while (dxlib_tcp_read_incomplete_size(handles.back()) < static_cast<int>(kMessage)) {
             }
-            const double start = nowMs();
+            const double start = nowMs(), processStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
             for (const int handle : handles) {
                 if (dxlib_tcp_read(handle, message, kMessage) == 0) dxlib_tcp_write(handle, message, kMessage);
             }
             frames.push_back(nowMs() - start);
+            const double peersStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             for (const int peer : peers) recv(peer, message, kMessage, MSG_WAITALL);
+            answered.push_back(nowMs() - start);
+            // The peers' reads are this program's, not the server's.
+            const double peersCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - peersStart;
+            cpu.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart - peersCpu);
         }
         std::printf("  frame    median %.3f ms, 95%% %.3f, max %.3f for %zu connections (a frame is %.2f ms)\n",
                     percentile(frames, 0.5), percentile(frames, 0.95), percentile(frames, 1.0), handles.size(),
                     kFrameMs);
+        std::printf(
+            "  answered median %.3f ms, 95%% %.3f, max %.3f from the frame's start until every peer has its"
+            " answer\n",
+            percentile(answered, 0.5), percentile(answered, 0.95), percentile(answered, 1.0));
+        std::printf(
+            "  cpu      median %.3f ms, 95%% %.3f, max %.3f of the whole process for the frame (every thread"
+            " of the library; the peers' reads left out)\n",
+            percentile(cpu, 0.5), percentile(cpu, 0.95), percentile(cpu, 1.0));
     }
     for (const int peer : peers) close(peer);
     dxlib_window_exit();

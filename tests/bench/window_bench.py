@@ -45,7 +45,9 @@ With the other benchmarks named, the same run also prints:
   --files-bench   tovra_bench_files: a file opened by a name in another case
                   against its exact name
   --network-bench tovra_bench_network: a server's frame answering 1,000
-                  connections, beside the system's own sends of the answers
+                  connections (with the time until every answer has come and
+                  the whole process's CPU), beside the system's own sends of
+                  the answers
 """
 
 import argparse
@@ -289,7 +291,7 @@ def report_network(bench):
     env = dict(os.environ, TOVRA_MEDIA_HEADLESS="1", SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     run = subprocess.run([bench, "1", "1", "1000"], env=env, capture_output=True, text=True, timeout=900)
     print("\nServer frame: 1,000 connections, each with a 64-byte message to read and answer")
-    lines = [line for line in run.stdout.splitlines() if line.strip().startswith(("frame ", "system "))]
+    lines = [line for line in run.stdout.splitlines() if line.strip().startswith(("frame ", "answered ", "cpu ", "system "))]
     print("\n".join(lines) if lines else "  failed: " + run.stderr.strip()[-300:])
 
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -53,7 +54,9 @@ TEST_F(NetworkLifecycleTest, BeforeFirstUseNothingIsThereToWorkOn) { expectNothi
 TEST_F(NetworkLifecycleTest, EveryExportWorksBeforeInitAndGoesOnAfterIt) {
     unsigned char self[4] = {};
     EXPECT_EQ(dxlib_tcp_get_ip_self(&self[0], &self[1], &self[2], &self[3]), 0);
-    const auto [client, server] = tovra::test::connectToLibraryServer();
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    const tovra::test::LibraryPair pair = tovra::test::connectToLibraryServer();
+    const int client = pair.client, server = pair.server;
     ASSERT_GE(client, 0);
     ASSERT_GE(server, 0);
     EXPECT_EQ(dxlib_tcp_is_connect(client), 1);
@@ -131,10 +134,9 @@ TEST_F(NetworkLifecycleTest, ExitClosesEverythingAndTheNextUseStartsAgain) {
     }
 }
 
-// Only dxlib_window_update is called while the peer reads, so only it can
-// move the 10 MB the system did not take at once.
+// The peer half-closes while only dxlib_window_update is called: only its
+// pump can see that and close the library's end, which the peer then sees.
 TEST_F(NetworkLifecycleTest, WindowUpdatePumpsTheNetworkBeforeAndAfterInit) {
-    constexpr std::size_t kSize = 10 << 20;
     for (const bool initialised : {false, true}) {
         SCOPED_TRACE(initialised ? "after init" : "before init");
         if (initialised) {
@@ -145,23 +147,88 @@ TEST_F(NetworkLifecycleTest, WindowUpdatePumpsTheNetworkBeforeAndAfterInit) {
         const Descriptor peer = listener.accept();
         ASSERT_TRUE(peer.valid());
         ASSERT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(handle) == 1; }));
-        const std::vector<unsigned char> sent = pattern(kSize);
-        ASSERT_EQ(dxlib_tcp_write(handle, sent.data(), static_cast<int>(kSize)), 0);
-        ASSERT_GT(dxlib_tcp_write_incomplete_size(handle), 0);
 
-        std::vector<unsigned char> received;
+        ASSERT_EQ(shutdown(peer.get(), SHUT_WR), 0);
+        std::vector<unsigned char> ignored;
         EXPECT_TRUE(waitFor([&] {
             EXPECT_EQ(dxlib_window_update(), initialised ? 0 : -1);
-            return tovra::test::receiveSome(peer.get(), received) != 1 || received.size() >= kSize;
+            return tovra::test::receiveSome(peer.get(), ignored) == 0;
         }));
-        EXPECT_TRUE(received == sent);
-        EXPECT_EQ(dxlib_tcp_write_incomplete_size(handle), 0);
+        EXPECT_EQ(dxlib_tcp_lost(), handle);
         EXPECT_EQ(dxlib_window_exit(), 0);
     }
 }
 
+// Bytes queued for sending move while the program calls nothing at all.
+TEST_F(NetworkLifecycleTest, QueuedBytesAreSentWithoutAnyCall) {
+    constexpr std::size_t kSize = 10 << 20;
+    const tovra::test::Listener listener;
+    const int handle = dxlib_tcp_client_open(listener.port, 127, 0, 0, 1);
+    const Descriptor peer = listener.accept();
+    ASSERT_TRUE(peer.valid());
+    ASSERT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(handle) == 1; }));
+    const std::vector<unsigned char> sent = pattern(kSize);
+    // In pieces small enough to be queued rather than offered in the call.
+    for (std::size_t at = 0; at < kSize; at += 1000) {
+        ASSERT_EQ(dxlib_tcp_write(handle, sent.data() + at, static_cast<int>(std::min<std::size_t>(1000, kSize - at))),
+                  0);
+    }
+    std::vector<unsigned char> received;
+    EXPECT_TRUE(
+        waitFor([&] { return tovra::test::receiveSome(peer.get(), received) != 1 || received.size() >= kSize; }));
+    EXPECT_TRUE(received == sent);
+    EXPECT_EQ(dxlib_tcp_write_incomplete_size(handle), 0);
+}
+
+// Exit while bytes are queued and the sending thread waits for a peer that
+// does not read: the peer gets a whole start of its stream and the close.
+// The network starts again, its sending thread too, and sends as before.
+TEST_F(NetworkLifecycleTest, ExitWithBytesQueuedThenInitAgainSendsAsBefore) {
+    constexpr std::size_t kSize = 64 << 20, kPiece = 4096;
+    const std::vector<unsigned char> stream = pattern(kSize);
+    const tovra::test::Listener listener;
+    const auto connect = [&](Descriptor& peer) {
+        const int handle = dxlib_tcp_client_open(listener.port, 127, 0, 0, 1);
+        peer = listener.accept();
+        EXPECT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(handle) == 1; }));
+        return handle;
+    };
+
+    ASSERT_EQ(init(), 0);
+    Descriptor peer;
+    const int handle = connect(peer);
+    ASSERT_TRUE(peer.valid());
+    std::size_t written = 0;
+    while (written < kSize && dxlib_tcp_write_incomplete_size(handle) < static_cast<int>(kPiece)) {
+        ASSERT_EQ(dxlib_tcp_write(handle, stream.data() + written, static_cast<int>(kPiece)), 0);
+        written += kPiece;
+    }
+    ASSERT_GT(dxlib_tcp_write_incomplete_size(handle), 0);
+    EXPECT_EQ(dxlib_window_exit(), 0);
+    expectNothingToWorkOn({handle});
+    std::vector<unsigned char> received;
+    EXPECT_TRUE(waitFor([&] { return tovra::test::receiveSome(peer.get(), received) == 0; }));
+    ASSERT_LE(received.size(), written);
+    EXPECT_TRUE(std::equal(received.begin(), received.end(), stream.begin()));
+
+    ASSERT_EQ(init(), 0);
+    Descriptor againPeer;
+    const int again = connect(againPeer);
+    ASSERT_TRUE(againPeer.valid());
+    for (std::size_t at = 0; at < (8 << 20); at += kPiece) {
+        ASSERT_EQ(dxlib_tcp_write(again, stream.data() + at, static_cast<int>(kPiece)), 0);
+    }
+    received.clear();
+    EXPECT_TRUE(waitFor(
+        [&] { return tovra::test::receiveSome(againPeer.get(), received) != 1 || received.size() >= (8 << 20); }));
+    EXPECT_TRUE(received == std::vector<unsigned char>(stream.begin(), stream.begin() + (8 << 20)));
+    EXPECT_EQ(dxlib_tcp_write_incomplete_size(again), 0);
+}
+
 TEST_F(NetworkLifecycleTest, AFailedInitLeavesTheNetworkAlone) {
-    const auto [client, server] = tovra::test::connectToLibraryServer();
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    const tovra::test::LibraryPair pair = tovra::test::connectToLibraryServer();
+    const int client = pair.client, server = pair.server;
     ASSERT_GE(client, 0);
     ASSERT_GE(server, 0);
     setenv("TOVRA_MEDIA_SEED", "not a number", 1);

@@ -496,6 +496,162 @@ TEST_F(TcpTest, APeerSendingToAProgramThatDoesNotReadIsHeldBackAtTheReceiveBound
     EXPECT_TRUE(same);
 }
 
+// ---- Sending ---------------------------------------------------------------------
+
+// Writes from one byte to past the size that is offered to the system in
+// the call, interleaved over many connections whose peers read now and
+// then: each peer gets its own stream, whole and in order, and nothing
+// stays queued.
+TEST_F(TcpTest, ManyWritesOnManyConnectionsArriveWholeAndInOrder) {
+    constexpr int kConnections = 40, kRounds = 300;
+    const Listener listener(kConnections);
+    ASSERT_GT(listener.port, 0);
+    std::vector<int> handles;
+    std::vector<Descriptor> peers;
+    for (int i = 0; i < kConnections; ++i) {
+        handles.push_back(dxlib_tcp_client_open(listener.port, 127, 0, 0, 1));
+        ASSERT_GE(handles.back(), 0);
+        peers.push_back(listener.accept());
+        ASSERT_TRUE(peers.back().valid());
+    }
+    for (const int handle : handles) {
+        ASSERT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(handle) == 1; }));
+    }
+
+    // Each connection's stream is the pattern from an offset of its own.
+    const auto streamStart = [](int connection) { return static_cast<std::size_t>(connection) * 1000003; };
+    std::vector<std::size_t> written(kConnections, 0);
+    std::vector<std::vector<unsigned char>> received(kConnections);
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kConnections; ++i) {
+            const std::size_t size = round % 50 == 49 ? 100000 : (round * 7919 + i * 31) % 5000 + 1;
+            const std::vector<unsigned char> bytes = pattern(size, streamStart(i) + written[i]);
+            ASSERT_EQ(dxlib_tcp_write(handles[i], bytes.data(), static_cast<int>(size)), 0);
+            written[i] += size;
+        }
+        for (int i = 0; round % 10 == 0 && i < kConnections; ++i) {
+            ASSERT_EQ(tovra::test::receiveSome(peers[i].get(), received[i]), 1);
+        }
+    }
+    EXPECT_TRUE(waitFor([&] {
+        bool all = true;
+        for (int i = 0; i < kConnections; ++i) {
+            if (tovra::test::receiveSome(peers[i].get(), received[i]) != 1) return true;
+            all = all && received[i].size() >= written[i] && dxlib_tcp_write_incomplete_size(handles[i]) == 0;
+        }
+        return all;
+    }));
+    for (int i = 0; i < kConnections; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dxlib_tcp_write_incomplete_size(handles[i]), 0);
+        EXPECT_TRUE(received[i] == pattern(written[i], streamStart(i)));
+    }
+    EXPECT_EQ(dxlib_tcp_lost(), -1);
+}
+
+// The system's buffers fill first, then the queue to its bound, where
+// writes are refused; once the peer reads, every byte that was taken comes.
+TEST_F(TcpTest, APeerThatStopsReadingLetsTheQueueGrowToTheBoundThenWritesFail) {
+    constexpr std::size_t kPiece = 1 << 20;
+    const ToPeer pair = connectToPeer();
+    const std::vector<unsigned char> piece = pattern(kPiece);
+    std::size_t taken = 0;
+    while (taken < 4 * static_cast<std::size_t>(kSendBound) &&
+           dxlib_tcp_write(pair.handle, piece.data(), static_cast<int>(kPiece)) == 0) {
+        taken += kPiece;
+    }
+    EXPECT_LT(taken, 4 * static_cast<std::size_t>(kSendBound));
+    // Refused again: the system, which takes nothing more from a peer that
+    // does not read, leaves the queue at the bound.
+    EXPECT_EQ(dxlib_tcp_write(pair.handle, piece.data(), static_cast<int>(kPiece)), -1);
+    const int queued = dxlib_tcp_write_incomplete_size(pair.handle);
+    EXPECT_GT(queued, kSendBound - 2 * static_cast<int>(kPiece));
+    EXPECT_LE(queued, kSendBound);
+    EXPECT_EQ(dxlib_tcp_is_connect(pair.handle), 1);
+
+    std::size_t received = 0;
+    std::vector<unsigned char> some;
+    bool same = true;
+    EXPECT_TRUE(waitFor([&] {
+        some.clear();
+        if (tovra::test::receiveSome(pair.peer.get(), some, 16 << 20) != 1) return true;
+        same = same && continuesStream(some.data(), some.size(), received, piece);
+        received += some.size();
+        return received >= taken && dxlib_tcp_write_incomplete_size(pair.handle) == 0;
+    }));
+    EXPECT_EQ(received, taken);
+    EXPECT_TRUE(same);
+    EXPECT_EQ(dxlib_tcp_write_incomplete_size(pair.handle), 0);
+    EXPECT_EQ(dxlib_tcp_lost(), -1);
+}
+
+// The peer resets while the library has bytes queued for a socket the
+// system cannot take more on: the connection is lost once, with one line in
+// the log, and refuses writes from then on.
+TEST_F(TcpTest, AResetWhileBytesAreQueuedIsReportedOnceAndLaterWritesFail) {
+    ASSERT_EQ(init(800, 600, 1), 0);
+    ToPeer pair = connectToPeer();
+    const int port = tovra::test::boundPort(pair.peer.get());
+    const std::vector<unsigned char> piece(1 << 20, 0x5A);
+    ASSERT_TRUE(waitFor([&] {
+        EXPECT_EQ(dxlib_tcp_write(pair.handle, piece.data(), static_cast<int>(piece.size())), 0);
+        return dxlib_tcp_write_incomplete_size(pair.handle) > static_cast<int>(piece.size());
+    }));
+    tovra::test::resetOnClose(pair.peer.get());
+    pair.peer.reset();
+
+    EXPECT_EQ(awaitReport(dxlib_tcp_lost), pair.handle);
+    expectNoMoreLosses();
+    EXPECT_EQ(dxlib_tcp_is_connect(pair.handle), -1);
+    EXPECT_EQ(dxlib_tcp_write(pair.handle, piece.data(), 1), -1);
+    EXPECT_EQ(dxlib_tcp_write_incomplete_size(pair.handle), 0);
+    EXPECT_EQ(dxlib_tcp_kill(pair.handle), 0);
+    EXPECT_EQ(dxlib_window_exit(), 0);
+    std::stringstream log;
+    log << std::ifstream(file("Log.txt")).rdbuf();
+    const std::string text = log.str(), line = "connection 127.0.0.1:" + std::to_string(port) + " lost: ";
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos) << text;
+}
+
+// Killed while most of their bytes wait for peers that read slowly: each
+// peer gets the start of its stream, in order, and then the close.
+TEST_F(TcpTest, ConnectionsKilledWithBytesQueuedLeaveTheirPeersAWholeStartOfTheStream) {
+    constexpr int kConnections = 20;
+    constexpr std::size_t kSize = 8 << 20;
+    const Listener listener(kConnections);
+    ASSERT_GT(listener.port, 0);
+    std::vector<int> handles;
+    std::vector<Descriptor> peers;
+    for (int i = 0; i < kConnections; ++i) {
+        handles.push_back(dxlib_tcp_client_open(listener.port, 127, 0, 0, 1));
+        peers.push_back(listener.accept());
+        ASSERT_TRUE(peers.back().valid());
+    }
+    for (const int handle : handles) {
+        ASSERT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(handle) == 1; }));
+    }
+    const std::vector<unsigned char> stream = pattern(kSize);
+    // In pieces of 4 KiB, which are queued for the sending thread.
+    for (std::size_t at = 0; at < kSize; at += 4096) {
+        for (const int handle : handles) {
+            ASSERT_EQ(dxlib_tcp_write(handle, stream.data() + at, 4096), 0);
+        }
+    }
+    std::vector<std::vector<unsigned char>> received(kConnections);
+    for (int i = 0; i < kConnections; ++i) {
+        ASSERT_EQ(tovra::test::receiveSome(peers[i].get(), received[i], 64 << 10), 1);
+        EXPECT_EQ(dxlib_tcp_kill(handles[i]), 0);
+    }
+    for (int i = 0; i < kConnections; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(waitFor([&] { return tovra::test::receiveSome(peers[i].get(), received[i]) == 0; }));
+        ASSERT_LE(received[i].size(), kSize);
+        EXPECT_TRUE(std::equal(received[i].begin(), received[i].end(), stream.begin()));
+    }
+    EXPECT_EQ(dxlib_tcp_lost(), -1);
+}
+
 // ---- Peers that go --------------------------------------------------------------
 
 TEST_F(TcpTest, APeerThatClosesIsReportedOnceAndWhatItSentStaysReadable) {
@@ -524,10 +680,20 @@ TEST_F(TcpTest, APeerResetIsReportedOnceByLost) {
 // sees the close at once), and one whose receive buffer is full, so that
 // the close waits behind bytes it has not read and only its writes meet
 // the peer's reset. Neither may raise SIGPIPE; both keep what came
-// readable.
+// readable. Small writes meet the reset on the sending thread, large ones
+// in the call.
 TEST_F(TcpTest, WritingToAClosedPeerFailsWithoutASignalAndIsReportedOnce) {
-    for (const bool fullBeforeTheClose : {false, true}) {
-        SCOPED_TRACE(fullBeforeTheClose ? "receive buffer full" : "reading");
+    struct Case {
+        bool fullBeforeTheClose;
+        int writeSize;
+    };
+    for (const Case& each : {Case{false, 4096}, Case{true, 4096}, Case{false, 1 << 20}, Case{true, 1 << 20}}) {
+        // Not a structured binding: clang before 16 cannot capture one in a
+        // lambda.
+        const bool fullBeforeTheClose = each.fullBeforeTheClose;
+        const int writeSize = each.writeSize;
+        SCOPED_TRACE(std::string(fullBeforeTheClose ? "receive buffer full" : "reading") + ", writes of " +
+                     std::to_string(writeSize));
         ToPeer pair = connectToPeer();
         const std::vector<unsigned char> piece = pattern(1 << 20);
         std::size_t offered = 0;
@@ -535,8 +701,8 @@ TEST_F(TcpTest, WritingToAClosedPeerFailsWithoutASignalAndIsReportedOnce) {
             ASSERT_TRUE(fillToTheReceiveBound(pair.peer.get(), pair.handle, piece, offered, kReceiveBound + 1000));
         }
         pair.peer.reset();
-        const std::vector<unsigned char> bytes(4096, 1);
-        EXPECT_TRUE(waitFor([&] { return dxlib_tcp_write(pair.handle, bytes.data(), 4096) == -1; }));
+        const std::vector<unsigned char> bytes(static_cast<std::size_t>(writeSize), 1);
+        EXPECT_TRUE(waitFor([&] { return dxlib_tcp_write(pair.handle, bytes.data(), writeSize) == -1; }));
         EXPECT_EQ(dxlib_tcp_write_incomplete_size(pair.handle), 0);
         EXPECT_EQ(awaitReport(dxlib_tcp_lost), pair.handle);
         expectNoMoreLosses();

@@ -156,7 +156,10 @@ int update() {
 void pumpEvents() {
     Library& owner = library();
     // First, and also before start: the network runs without the window.
-    if (Services* started = owner.startedServices()) started->network.pump();
+    if (Services* started = owner.startedServices()) {
+        started->network.pump();
+        started->network.catchUpSending();
+    }
     Session* running = owner.session();
     if (!running) return;
     // What a wait between two updates takes in, a replay gives the next one.

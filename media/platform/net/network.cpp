@@ -39,6 +39,10 @@ Network::Running* Network::started() {
         }
         running_.emplace();
         running_->poller = std::move(poller);
+        if (!running_->sender.start()) {
+            running_.reset();
+            return nullptr;
+        }
         log::write("network started");
     }
     return &*running_;
@@ -57,6 +61,15 @@ UdpSocket* Network::findUdpSocket(int handle) const {
 void Network::noteLoss(int handle, TcpConnection& connection) {
     connection.lossToReport = true;
     if (!connection.acceptToReport) running_->lossesToReport.push_back(handle);
+}
+
+void Network::noteSendingFailures() {
+    for (const std::shared_ptr<SendQueue>& queue : running_->sender.takeFailures()) {
+        // The handle may name another connection by now, whose own queue
+        // has not failed, or no connection at all.
+        TcpConnection* connection = findConnection(queue->handle);
+        if (connection && connection->loseIfSendingFailed()) noteLoss(queue->handle, *connection);
+    }
 }
 
 void Network::acceptWaiting() {
@@ -81,7 +94,7 @@ void Network::acceptWaiting() {
             continue;
         }
         auto connection = std::make_unique<TcpConnection>(std::move(accepted), peer, TcpConnection::State::Connected,
-                                                          openConnections_);
+                                                          openConnections_, network.sender);
         TcpConnection& made = *connection;
         const int handle = handles_.add(handles::HandleKind::TcpConnection, std::move(connection));
         if (handle < 0) {
@@ -112,6 +125,8 @@ int Network::nextReport(std::deque<int>& reports, bool TcpConnection::*toReport)
 void Network::pump() {
     if (!running_) return;
     Running& network = *running_;
+    // First, so that the events below are not of a connection lost here.
+    if (network.sender.hasFailures()) noteSendingFailures();
     const int count =
         epoll_wait(network.poller.descriptor(), network.ready.data(), static_cast<int>(network.ready.size()), 0);
     bool listenerReady = false;
@@ -127,6 +142,10 @@ void Network::pump() {
     }
     if (listenerReady && network.listener.valid()) acceptWaiting();
     refusals_.flush(static_cast<std::uint64_t>(time::microseconds() / 1000));
+}
+
+void Network::catchUpSending() {
+    if (running_) running_->sender.sendListedHere();
 }
 
 void Network::stop() {
@@ -164,7 +183,8 @@ int Network::connect(const Endpoint& peer) {
         }
         state = TcpConnection::State::Connecting;
     }
-    auto connection = std::make_unique<TcpConnection>(std::move(socket), peer, state, openConnections_);
+    auto connection =
+        std::make_unique<TcpConnection>(std::move(socket), peer, state, openConnections_, network->sender);
     TcpConnection& made = *connection;
     const int handle = handles_.add(handles::HandleKind::TcpConnection, std::move(connection));
     if (handle < 0) {
@@ -237,11 +257,11 @@ int Network::connectionState(int handle) {
     return -1;
 }
 
+// No pump: the sending thread takes the bytes from here, and a frame of
+// writes costs the program's thread no system call.
 int Network::write(int handle, const void* data, std::size_t length) {
     TcpConnection* connection = findConnection(handle);
-    const bool queued = connection && connection->queueForSending(data, length);
-    pump();
-    return queued ? 0 : -1;
+    return connection && connection->queueForSending(data, length) ? 0 : -1;
 }
 
 int Network::queuedForSending(int handle) {

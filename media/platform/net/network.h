@@ -1,15 +1,23 @@
 // The network system beneath the tcp and udp exports: TCP connections as
-// client and server and UDP sockets over IPv4, without threads.
+// client and server and UDP sockets over IPv4.
 //
 // It works without the window: it starts on first use and stops at
 // dxlib_window_exit, closing everything, to start again on the next use.
 // Progress is made by pump(): one look at every socket with no waiting,
-// which accepts, completes connects, sends what is queued, receives into the
-// connections' buffers and notes what was lost. Every function here pumps
-// once (after queuing, before looking), and so does every frame of the
-// platform. The look is an epoll wait rather than a poll of the whole set,
-// so that a server calling an export per connection each frame does not pay
-// for every connection on every call.
+// which accepts, completes connects, receives into the connections' buffers
+// and notes what was lost. Every function here but write() pumps once
+// (before looking), and so does every frame of the platform. The look is an
+// epoll wait rather than a poll of the whole set, so that a server calling
+// an export per connection each frame does not pay for every connection on
+// every call.
+//
+// Sending is the one thing done elsewhere: write() queues the bytes and the
+// network's sending thread (sender.h) hands them to the system, so that a
+// frame answering many connections does not wait on the system's delivery
+// of each answer. Everything else stays on the program's thread, which
+// only sends itself what a large write offers in the call, a connection's
+// last bytes when it closes, and once a frame what the thread has not
+// started on yet.
 #pragma once
 
 #include <sys/epoll.h>
@@ -23,6 +31,7 @@
 #include "platform/handles/handle_table.h"
 #include "platform/net/ipv4.h"
 #include "platform/net/refusal_log.h"
+#include "platform/net/sender.h"
 #include "platform/net/socket.h"
 
 namespace tovra::platform::net {
@@ -48,7 +57,11 @@ public:
     bool running() const { return running_.has_value(); }
     // Nothing when the network is not running.
     void pump();
-    // Closes every connection, the listening socket and every UDP socket.
+    // Once a frame, beside pump(): what the sending thread has not started
+    // on yet is sent here (Sender::sendListedHere).
+    void catchUpSending();
+    // Closes every connection, the listening socket and every UDP socket,
+    // and ends the sending thread.
     void stop();
 
     // TCP. Handles, or -1; the results are the exports'.
@@ -74,7 +87,7 @@ public:
 
 private:
     struct Running {
-        Running();  // out of line: clang asks for it while Network is still incomplete
+        Running();      // out of line: clang asks for it while Network is still incomplete
         Socket poller;  // the epoll instance every open socket is registered with
         Socket listener;
         // Handles to report, in the order their events came. A killed
@@ -84,6 +97,8 @@ private:
         std::vector<epoll_event> ready = std::vector<epoll_event>(kMaxConnections + 1);
         // An accept that keeps failing (no descriptors left) is logged once.
         bool acceptFailing = false;
+        // Last, so that it stops first, after every connection has gone.
+        Sender sender;
     };
 
     // The running network, started if need be; null when it cannot start.
@@ -91,6 +106,7 @@ private:
     TcpConnection* findConnection(int handle) const;
     UdpSocket* findUdpSocket(int handle) const;
     void noteLoss(int handle, TcpConnection& connection);
+    void noteSendingFailures();
     void acceptWaiting();
     int nextReport(std::deque<int>& reports, bool TcpConnection::*toReport);
 

@@ -6,35 +6,44 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <string>
 
 #include "platform/log/log.h"
 
 namespace tovra::platform::net {
 
-namespace {
-
-// Blocks handed to the system in one call: up to four megabytes.
-constexpr std::size_t kPiecesPerSend = 16;
-
-}  // namespace
-
-TcpConnection::TcpConnection(Socket socket, const Endpoint& peer, State state, int& openConnections)
-    : openConnections_(openConnections), socket_(std::move(socket)), peer_(peer), state_(state) {
+TcpConnection::TcpConnection(Socket socket, const Endpoint& peer, State state, int& openConnections, Sender& sender)
+    : openConnections_(openConnections), sender_(sender), socket_(std::move(socket)), peer_(peer), state_(state) {
     ++openConnections_;
+    outgoing_->descriptor = socket_.descriptor();
 }
 
 TcpConnection::~TcpConnection() {
     --openConnections_;
-    if (state_ == State::Connected && !outgoing_.empty()) send();
+    std::unique_lock hold(outgoing_->lock);
+    outgoing_->awaitSend(hold);
+    // On this thread rather than the sending thread's: the socket closes now.
+    std::span<const unsigned char> nothingMore;
+    if (state_ == State::Connected && !outgoing_->bytes.empty()) outgoing_->sendHere(nothingMore);
     // Explicitly: a copy of the descriptor in a child process between fork
     // and exec would otherwise keep it registered after the close.
     if (socket_.valid() && poller_ >= 0) epoll_ctl(poller_, EPOLL_CTL_DEL, socket_.descriptor(), nullptr);
+    closeSocket();
+}
+
+void TcpConnection::closeSocket() {
+    if (!socket_.valid()) return;
+    sender_.closing(outgoing_);
+    outgoing_->descriptor = -1;
+    outgoing_->bytes.clear();
+    socket_.close();
 }
 
 void TcpConnection::watch(int poller, int handle) {
     poller_ = poller;
     handle_ = handle;
+    outgoing_->handle = handle;
     if (socket_.valid()) tellPoller(EPOLL_CTL_ADD);
 }
 
@@ -51,7 +60,7 @@ std::uint32_t TcpConnection::wantedEvents() const {
         case State::Connecting:
             return EPOLLOUT;
         case State::Connected:
-            return (incoming_.size() < kReceiveBound ? EPOLLIN : 0u) | (outgoing_.empty() ? 0u : EPOLLOUT);
+            return incoming_.size() < kReceiveBound ? EPOLLIN : 0u;
         case State::Lost:
             break;
     }
@@ -66,7 +75,6 @@ bool TcpConnection::progress(std::uint32_t events) {
     if (state_ == State::Lost || events == 0) return false;
     if (state_ == State::Connecting) finishConnecting();
     if (state_ == State::Connected && (events & (EPOLLIN | EPOLLERR | EPOLLHUP))) receive();
-    if (state_ == State::Connected && !outgoing_.empty()) send();
     // At the receive bound an error is not read by receive(): ask for it.
     if (state_ == State::Connected && (events & EPOLLERR)) {
         int error = 0;
@@ -89,6 +97,20 @@ void TcpConnection::finishConnecting() {
         return;
     }
     state_ = State::Connected;
+    const std::lock_guard hold(outgoing_->lock);
+    if (!outgoing_->bytes.empty()) sender_.post(outgoing_);
+}
+
+bool TcpConnection::loseIfSendingFailed() {
+    if (state_ == State::Lost) return false;
+    std::string why;
+    {
+        const std::lock_guard hold(outgoing_->lock);
+        why = outgoing_->failure;
+    }
+    if (why.empty()) return false;
+    lose(why);
+    return true;
 }
 
 void TcpConnection::receive() {
@@ -113,58 +135,40 @@ void TcpConnection::receive() {
     }
 }
 
-void TcpConnection::send() {
-    while (state_ == State::Connected && !outgoing_.empty()) {
-        std::span<const unsigned char> pieces[kPiecesPerSend];
-        iovec vectors[kPiecesPerSend];
-        const std::size_t count = outgoing_.front(pieces, kPiecesPerSend);
-        std::size_t offered = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            vectors[i] = {const_cast<unsigned char*>(pieces[i].data()), pieces[i].size()};
-            offered += pieces[i].size();
-        }
-        msghdr message{};
-        message.msg_iov = vectors;
-        message.msg_iovlen = count;
-        // MSG_NOSIGNAL: a peer that has gone makes this fail instead of
-        // raising SIGPIPE.
-        const ssize_t sent = sendmsg(socket_.descriptor(), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent < 0) {
-            if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) lose(errorText());
-            return;
-        }
-        outgoing_.consume(static_cast<std::size_t>(sent));
-        if (static_cast<std::size_t>(sent) < offered) return;  // the system is full for now
-    }
-}
-
 void TcpConnection::lose(std::string_view why) {
     if (state_ == State::Connected) log::write("connection " + describe(peer_) + " lost: " + std::string(why));
     state_ = State::Lost;
-    outgoing_.clear();
-    if (poller_ >= 0) epoll_ctl(poller_, EPOLL_CTL_DEL, socket_.descriptor(), nullptr);
-    socket_.close();
+    if (poller_ >= 0 && socket_.valid()) epoll_ctl(poller_, EPOLL_CTL_DEL, socket_.descriptor(), nullptr);
+    std::unique_lock hold(outgoing_->lock);
+    outgoing_->awaitSend(hold);
+    closeSocket();
 }
 
 bool TcpConnection::queueForSending(const void* data, std::size_t length) {
-    if (state_ == State::Lost || length > kSendBound - outgoing_.size()) return false;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    // With nothing queued before them the bytes go to the system straight
-    // from the caller's buffer; only what it cannot take now is copied.
-    if (state_ == State::Connected && outgoing_.empty() && length > 0) {
-        const ssize_t sent = ::send(socket_.descriptor(), bytes, length, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent > 0) {
-            bytes += sent;
-            length -= static_cast<std::size_t>(sent);
-        } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            lose(errorText());
-            return false;
-        }
+    if (state_ == State::Lost) return false;
+    std::unique_lock hold(outgoing_->lock);
+    // A large write goes to the system in the call, behind what is queued,
+    // from the caller's buffer: copying it into the queue would cost more
+    // than the call. Only what the system cannot take now is queued. A send
+    // of the thread's on this connection ends first, keeping the order.
+    const bool sentInTheCall = state_ == State::Connected && length >= kSentInTheCall;
+    if (sentInTheCall) outgoing_->awaitSend(hold);
+    // A failed send is a loss the next pump reports.
+    if (!outgoing_->failure.empty() || length > kSendBound - outgoing_->bytes.size()) return false;
+    std::span<const unsigned char> bytes(static_cast<const unsigned char*>(data), length);
+    if (sentInTheCall && outgoing_->sendHere(bytes) == SendQueue::Outcome::Failed) {
+        sender_.noteFailure(outgoing_);
+        return false;
     }
-    outgoing_.append(bytes, length);
-    rewatch();
+    outgoing_->bytes.append(bytes.data(), bytes.size());
+    // While connecting, the connect's completion hands the bytes on.
+    if (state_ == State::Connected && !outgoing_->bytes.empty()) sender_.post(outgoing_);
     return true;
+}
+
+std::size_t TcpConnection::queuedForSending() const {
+    const std::lock_guard hold(outgoing_->lock);
+    return outgoing_->bytes.size();
 }
 
 bool TcpConnection::take(void* buffer, std::size_t length) {

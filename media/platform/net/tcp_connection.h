@@ -1,15 +1,18 @@
 // One TCP connection behind a handle: its socket while it is open, the
 // bytes waiting to be read and the bytes queued for sending. The network's
-// pump moves the bytes; the exports only look at the two queues.
+// pump receives and the network's sending thread sends; the exports only
+// look at the two queues.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "platform/handles/handle_table.h"
 #include "platform/net/byte_queue.h"
 #include "platform/net/ipv4.h"
+#include "platform/net/sender.h"
 #include "platform/net/socket.h"
 
 namespace tovra::platform::net {
@@ -21,13 +24,16 @@ public:
     // sending, beyond which a write is refused.
     static constexpr std::size_t kReceiveBound = 16 * 1024 * 1024;
     static constexpr std::size_t kSendBound = 64 * 1024 * 1024;
+    // Writes of this size and more are offered to the system in the call.
+    static constexpr std::size_t kSentInTheCall = 64 * 1024;
 
     // Lost: closed by the peer or failed; the socket is closed, the bytes
     // received before stay readable.
     enum class State { Connecting, Connected, Lost };
 
-    // Counted in openConnections for as long as it lives.
-    TcpConnection(Socket socket, const Endpoint& peer, State state, int& openConnections);
+    // Counted in openConnections for as long as it lives; its bytes go out
+    // through the sender, which must outlive it.
+    TcpConnection(Socket socket, const Endpoint& peer, State state, int& openConnections, Sender& sender);
     // Hands what is still queued to the system once more before closing.
     ~TcpConnection() override;
 
@@ -41,11 +47,14 @@ public:
     // and is true when the connection was lost by them.
     void watch(int poller, int handle);
     bool progress(std::uint32_t events);
+    // True when the sending thread failed to send and the connection was
+    // lost by it now.
+    bool loseIfSendingFailed();
 
-    // False, queuing nothing, once lost or when the bytes would pass the
-    // send bound.
+    // False, queuing nothing, once lost (on the sending thread too) or when
+    // the bytes would pass the send bound.
     bool queueForSending(const void* data, std::size_t length);
-    std::size_t queuedForSending() const { return outgoing_.size(); }
+    std::size_t queuedForSending() const;
     std::size_t waitingToBeRead() const { return incoming_.size(); }
     // Exactly `length` bytes, or false and nothing when fewer are waiting.
     bool take(void* buffer, std::size_t length);
@@ -61,14 +70,17 @@ private:
     void tellPoller(int operation);
     void finishConnecting();
     void receive();
-    void send();
     void lose(std::string_view why);
+    // With the send queue's lock held and no send going on.
+    void closeSocket();
 
     int& openConnections_;
+    Sender& sender_;
     Socket socket_;
     Endpoint peer_;
     State state_;
-    ByteQueue incoming_, outgoing_;
+    ByteQueue incoming_;
+    const std::shared_ptr<SendQueue> outgoing_ = std::make_shared<SendQueue>();
     int poller_ = -1, handle_ = -1;
     std::uint32_t watched_ = 0;
 };

@@ -1,0 +1,257 @@
+#include "platform/net/sender.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <span>
+#include <system_error>
+#include <utility>
+
+#include "platform/log/log.h"
+
+namespace tovra::platform::net {
+
+namespace {
+
+// Blocks handed to the system in one call: up to four megabytes.
+constexpr std::size_t kPiecesPerSend = 16;
+constexpr int kEventsPerWait = 64;
+
+}  // namespace
+
+SendQueue::Outcome SendQueue::sendAll(std::unique_lock<std::mutex>* held, std::span<const unsigned char>* after) {
+    const auto pending = [&] { return !bytes.empty() || (after && !after->empty()); };
+    // The connection waiting to send or close itself is not kept waiting
+    // for more than the call under way.
+    while (pending() && !(held && awaited)) {
+        std::span<const unsigned char> pieces[kPiecesPerSend];
+        iovec vectors[kPiecesPerSend];
+        std::size_t count = bytes.front(pieces, kPiecesPerSend), queued = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            vectors[i] = {const_cast<unsigned char*>(pieces[i].data()), pieces[i].size()};
+            queued += pieces[i].size();
+        }
+        // The bytes after the queue join the call once all of the queue is
+        // in it, so that their order is kept.
+        std::size_t offered = queued;
+        if (after && !after->empty() && queued == bytes.size() && count < kPiecesPerSend) {
+            vectors[count++] = {const_cast<unsigned char*>(after->data()), after->size()};
+            offered += after->size();
+        }
+        msghdr message{};
+        message.msg_iov = vectors;
+        message.msg_iovlen = count;
+        if (held) {
+            sending = true;
+            held->unlock();
+        }
+        // MSG_NOSIGNAL: a peer that has gone makes this fail instead of
+        // raising SIGPIPE.
+        const ssize_t taken = sendmsg(descriptor, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const int error = errno;
+        if (held) {
+            held->lock();
+            sending = false;
+            sent.notify_all();
+        }
+        if (taken < 0) {
+            if (error == EINTR) continue;
+            if (error == EAGAIN || error == EWOULDBLOCK) return Outcome::Full;
+            failure = errorText(error);
+            bytes.clear();
+            return Outcome::Failed;
+        }
+        const auto fromQueue = std::min(static_cast<std::size_t>(taken), queued);
+        bytes.consume(fromQueue);
+        if (after && static_cast<std::size_t>(taken) > fromQueue) *after = after->subspan(taken - fromQueue);
+        if (static_cast<std::size_t>(taken) < offered) return Outcome::Full;
+    }
+    return Outcome::Drained;
+}
+
+void SendQueue::awaitSend(std::unique_lock<std::mutex>& held) {
+    awaited = true;
+    sent.wait(held, [this] { return !sending; });
+    awaited = false;
+}
+
+Sender::~Sender() {
+    if (!thread_.joinable()) return;
+    {
+        const std::lock_guard hold(mutex_);
+        stopping_ = true;
+    }
+    wake();
+    thread_.join();
+}
+
+bool Sender::start() {
+    Socket wakeUp(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    Socket poller(epoll_create1(EPOLL_CLOEXEC));
+    epoll_event interest{};
+    interest.events = EPOLLIN;
+    interest.data.ptr = nullptr;  // the wake-up's mark; sockets carry their queues
+    if (!wakeUp.valid() || !poller.valid() ||
+        epoll_ctl(poller.descriptor(), EPOLL_CTL_ADD, wakeUp.descriptor(), &interest) != 0) {
+        log::write("network cannot start its sending thread: " + errorText());
+        return false;
+    }
+    wakeUp_ = std::move(wakeUp);
+    poller_ = std::move(poller);
+    // The program's signals are for its own threads: this one blocks them
+    // all, from its start (a new thread inherits the mask).
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error& error) {
+        log::write(std::string("network cannot start its sending thread: ") + error.what());
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return thread_.joinable();
+}
+
+void Sender::wake() {
+    const std::uint64_t one = 1;
+    // Fails only when the counter would overflow, which leaves it readable.
+    [[maybe_unused]] const ssize_t written = ::write(wakeUp_.descriptor(), &one, sizeof one);
+}
+
+void Sender::list(const std::shared_ptr<SendQueue>& queue) {
+    bool wasSleeping = false;
+    {
+        const std::lock_guard hold(mutex_);
+        posted_.push_back(queue);
+        wasSleeping = std::exchange(sleeping_, false);
+    }
+    queue->listed = true;
+    if (wasSleeping) wake();
+}
+
+void Sender::post(const std::shared_ptr<SendQueue>& queue) {
+    // A full socket is sent to again when it has room, whatever is added.
+    if (!queue->listed && !queue->waitingForRoom) list(queue);
+}
+
+void Sender::closing(const std::shared_ptr<SendQueue>& queue) {
+    if (!queue->waitingForRoom) return;
+    // Explicitly: a copy of the descriptor in a child process between fork
+    // and exec would otherwise keep it registered after the close. Listed,
+    // the queue is let go by the thread once it finds the descriptor gone.
+    epoll_ctl(poller_.descriptor(), EPOLL_CTL_DEL, queue->descriptor, nullptr);
+    if (!queue->listed) list(queue);
+}
+
+void Sender::sendListedHere() {
+    std::vector<std::shared_ptr<SendQueue>> listed;
+    {
+        const std::lock_guard hold(mutex_);
+        listed.swap(posted_);
+    }
+    for (const std::shared_ptr<SendQueue>& queue : listed) {
+        std::unique_lock hold(queue->lock);
+        queue->listed = false;
+        // Closed or full: only the thread can let go of its registration or
+        // wait for room.
+        if (queue->descriptor >= 0 && !queue->waitingForRoom) {
+            // Listed again while the thread sent it.
+            queue->awaitSend(hold);
+            std::span<const unsigned char> nothingMore;
+            const SendQueue::Outcome outcome = queue->sendHere(nothingMore);
+            if (outcome == SendQueue::Outcome::Failed) noteFailure(queue);
+            if (outcome != SendQueue::Outcome::Full) continue;
+        }
+        list(queue);
+    }
+}
+
+std::vector<std::shared_ptr<SendQueue>> Sender::takeFailures() {
+    const std::lock_guard hold(mutex_);
+    hasFailures_.store(false, std::memory_order_relaxed);
+    return std::exchange(failures_, {});
+}
+
+void Sender::run() {
+    std::vector<std::shared_ptr<SendQueue>> work;
+    epoll_event ready[kEventsPerWait];
+    for (;;) {
+        {
+            const std::lock_guard hold(mutex_);
+            if (stopping_) return;
+            work.swap(posted_);
+            sleeping_ = work.empty();
+        }
+        // Asleep, the thread is woken by the next post; with work, it only
+        // looks for full sockets that have room again, if it has any.
+        const int count = work.empty()       ? epoll_wait(poller_.descriptor(), ready, kEventsPerWait, -1)
+                          : waiting_.empty() ? 0
+                                             : epoll_wait(poller_.descriptor(), ready, kEventsPerWait, 0);
+        for (int i = 0; i < count; ++i) {
+            auto* const key = static_cast<SendQueue*>(ready[i].data.ptr);
+            if (!key) {
+                std::uint64_t wakes = 0;
+                [[maybe_unused]] const ssize_t read = ::read(wakeUp_.descriptor(), &wakes, sizeof wakes);
+            } else if (const auto found = waiting_.find(key); found != waiting_.end()) {
+                work.push_back(found->second);
+            }
+        }
+        for (const std::shared_ptr<SendQueue>& queue : work) sendFrom(queue);
+        work.clear();
+    }
+}
+
+void Sender::sendFrom(const std::shared_ptr<SendQueue>& queue) {
+    std::unique_lock hold(queue->lock);
+    queue->listed = false;
+    if (queue->descriptor < 0) {
+        // Closed by its connection, which has unregistered it.
+        if (std::exchange(queue->waitingForRoom, false)) waiting_.erase(queue.get());
+        return;
+    }
+    SendQueue::Outcome outcome = queue->send(hold);
+    if (outcome == SendQueue::Outcome::Full && !awaitRoom(queue)) {
+        queue->failure = "waiting for room to send failed: " + errorText();
+        queue->bytes.clear();
+        outcome = SendQueue::Outcome::Failed;
+    }
+    if (outcome == SendQueue::Outcome::Full) return;
+    stopAwaitingRoom(queue);
+    if (outcome == SendQueue::Outcome::Failed) noteFailure(queue);
+}
+
+void Sender::noteFailure(const std::shared_ptr<SendQueue>& queue) {
+    const std::lock_guard hold(mutex_);
+    failures_.push_back(queue);
+    hasFailures_.store(true, std::memory_order_release);
+}
+
+bool Sender::awaitRoom(const std::shared_ptr<SendQueue>& queue) {
+    // Edge-triggered: registered once, the socket reports each time room
+    // comes after a send that filled it, with no call to arm it again. Its
+    // state at the registration is reported too, so room that came after
+    // the send and before this is not missed.
+    if (queue->waitingForRoom) return true;
+    epoll_event interest{};
+    interest.events = EPOLLOUT | EPOLLET;
+    interest.data.ptr = queue.get();
+    if (epoll_ctl(poller_.descriptor(), EPOLL_CTL_ADD, queue->descriptor, &interest) != 0) return false;
+    waiting_.emplace(queue.get(), queue);
+    queue->waitingForRoom = true;
+    return true;
+}
+
+void Sender::stopAwaitingRoom(const std::shared_ptr<SendQueue>& queue) {
+    if (!queue->waitingForRoom) return;
+    epoll_ctl(poller_.descriptor(), EPOLL_CTL_DEL, queue->descriptor, nullptr);
+    waiting_.erase(queue.get());
+    queue->waitingForRoom = false;
+}
+
+}  // namespace tovra::platform::net
