@@ -308,7 +308,8 @@
  * the thread hands them to the system as it takes them, also while the
  * program calls nothing (and dxlib_window_update sends what it has not
  * started on yet, so that what one frame wrote has gone by the next); a
- * send that fails there makes the connection lost at the next poll. Each connection holds at most 16 MiB (16,777,216 bytes)
+ * send that fails there makes the connection lost at the next poll. Each
+ * connection holds at most 16 MiB (16,777,216 bytes)
  * waiting to be read, beyond which its socket is left unread so that TCP
  * holds the peer back (nothing is dropped), and at most 64 MiB queued for
  * sending; at most 1,024 connections are open at once, beyond which new

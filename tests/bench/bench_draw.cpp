@@ -699,8 +699,8 @@ int runInWindow(const char* name, double seconds, const std::function<bool(int)>
         if (now >= kWarmUp + seconds) {
             const double wall = now - wallAtStart;
             std::printf("window %s: CPU %.2f%% of a core, %.1f frames a second, over %.1f s\n", name,
-                        100 * (secondsOf(CLOCK_PROCESS_CPUTIME_ID) - cpuAtStart) / wall,
-                        (frame - framesAtStart) / wall, wall);
+                        100 * (secondsOf(CLOCK_PROCESS_CPUTIME_ID) - cpuAtStart) / wall, (frame - framesAtStart) / wall,
+                        wall);
             return 0;
         }
         if (!drawFrame(frame % 32)) {
@@ -744,7 +744,8 @@ int benchSdlInWindow(const std::vector<Part>& frame, double seconds) {
             drawMovingFrame(sdl, frame, offset);
             SDL_RenderPresent(sdl.renderer());
             const double deadline = start + static_cast<double>(++presented) / 60;
-            const timespec until{static_cast<time_t>(deadline), static_cast<long>((deadline - std::floor(deadline)) * 1e9)};
+            const timespec until{static_cast<time_t>(deadline),
+                                 static_cast<long>((deadline - std::floor(deadline)) * 1e9)};
             clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
             return true;
         });

@@ -2,8 +2,8 @@
 // handles made on it, and the samples that handles of the same bytes share.
 #pragma once
 
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>

@@ -77,8 +77,9 @@ public:
     std::int64_t read(void* buffer, std::size_t size) override {
         if (damaged_) return -1;
         const std::size_t within = static_cast<std::size_t>(std::min<std::int64_t>(size, size_ - delivered_));
-        const std::int64_t got = readUntilFull(
-            buffer, within, [this](unsigned char* into, std::size_t wanted) { return layers_->readSome(into, wanted); });
+        const std::int64_t got = readUntilFull(buffer, within, [this](unsigned char* into, std::size_t wanted) {
+            return layers_->readSome(into, wanted);
+        });
         if (got < 0) return -1;
         delivered_ += got;
         if (within == size && got == static_cast<std::int64_t>(within)) return got;
