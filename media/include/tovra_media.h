@@ -297,18 +297,20 @@
  * Network: TCP connections, as clients and as one server, and UDP sockets
  * over IPv4. The network starts on first use, before dxlib_window_init
  * too, and dxlib_window_exit stops it, closing every connection and socket.
- * Nothing waits: every network export but dxlib_tcp_write, every
- * dxlib_window_update and each millisecond of a dxlib_sound_play of type 0
- * poll all sockets once without waiting, which accepts connections,
- * completes connects, receives into each connection's buffer and notes
- * closes and failures; a program that calls none of them receives nothing.
- * Sending is the network's own thread's work: dxlib_tcp_write only queues
- * the bytes (a write of 64 KiB or more offers them to the system in the
- * call too, behind what is queued, and queues what it does not take), and
- * the thread hands them to the system as it takes them, also while the
- * program calls nothing (and dxlib_window_update sends what it has not
- * started on yet, so that what one frame wrote has gone by the next); a
- * send that fails there makes the connection lost at the next poll. Each
+ * Nothing waits: every network export (dxlib_tcp_write only for 64 KiB
+ * or more, after its send), every dxlib_window_update and each millisecond
+ * of a dxlib_sound_play of type 0 poll all sockets once without waiting,
+ * which accepts connections, completes connects, receives into each
+ * connection's buffer and notes closes and failures; a program that calls
+ * none of them receives nothing. A write of less than 64 KiB only queues
+ * the bytes, and the network's own thread hands them to the system, also
+ * while the program calls nothing (and dxlib_window_update sends what it
+ * has not started on yet, so that what one frame wrote has gone by the
+ * next). A write of 64 KiB or more offers its bytes to the system in the
+ * call, behind what is queued; what the system does not take then, and
+ * any smaller writes after it, are sent by the polls as room comes, as a
+ * bulk transfer runs fastest on the program's own thread. A send that
+ * fails makes the connection lost at the next poll. Each
  * connection holds at most 16 MiB (16,777,216 bytes)
  * waiting to be read, beyond which its socket is left unread so that TCP
  * holds the peer back (nothing is dropped), and at most 64 MiB queued for

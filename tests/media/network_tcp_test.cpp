@@ -549,6 +549,41 @@ TEST_F(TcpTest, ManyWritesOnManyConnectionsArriveWholeAndInOrder) {
     EXPECT_EQ(dxlib_tcp_lost(), -1);
 }
 
+// Large writes whose rest waits for room, among small writes on the same
+// connection, the first while small writes wait in the queue: the peer gets
+// one stream in the order written. Once all has gone, small writes move
+// again without any call.
+TEST_F(TcpTest, LargeWritesAmongSmallOnesArriveInOrderAndSmallOnesMoveOnAfterwards) {
+    const ToPeer pair = connectToPeer();
+    std::size_t written = 0;
+    const auto write = [&](std::size_t size) {
+        const std::vector<unsigned char> bytes = pattern(size, written);
+        written += size;
+        return dxlib_tcp_write(pair.handle, bytes.data(), static_cast<int>(size));
+    };
+    ASSERT_TRUE(waitFor([&] {
+        EXPECT_EQ(write(60000), 0);
+        return dxlib_tcp_write_incomplete_size(pair.handle) > 1 << 20;
+    }));
+    for (const std::size_t size : {3u << 20, 1000u, 5000u, 3u << 20, 1u, 70000u, 2000u}) {
+        ASSERT_EQ(write(size), 0);
+    }
+    std::vector<unsigned char> received;
+    EXPECT_TRUE(waitFor([&] {
+        if (tovra::test::receiveSome(pair.peer.get(), received) != 1) return true;
+        // Pumped as a program's frame is: what large writes left is sent there.
+        const int queued = dxlib_tcp_write_incomplete_size(pair.handle);
+        return received.size() >= written && queued == 0;
+    }));
+    EXPECT_TRUE(received == pattern(written));
+
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(write(1000), 0);
+    EXPECT_TRUE(waitFor(
+        [&] { return tovra::test::receiveSome(pair.peer.get(), received) != 1 || received.size() >= written; }));
+    EXPECT_TRUE(received == pattern(written));
+    EXPECT_EQ(dxlib_tcp_lost(), -1);
+}
+
 // The system's buffers fill first, then the queue to its bound, where
 // writes are refused; once the peer reads, every byte that was taken comes.
 TEST_F(TcpTest, APeerThatStopsReadingLetsTheQueueGrowToTheBoundThenWritesFail) {
@@ -577,7 +612,9 @@ TEST_F(TcpTest, APeerThatStopsReadingLetsTheQueueGrowToTheBoundThenWritesFail) {
         if (tovra::test::receiveSome(pair.peer.get(), some, 16 << 20) != 1) return true;
         same = same && continuesStream(some.data(), some.size(), received, piece);
         received += some.size();
-        return received >= taken && dxlib_tcp_write_incomplete_size(pair.handle) == 0;
+        // Pumped as a program's frame is: what large writes left is sent there.
+        const int queuedNow = dxlib_tcp_write_incomplete_size(pair.handle);
+        return received >= taken && queuedNow == 0;
     }));
     EXPECT_EQ(received, taken);
     EXPECT_TRUE(same);

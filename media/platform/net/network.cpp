@@ -257,11 +257,15 @@ int Network::connectionState(int handle) {
     return -1;
 }
 
-// No pump: the sending thread takes the bytes from here, and a frame of
-// writes costs the program's thread no system call.
+// Small writes do not pump: the sending thread takes their bytes, and a
+// frame of answers costs the program's thread no system call. A large
+// write pumps after its send, as the pump then sends what the system did
+// not take, once the other end of a pair in the same process has read.
 int Network::write(int handle, const void* data, std::size_t length) {
     TcpConnection* connection = findConnection(handle);
-    return connection && connection->queueForSending(data, length) ? 0 : -1;
+    const bool queued = connection && connection->queueForSending(data, length);
+    if (length >= TcpConnection::kSentInTheCall) pump();
+    return queued ? 0 : -1;
 }
 
 int Network::queuedForSending(int handle) {

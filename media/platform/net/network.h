@@ -5,19 +5,19 @@
 // dxlib_window_exit, closing everything, to start again on the next use.
 // Progress is made by pump(): one look at every socket with no waiting,
 // which accepts, completes connects, receives into the connections' buffers
-// and notes what was lost. Every function here but write() pumps once
-// (before looking), and so does every frame of the platform. The look is an
+// and notes what was lost, and sends what large writes left queued. Every
+// function here pumps once (before looking; write() only after a large
+// write), and so does every frame of the platform. The look is an
 // epoll wait rather than a poll of the whole set, so that a server calling
 // an export per connection each frame does not pay for every connection on
 // every call.
 //
-// Sending is the one thing done elsewhere: write() queues the bytes and the
+// Small writes are sent elsewhere: write() queues the bytes and the
 // network's sending thread (sender.h) hands them to the system, so that a
 // frame answering many connections does not wait on the system's delivery
 // of each answer. Everything else stays on the program's thread, which
-// only sends itself what a large write offers in the call, a connection's
-// last bytes when it closes, and once a frame what the thread has not
-// started on yet.
+// sends itself large writes and what they leave, a connection's last bytes
+// when it closes, and once a frame what the thread has not started on yet.
 #pragma once
 
 #include <sys/epoll.h>

@@ -140,11 +140,13 @@ void Sender::post(const std::shared_ptr<SendQueue>& queue) {
     if (!queue->listed && !queue->waitingForRoom) list(queue);
 }
 
-void Sender::closing(const std::shared_ptr<SendQueue>& queue) {
+void Sender::withdraw(const std::shared_ptr<SendQueue>& queue) {
     if (!queue->waitingForRoom) return;
-    // Explicitly: a copy of the descriptor in a child process between fork
-    // and exec would otherwise keep it registered after the close. Listed,
-    // the queue is let go by the thread once it finds the descriptor gone.
+    // Here rather than on the thread, so that no room is reported for it
+    // from now on (and, before a close, so that a copy of the descriptor in
+    // a child process between fork and exec does not keep it registered).
+    // Listed, the queue is let go by the thread once it finds it closed or
+    // the pump's.
     epoll_ctl(poller_.descriptor(), EPOLL_CTL_DEL, queue->descriptor, nullptr);
     if (!queue->listed) list(queue);
 }
@@ -158,9 +160,9 @@ void Sender::sendListedHere() {
     for (const std::shared_ptr<SendQueue>& queue : listed) {
         std::unique_lock hold(queue->lock);
         queue->listed = false;
-        // Closed or full: only the thread can let go of its registration or
-        // wait for room.
-        if (queue->descriptor >= 0 && !queue->waitingForRoom) {
+        // Closed, full or the pump's: only the thread can let go of its
+        // registration or wait for room.
+        if (queue->descriptor >= 0 && !queue->waitingForRoom && !queue->sentByPump) {
             // Listed again while the thread sent it.
             queue->awaitSend(hold);
             std::span<const unsigned char> nothingMore;
@@ -210,8 +212,8 @@ void Sender::run() {
 void Sender::sendFrom(const std::shared_ptr<SendQueue>& queue) {
     std::unique_lock hold(queue->lock);
     queue->listed = false;
-    if (queue->descriptor < 0) {
-        // Closed by its connection, which has unregistered it.
+    if (queue->descriptor < 0 || queue->sentByPump) {
+        // Withdrawn by its connection, which has unregistered it.
         if (std::exchange(queue->waitingForRoom, false)) waiting_.erase(queue.get());
         return;
     }

@@ -4,6 +4,13 @@
 // program's thread only queues the bytes, and this thread hands them to the
 // system.
 //
+// Only small writes are the thread's. What a large write leaves queued is
+// sent by the program's own pump as room comes, as a bulk transfer sends
+// fastest: its bytes stay in one core's cache, each pump sends more and
+// receives the other end of a pair in the same process, and no wake-up of
+// the thread stands between room and the next send. While the pump owns a
+// queue, small writes go behind its bytes, so the order is kept.
+//
 // Each connection shares a SendQueue with the thread. Everything in it is
 // under its lock. The thread lets go of the lock while the system takes the
 // bytes, so that the program is not held up in the meantime, and marks the
@@ -66,6 +73,11 @@ struct SendQueue {
     bool listed = false;
     // Registered with the thread's epoll instance for room in a full socket.
     bool waitingForRoom = false;
+    // Set and cleared by the connection, on the program's thread: bytes of
+    // a large write wait, and the pump sends the queue until it is empty.
+    // Set only after a send of the thread's has ended; the thread leaves
+    // such a queue alone.
+    bool sentByPump = false;
 
 private:
     Outcome sendAll(std::unique_lock<std::mutex>* held, std::span<const unsigned char>* after);
@@ -87,9 +99,10 @@ public:
     // thread is woken only when it sleeps, so a frame of writes costs one
     // wake-up, not one per write.
     void post(const std::shared_ptr<SendQueue>& queue);
-    // With the queue's lock held, just before the connection closes its
-    // socket.
-    void closing(const std::shared_ptr<SendQueue>& queue);
+    // With the queue's lock held, before the connection closes its socket
+    // or takes the queue for its pump: the socket is no longer watched for
+    // room, and the thread lets go of the queue.
+    void withdraw(const std::shared_ptr<SendQueue>& queue);
 
     // On the program's thread: sends here what is listed and not yet taken
     // by the thread, so that a program pumping its frames has what it

@@ -34,7 +34,7 @@ TcpConnection::~TcpConnection() {
 
 void TcpConnection::closeSocket() {
     if (!socket_.valid()) return;
-    sender_.closing(outgoing_);
+    sender_.withdraw(outgoing_);
     outgoing_->descriptor = -1;
     outgoing_->bytes.clear();
     socket_.close();
@@ -60,7 +60,8 @@ std::uint32_t TcpConnection::wantedEvents() const {
         case State::Connecting:
             return EPOLLOUT;
         case State::Connected:
-            return incoming_.size() < kReceiveBound ? EPOLLIN : 0u;
+            // The connection alone writes sentByPump: it reads it unlocked.
+            return (incoming_.size() < kReceiveBound ? EPOLLIN : 0u) | (outgoing_->sentByPump ? EPOLLOUT : 0u);
         case State::Lost:
             break;
     }
@@ -75,6 +76,7 @@ bool TcpConnection::progress(std::uint32_t events) {
     if (state_ == State::Lost || events == 0) return false;
     if (state_ == State::Connecting) finishConnecting();
     if (state_ == State::Connected && (events & (EPOLLIN | EPOLLERR | EPOLLHUP))) receive();
+    if (state_ == State::Connected && (events & EPOLLOUT)) sendQueuedHere();
     // At the receive bound an error is not read by receive(): ask for it.
     if (state_ == State::Connected && (events & EPOLLERR)) {
         int error = 0;
@@ -135,6 +137,19 @@ void TcpConnection::receive() {
     }
 }
 
+void TcpConnection::sendQueuedHere() {
+    std::string failure;
+    {
+        const std::lock_guard hold(outgoing_->lock);
+        if (!outgoing_->sentByPump) return;
+        // No send of the thread's goes on: it leaves the pump's queues alone.
+        std::span<const unsigned char> nothingMore;
+        if (outgoing_->sendHere(nothingMore) == SendQueue::Outcome::Failed) failure = outgoing_->failure;
+        outgoing_->sentByPump = !outgoing_->bytes.empty();
+    }
+    if (!failure.empty()) lose(failure);
+}
+
 void TcpConnection::lose(std::string_view why) {
     if (state_ == State::Connected) log::write("connection " + describe(peer_) + " lost: " + std::string(why));
     state_ = State::Lost;
@@ -149,8 +164,9 @@ bool TcpConnection::queueForSending(const void* data, std::size_t length) {
     std::unique_lock hold(outgoing_->lock);
     // A large write goes to the system in the call, behind what is queued,
     // from the caller's buffer: copying it into the queue would cost more
-    // than the call. Only what the system cannot take now is queued. A send
-    // of the thread's on this connection ends first, keeping the order.
+    // than the call. Only what the system cannot take now is queued, for
+    // the pump to send (sender.h says why). A send of the thread's on this
+    // connection ends first, keeping the order.
     const bool sentInTheCall = state_ == State::Connected && length >= kSentInTheCall;
     if (sentInTheCall) outgoing_->awaitSend(hold);
     // A failed send is a loss the next pump reports.
@@ -161,8 +177,15 @@ bool TcpConnection::queueForSending(const void* data, std::size_t length) {
         return false;
     }
     outgoing_->bytes.append(bytes.data(), bytes.size());
-    // While connecting, the connect's completion hands the bytes on.
-    if (state_ == State::Connected && !outgoing_->bytes.empty()) sender_.post(outgoing_);
+    if (sentInTheCall) {
+        outgoing_->sentByPump = !outgoing_->bytes.empty();
+        if (outgoing_->sentByPump) sender_.withdraw(outgoing_);
+    } else if (state_ == State::Connected && !outgoing_->sentByPump && !outgoing_->bytes.empty()) {
+        // While connecting, the connect's completion hands the bytes on.
+        sender_.post(outgoing_);
+    }
+    hold.unlock();
+    rewatch();
     return true;
 }
 

@@ -1,7 +1,8 @@
 // One TCP connection behind a handle: its socket while it is open, the
 // bytes waiting to be read and the bytes queued for sending. The network's
-// pump receives and the network's sending thread sends; the exports only
-// look at the two queues.
+// pump receives and the network's sending thread sends, but for what a
+// large write leaves, which the pump sends as room comes (sender.h); the
+// exports only look at the two queues.
 #pragma once
 
 #include <cstddef>
@@ -70,6 +71,8 @@ private:
     void tellPoller(int operation);
     void finishConnecting();
     void receive();
+    // The pump's send of what large writes left.
+    void sendQueuedHere();
     void lose(std::string_view why);
     // With the send queue's lock held and no send going on.
     void closeSocket();
