@@ -317,7 +317,9 @@ TEST_F(TcpTest, ConnectionsRefusedBeyondTheBoundAreLoggedOnceThenCounted) {
     // number of them.
     for (int i = 0; i < kBeyond; ++i) {
         ASSERT_TRUE(tovra::test::connectTo(port).valid());
-        if (i % 100 == 99) ASSERT_EQ(dxlib_window_update(), 0);
+        if (i % 100 == 99) {
+            ASSERT_EQ(dxlib_window_update(), 0);
+        }
     }
     for (int update = 0; update < kBeyond / 64 + 2; ++update) ASSERT_EQ(dxlib_window_update(), 0);
     dxlib_window_exit();
