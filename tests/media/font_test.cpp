@@ -232,6 +232,31 @@ TEST_F(FontTest, WidthsOfEmptySingleAndDoubleByteText) {
     EXPECT_EQ(dxlib_font_get_width("AB\0CD", 5, font), width("AB", font));
 }
 
+// A width is measured again whenever the bytes or the font differ from the
+// last measure, whatever address the text is at.
+TEST_F(FontTest, WidthsFollowTheTextAndTheFontMeasured) {
+    const int proportional = load(kProportional);
+    const int fixed = load(kFixed);
+    const int wide = width("WWWW", proportional), narrow = width("iiii", proportional);
+    ASSERT_GT(wide, narrow);
+
+    char line[] = "WWWW";
+    EXPECT_EQ(dxlib_font_get_width(line, 4, proportional), wide);
+    std::memcpy(line, "iiii", 4);
+    EXPECT_EQ(dxlib_font_get_width(line, 4, proportional), narrow);
+    EXPECT_EQ(dxlib_font_get_width(line, 2, proportional), width("ii", proportional));
+    line[2] = '\0';
+    EXPECT_EQ(dxlib_font_get_width(line, 4, proportional), width("ii", proportional));
+    line[0] = '\0';
+    EXPECT_EQ(dxlib_font_get_width(line, 4, proportional), 0);
+
+    // The fixed face gives both the same width; the other font's last
+    // measure stays its own.
+    EXPECT_EQ(width("WWWW", fixed), width("iiii", fixed));
+    EXPECT_EQ(width("iiii", proportional), narrow);
+    EXPECT_EQ(width("WWWW", proportional), wide);
+}
+
 TEST_F(FontTest, DrawnInkLiesWithinTheWidth) {
     const std::string text = cp932("漢字あア第一回戦");
     for (const FontKind& kind : kPlainKinds) {

@@ -224,7 +224,14 @@ std::int64_t Font::layOut(const char* text, std::size_t length) {
 }
 
 int Font::width(const char* text, std::size_t length) {
-    return static_cast<int>(std::min<std::int64_t>(layOut(text, length), INT_MAX));
+    std::string_view measured(text, length);
+    measured = measured.substr(0, measured.find('\0'));
+    // The empty text's width, 0, is what the memo holds from the start.
+    if (measured != measuredText_) {
+        measuredText_.assign(measured);
+        measuredWidth_ = static_cast<int>(std::min<std::int64_t>(layOut(measured.data(), measured.size()), INT_MAX));
+    }
+    return measuredWidth_;
 }
 
 void Font::paint(compositor::BackBuffer& target, int x, int y, std::string_view text, std::uint16_t colour,

@@ -83,6 +83,11 @@ private:
     FT_UInt replacement_ = 0;  // glyph for bytes that are no code page 932 character
     std::unordered_map<std::uint16_t, Glyph> glyphs_;
     std::vector<PlacedGlyph> placed_;
+    // A program places the same line by its width every frame. A face's
+    // advances never change, so the width of the last text measured is
+    // kept for the next measure of the same bytes.
+    std::string measuredText_;
+    int measuredWidth_ = 0;
 };
 
 // Opens fonts into font handles, on one FreeType library started at the

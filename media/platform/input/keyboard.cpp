@@ -1,6 +1,7 @@
 #include "platform/input/keyboard.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tovra::platform::input {
 
@@ -16,7 +17,14 @@ void Keyboard::releaseAll() {
 }
 
 void Keyboard::copyTo(char* keys) const {
-    for (int code = 0; code < kCodes; ++code) keys[code] = static_cast<char>(down_[code] | taps_.latched()[code]);
+    // Read every frame, and taps are rare: the held keys at once, the bits
+    // of the taps only when there are any.
+    std::memcpy(keys, down_.data(), kCodes);
+    const std::bitset<kCodes>& tapped = taps_.latched();
+    if (tapped.none()) return;
+    for (int code = 0; code < kCodes; ++code) {
+        if (tapped[code]) keys[code] = 1;
+    }
 }
 
 }  // namespace tovra::platform::input

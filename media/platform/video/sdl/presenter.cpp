@@ -115,6 +115,7 @@ public:
         // Only now: SDL makes the window anew for a renderer that needs
         // another kind of window.
         x11::watch(window_);
+        geometryStale_ = true;
         return path_ != nullptr;
     }
 
@@ -133,9 +134,16 @@ public:
         x11::setLegacyTitle(window_, utf8);
     }
     void setVisible(bool visible) override { visible ? SDL_ShowWindow(window_) : SDL_HideWindow(window_); }
-    void resize(int width, int height) override { SDL_SetWindowSize(window_, width, height); }
+    void resize(int width, int height) override {
+        SDL_SetWindowSize(window_, width, height);
+        geometryStale_ = true;
+    }
 
-    void pointerSpace(int& width, int& height) const override { SDL_GetWindowSize(window_, &width, &height); }
+    void pointerSpace(int& width, int& height) const override {
+        const Geometry& now = geometry();
+        width = now.pointerWidth;
+        height = now.pointerHeight;
+    }
     void warpPointer(int x, int y) override { SDL_WarpMouseInWindow(window_, x, y); }
     void showCursor(bool visible) override { system_.showCursor(visible); }
     std::uint32_t windowId() const override { return SDL_GetWindowID(window_); }
@@ -148,11 +156,7 @@ public:
         return pumped;
     }
 
-    Viewport viewport() const override {
-        int width = 0, height = 0;
-        path_->outputSize(width, height);
-        return fitViewport(width, height, bufferWidth_, bufferHeight_);
-    }
+    Viewport viewport() const override { return geometry().viewport; }
 
     bool showsFrames() const override {
         return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) && !x11::windowCovered();
@@ -179,6 +183,7 @@ public:
 
     bool resetDevice() override {
         wholeFrameDue_ = true;
+        geometryStale_ = true;
         std::string error;
         if (path_->reset(error)) return true;
         log::write("the renderer could not be made again: " + error);
@@ -204,12 +209,40 @@ private:
             return;
         }
         wholeFrameDue_ = true;
+        geometryStale_ = true;
         log::write(toFullScreen ? "switched to full screen" : "switched to a window");
     }
 
     static int watchEvent(void* presenter, SDL_Event* event) {
-        if (losesContents(*event)) static_cast<WindowPresenter*>(presenter)->wholeFrameDue_ = true;
+        auto* watching = static_cast<WindowPresenter*>(presenter);
+        if (losesContents(*event)) watching->wholeFrameDue_ = true;
+        if (mayResize(*event)) watching->geometryStale_ = true;
         return 0;
+    }
+
+    // SDL updates the window's sizes just before it queues the event that
+    // tells of them.
+    static bool mayResize(const SDL_Event& event) {
+        return event.type == SDL_WINDOWEVENT || event.type == SDL_DISPLAYEVENT ||
+               event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET;
+    }
+
+    // Read every frame for the pointer, and changed only by the events and
+    // calls that set geometryStale_: asked of SDL again only after those.
+    struct Geometry {
+        Viewport viewport;
+        int pointerWidth = 0, pointerHeight = 0;
+    };
+    const Geometry& geometry() const {
+        // Cleared before SDL is asked, so that a change noticed meanwhile
+        // is asked again at the next read.
+        if (geometryStale_.exchange(false)) {
+            int width = 0, height = 0;
+            path_->outputSize(width, height);
+            geometry_.viewport = fitViewport(width, height, bufferWidth_, bufferHeight_);
+            SDL_GetWindowSize(window_, &geometry_.pointerWidth, &geometry_.pointerHeight);
+        }
+        return geometry_;
     }
 
     // Without a GPU there is no renderer that would not rasterise on the
@@ -255,6 +288,8 @@ private:
     time::FramePacer pacer_;
     // Set from SDL's event watch, which may run on another thread.
     std::atomic<bool> wholeFrameDue_ = true;
+    mutable std::atomic<bool> geometryStale_ = true;
+    mutable Geometry geometry_;
 };
 
 }  // namespace

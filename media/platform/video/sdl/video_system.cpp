@@ -65,6 +65,7 @@ VideoSystem::VideoSystem(const char* driver, bool fullScreenKeys) : driver_(driv
 VideoSystem::~VideoSystem() {
     SDL_LogSetOutputFunction(previousLogOutput_, previousLogData_);
     if (!started_) return;
+    SDL_DelEventWatch(noteQueued, this);
     if (keepVideo_) {
         SDL_QuitSubSystem(SDL_WasInit(0) & ~(SDL_INIT_VIDEO | SDL_INIT_EVENTS));
     } else {
@@ -85,8 +86,19 @@ bool VideoSystem::start(std::string& error) {
         error = std::string("SDL: ") + SDL_GetError();
         return false;
     }
-    started_ = true;
+    started();
     return true;
+}
+
+void VideoSystem::started() {
+    started_ = true;
+    SDL_AddEventWatch(noteQueued, this);
+}
+
+int VideoSystem::noteQueued(void* system, SDL_Event* event) {
+    // Each poll queues its sentinel and takes it again before it returns.
+    if (event->type != SDL_POLLSENTINEL) static_cast<VideoSystem*>(system)->eventQueued_ = true;
+    return 0;
 }
 
 bool VideoSystem::startOnADisplay(std::string& error) {
@@ -98,7 +110,7 @@ bool VideoSystem::startOnADisplay(std::string& error) {
         if (reason.empty()) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
             if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-                started_ = true;
+                started();
                 return true;
             }
             reason = displayNotOpened(driver);
@@ -114,6 +126,9 @@ void VideoSystem::windowMade() { SDL_StopTextInput(); }
 PumpResult VideoSystem::pumpEvents() {
     pumpsSinceWhole_ = 0;
     if (wholePumpsDue_ > 0) --wholePumpsDue_;
+    // Cleared before the queue is drained: an event queued meanwhile is at
+    // worst taken here and still noted for the next pump.
+    eventQueued_ = false;
     PumpResult result;
     Event event;
     const x11::EventPump pumping;
@@ -136,7 +151,7 @@ PumpResult VideoSystem::pumpEvents() {
 PumpResult VideoSystem::pumpEventsUnseen() {
     if (++pumpsSinceWhole_ < kUnseenPumpsPerWholePump && wholePumpsDue_ == 0) {
         if (SDL_NumJoysticks() > 0) SDL_JoystickUpdate();
-        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !x11::eventsWaiting()) return {};
+        if (!eventQueued_ && !x11::eventsWaiting()) return {};
     }
     return pumpEvents();
 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
 
 private:
     bool startOnADisplay(std::string& error);
+    void started();
+    // Told of every event SDL queues, on whichever thread queues it.
+    static int noteQueued(void* system, SDL_Event* event);
 
     const char* driver_;
     bool started_ = false;
@@ -59,6 +63,10 @@ private:
     std::vector<EventListener> listeners_;
     int pumpsSinceWhole_ = 0;
     int wholePumpsDue_ = 0;  // after the last whole pump that took events
+    // An event was queued since the last whole pump began, which drained
+    // the queue: what SDL_HasEvents would say, without taking SDL's lock.
+    // True until the watch is in place.
+    std::atomic<bool> eventQueued_ = true;
     // What wrote SDL's messages before start routed them into the log, and
     // does again once this is gone.
     SDL_LogOutputFunction previousLogOutput_ = nullptr;
