@@ -156,6 +156,9 @@ void Sender::sendListedHere() {
     {
         const std::lock_guard hold(mutex_);
         listed.swap(posted_);
+        listed.insert(listed.end(), taken_.begin(), taken_.end());
+        taken_.clear();
+        if (inHand_) listed.push_back(inHand_);
     }
     for (const std::shared_ptr<SendQueue>& queue : listed) {
         std::unique_lock hold(queue->lock);
@@ -181,18 +184,18 @@ std::vector<std::shared_ptr<SendQueue>> Sender::takeFailures() {
 }
 
 void Sender::run() {
-    std::vector<std::shared_ptr<SendQueue>> work;
     epoll_event ready[kEventsPerWait];
     for (;;) {
+        bool idle = false;
         {
             const std::lock_guard hold(mutex_);
             if (stopping_) return;
-            work.swap(posted_);
-            sleeping_ = work.empty();
+            taken_.swap(posted_);
+            idle = sleeping_ = taken_.empty();
         }
         // Asleep, the thread is woken by the next post; with work, it only
         // looks for full sockets that have room again, if it has any.
-        const int count = work.empty()       ? epoll_wait(poller_.descriptor(), ready, kEventsPerWait, -1)
+        const int count = idle               ? epoll_wait(poller_.descriptor(), ready, kEventsPerWait, -1)
                           : waiting_.empty() ? 0
                                              : epoll_wait(poller_.descriptor(), ready, kEventsPerWait, 0);
         for (int i = 0; i < count; ++i) {
@@ -201,11 +204,23 @@ void Sender::run() {
                 std::uint64_t wakes = 0;
                 [[maybe_unused]] const ssize_t read = ::read(wakeUp_.descriptor(), &wakes, sizeof wakes);
             } else if (const auto found = waiting_.find(key); found != waiting_.end()) {
-                work.push_back(found->second);
+                const std::lock_guard hold(mutex_);
+                taken_.push_back(found->second);
             }
         }
-        for (const std::shared_ptr<SendQueue>& queue : work) sendFrom(queue);
-        work.clear();
+        for (;;) {
+            std::shared_ptr<SendQueue> queue;
+            {
+                const std::lock_guard hold(mutex_);
+                if (taken_.empty()) {
+                    inHand_.reset();
+                    break;
+                }
+                queue = inHand_ = std::move(taken_.back());
+                taken_.pop_back();
+            }
+            sendFrom(queue);
+        }
     }
 }
 

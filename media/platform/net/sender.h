@@ -104,10 +104,12 @@ public:
     // room, and the thread lets go of the queue.
     void withdraw(const std::shared_ptr<SendQueue>& queue);
 
-    // On the program's thread: sends here what is listed and not yet taken
-    // by the thread, so that a program pumping its frames has what it
-    // wrote in one frame handed to the system by the next, however late the
-    // thread runs. What still waits for room goes back to the thread.
+    // On the program's thread: sends here whatever the thread has not
+    // handed to the system yet (listed, taken in its batch, or in its hand
+    // and not yet locked), waiting only for a send under way, so that a
+    // program pumping its frames has what it wrote in one frame handed to
+    // the system by the next, however late the thread runs. What still
+    // waits for room goes back to the thread.
     void sendListedHere();
     // With the queue's lock held, after a send that failed (on any thread):
     // the network's next pump loses the connection.
@@ -133,8 +135,11 @@ private:
     Socket poller_;  // the wake-up and the full sockets
 
     std::mutex mutex_;
-    // Under mutex_.
-    std::vector<std::shared_ptr<SendQueue>> posted_, failures_;
+    // Under mutex_. The thread takes the posted queues as a batch and then
+    // one at a time into its hand, where the program's thread still finds
+    // them.
+    std::vector<std::shared_ptr<SendQueue>> posted_, taken_, failures_;
+    std::shared_ptr<SendQueue> inHand_;
     bool sleeping_ = false, stopping_ = false;
     std::atomic<bool> hasFailures_{false};
 
