@@ -19,6 +19,7 @@ fail() {
   echo "--- stdout:"; cat "$scratch/out.txt" 2>/dev/null
   echo "--- stderr:"; cat "$scratch/err.txt" 2>/dev/null
   echo "--- Xvfb on ${DISPLAY:-no display}:"; cat "$scratch/xvfb.txt" 2>/dev/null
+  echo "--- the library's log:"; cat "$scratch/media.log" 2>/dev/null
   exit 1
 }
 
@@ -28,7 +29,8 @@ cd "$assets" || fail "no folder $assets"
 # A job started with & from a script ignores SIGINT, and one started under
 # nohup SIGHUP; the game is started as from a terminal, with all three at
 # their defaults.
-env --default-signal=HUP,INT,TERM "$game" >"$scratch/out.txt" 2>"$scratch/err.txt" &
+# The library's log, for a failure to show why a start failed.
+env --default-signal=HUP,INT,TERM TOVRA_MEDIA_LOG="$scratch/media.log" "$game" >"$scratch/out.txt" 2>"$scratch/err.txt" &
 pid=$!
 
 wait_for_window "$pid" 120
