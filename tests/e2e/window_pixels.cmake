@@ -4,20 +4,17 @@
 # tests (startup_shutdown.cmake), where ImageMagick is there to read them.
 find_program(TOVRA_IMAGEMAGICK_IMPORT import)
 if(TARGET e2e_wm_close AND TOVRA_IMAGEMAGICK_IMPORT)
-  add_test(NAME e2e_xvfb_pixels
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_pixels_test.py
-      $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR})
-  set_tests_properties(e2e_xvfb_pixels PROPERTIES
-    TIMEOUT 600
-    ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
-  # Unmapped and mapped again: the script's and the X server's keys taken in
-  # their frames while hidden, the frame shown afterwards the capture's.
-  add_test(NAME e2e_xvfb_hidden
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_hidden_test.py
-      $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR})
-  set_tests_properties(e2e_xvfb_hidden PROPERTIES
-    TIMEOUT 600
-    ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
+  # hidden: unmapped and mapped again, the script's and the X server's keys
+  # taken in their frames while hidden, the frame shown afterwards the
+  # capture's.
+  foreach(test pixels hidden)
+    add_test(NAME e2e_xvfb_${test}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_${test}_test.py
+        $<TARGET_FILE:tovra_game> ${TOVRA_ASSETS_DIR})
+    set_tests_properties(e2e_xvfb_${test} PROPERTIES
+      TIMEOUT 600
+      ENVIRONMENT_MODIFICATION "${TOVRA_WINDOW_TEST_MODIFICATION}")
+  endforeach()
 else()
   message(WARNING "The real-window tests or ImageMagick are missing: the window's pixels are not read back")
 endif()

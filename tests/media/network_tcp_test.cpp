@@ -30,6 +30,17 @@ using tovra::test::waitFor;
 constexpr int kReceiveBound = 16 * 1024 * 1024;
 constexpr int kSendBound = 64 * 1024 * 1024;
 
+// Raises the process's limit of open descriptors to at least `needed`, as
+// far as its hard limit allows; false when that is not far enough.
+bool allowDescriptors(rlim_t needed) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return false;
+    if (files.rlim_cur >= needed) return true;
+    files.rlim_cur = std::min<rlim_t>(files.rlim_max, needed);
+    setrlimit(RLIMIT_NOFILE, &files);
+    return files.rlim_cur >= needed;
+}
+
 class TcpTest : public tovra::test::WindowTest {
 protected:
     // No more reports come while the library is pumped for a while.
@@ -251,13 +262,7 @@ TEST_F(TcpTest, AConnectionLostBeforeItsAcceptWasReportedComesByAcceptFirstThenB
 TEST_F(TcpTest, BeyondTheConnectionBoundNewConnectionsAreClosedAtOnce) {
     constexpr int kBound = 1024;
     // Both ends of every connection live in this process.
-    rlimit files{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
-    if (files.rlim_cur < 2 * kBound + 64) {
-        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 2 * kBound + 64);
-        setrlimit(RLIMIT_NOFILE, &files);
-        if (files.rlim_cur < 2 * kBound + 64) GTEST_SKIP() << "too few file descriptors for " << kBound;
-    }
+    if (!allowDescriptors(2 * kBound + 64)) GTEST_SKIP() << "too few file descriptors for " << kBound;
     const int port = openLibraryServer();
     ASSERT_GT(port, 0);
     // One connection is the library's own client.
@@ -294,13 +299,7 @@ TEST_F(TcpTest, BeyondTheConnectionBoundNewConnectionsAreClosedAtOnce) {
 
 TEST_F(TcpTest, ConnectionsRefusedBeyondTheBoundAreLoggedOnceThenCounted) {
     constexpr int kBound = 1024, kBeyond = 2000;
-    rlimit files{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
-    if (files.rlim_cur < 2 * kBound + 64) {
-        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 2 * kBound + 64);
-        setrlimit(RLIMIT_NOFILE, &files);
-        if (files.rlim_cur < 2 * kBound + 64) GTEST_SKIP() << "too few file descriptors for " << kBound;
-    }
+    if (!allowDescriptors(2 * kBound + 64)) GTEST_SKIP() << "too few file descriptors for " << kBound;
     const std::string logPath = file("network.log");
     setenv("TOVRA_MEDIA_LOG", logPath.c_str(), 1);
     ASSERT_EQ(dxlib_window_init(64, 48, "test", -1, 1, 1, 0, 0), 0);
