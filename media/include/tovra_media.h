@@ -51,7 +51,9 @@
  * once everything else is down, when the loss was noticed while events
  * were processed; at once otherwise, without exit handlers or static
  * destructors (in the middle of showing a frame above all, as the GL
- * driver beneath cannot be returned into then).
+ * driver beneath cannot be returned into then). From init to exit SIGPIPE,
+ * unless the program set what it does, is ignored, so that a display that
+ * closed the connection is reported lost rather than killing the program.
  *
  * Input: the readings are of the state, down or up, with one latch: a key,
  * mouse button, joypad button or direction that went down and up again

@@ -1,6 +1,7 @@
 // The library brought up and down more than once in one process, and the
 // services that work without the window before, between and after.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -123,6 +124,33 @@ TEST_F(LifecycleTest, ExitBeforeAnyInitAndTwiceAfterOneIsHarmless) {
     EXPECT_EQ(dxlib_window_update(), -1);
     ASSERT_EQ(init(), 0);
     EXPECT_EQ(dxlib_window_update(), 0);
+}
+
+// A display server that closes the connection makes Xlib's next write raise
+// SIGPIPE; from init to exit it is ignored, unless the program chose what it
+// does.
+TEST_F(LifecycleTest, ABrokenPipeIsIgnoredFromInitToExitUnlessTheProgramChose) {
+    const auto disposition = [] {
+        struct sigaction now {};
+        sigaction(SIGPIPE, nullptr, &now);
+        return now.sa_handler;
+    };
+    ASSERT_EQ(disposition(), SIG_DFL);
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(disposition(), SIG_IGN);
+    EXPECT_EQ(dxlib_window_exit(), 0);
+    EXPECT_EQ(disposition(), SIG_DFL);
+
+    const auto programHandler = +[](int) {};
+    struct sigaction own {};
+    own.sa_handler = programHandler;
+    sigemptyset(&own.sa_mask);
+    sigaction(SIGPIPE, &own, nullptr);
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(disposition(), programHandler);
+    EXPECT_EQ(dxlib_window_exit(), 0);
+    EXPECT_EQ(disposition(), programHandler);
+    signal(SIGPIPE, SIG_DFL);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ constexpr std::array<int, 3> kStopSignals = {SIGTERM, SIGINT, SIGHUP};
 volatile sig_atomic_t arrived = 0;
 std::array<struct sigaction, kStopSignals.size()> previous{};
 std::array<bool, kStopSignals.size()> caught{};
+struct sigaction brokenPipeBefore {};
+bool brokenPipeIgnored = false;
 
 void remember(int signal) { arrived = signal; }
 
@@ -31,6 +33,19 @@ void catchStopSignals() {
         handler.sa_flags = SA_RESTART;
         sigaction(kStopSignals[i], &handler, nullptr);
     }
+    // Xlib writes to the display's socket without MSG_NOSIGNAL: a server
+    // that closed the connection between two reads would kill the program
+    // with SIGPIPE before the lost display is noticed. Ignored, the write
+    // fails and Xlib reports the connection broken. A program's own choice
+    // for the signal stands.
+    sigaction(SIGPIPE, nullptr, &brokenPipeBefore);
+    brokenPipeIgnored = brokenPipeBefore.sa_handler == SIG_DFL;
+    if (brokenPipeIgnored) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, nullptr);
+    }
 }
 
 void restoreStopSignals() {
@@ -38,6 +53,8 @@ void restoreStopSignals() {
         if (caught[i]) sigaction(kStopSignals[i], &previous[i], nullptr);
         caught[i] = false;
     }
+    if (brokenPipeIgnored) sigaction(SIGPIPE, &brokenPipeBefore, nullptr);
+    brokenPipeIgnored = false;
 }
 
 int stopSignal() { return arrived; }

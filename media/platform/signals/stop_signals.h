@@ -7,7 +7,9 @@ namespace tovra::platform::signals {
 
 // From start to stop, each of the three is caught, except one the process
 // was started ignoring (as under nohup, or in the background of a script),
-// which stays ignored.
+// which stays ignored. SIGPIPE left at its default is ignored meanwhile, so
+// that a write to a connection the other end closed fails instead of
+// ending the program.
 void catchStopSignals();
 // Puts back what each signal did before catchStopSignals.
 void restoreStopSignals();
