@@ -71,3 +71,9 @@ foreach(fixture_and_exit layered:0 back_edge:1 cycle:1 unplaced_family:1)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/check_fixture.py
       ${PROJECT_SOURCE_DIR}/tools/check_family_graph.py ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/${fixture} ${expected_exit})
 endforeach()
+
+# The code page 932 table is exactly what tools/cp932_table.py makes of this
+# machine's iconv (media_platform_cp932_table_test compares the conversions
+# themselves, code by code).
+add_test(NAME media_cp932_table_generated
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/cp932_table.py --check ${PROJECT_SOURCE_DIR}/media/text/cp932_table.inc)
