@@ -8,10 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 #include "platform/audio/openal/context.h"
 #include "platform/log/log.h"
@@ -90,7 +88,7 @@ public:
         if (pace_ == LoopbackPace::FrameCount) {
             renderFrames(kFramesPerMillisecond);
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            time::sleepMillisecond();
             catchUp();
         }
     }
