@@ -39,7 +39,7 @@
   const fileSettings = new Set(["script", "record", "audio_capture", "log"]);
   const plainName = /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/;
   for (const [key, value] of query) {
-    if (!/^[a-z][a-z_]*$/.test(key)) continue;
+    if (!/^[a-z][a-z_]*$/.test(key) || key === "program") continue;
     if (fileSettings.has(key) && !plainName.test(value)) {
       console.warn("setting " + key + "=" + value + " ignored: not a plain file name");
       continue;
@@ -158,8 +158,10 @@
     if (document.hidden) canvas.blur();
   });
 
+  // The game, or another program built beside it (?program=NAME).
+  const programName = /^[a-z][a-z_]*$/.test(query.get("program") || "") ? query.get("program") : "tovra_game";
   const program = document.createElement("script");
-  program.src = "tovra_game.js";
+  program.src = programName + ".js";
   program.onerror = () => say("The game's program could not be loaded.");
   document.body.appendChild(program);
 })();

@@ -253,11 +253,11 @@ build_libsdl2() {
   cmake --build build -j"$jobs" >/dev/null && cmake --install build >/dev/null
 }
 build_openal-soft() {
-  # clang defaults to -fno-common: three tables declared in the header are
-  # defined once, in bformatdec.c.
-  sed -i -E 's/^(const ALfloat |ALfloat )?(FuMa2ACN|ACN2ACN|SN3D2N3DScale|FuMa2N3DScale)/extern &/' \
-    Alc/bformatdec.h 2>/dev/null || true
-  sed -i -E 's/^extern extern /extern /' Alc/bformatdec.h
+  # clang defaults to -fno-common: three tables the header declares without
+  # extern are defined once, in bformatdec.c. Without threads its event
+  # thread does not start, which only alEventCallbackSOFT would miss; the
+  # loopback device mixes on the caller's thread.
+  sed -i -E 's/^const ALfloat (N3D2N3DScale|SN3D2N3DScale|FuMa2N3DScale)\[/extern &/' Alc/bformatdec.h
   cmake_build build -DLIBTYPE=STATIC -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF \
     -DALSOFT_NO_CONFIG_UTIL=ON -DALSOFT_EMBED_HRTF_DATA=OFF -DALSOFT_HRTF_DEFS=OFF -DALSOFT_AMBDEC_PRESETS=OFF \
     -DALSOFT_BACKEND_ALSA=OFF -DALSOFT_BACKEND_OSS=OFF -DALSOFT_BACKEND_PULSEAUDIO=OFF \

@@ -1,0 +1,21 @@
+# A program of tovra_media for a web browser (Emscripten), written beside
+# its page as NAME.js, NAME.wasm (and NAME.data when it preloads files).
+#
+#   tovra_web_program(TARGET OUTPUT_FOLDER [emcc link options...])
+#
+# The program's loop keeps its shape: each wait of the library (the frame
+# pacer, a play of type 0) unwinds to the browser and resumes (Asyncify),
+# so that the page draws and takes input meanwhile. The runtime ends with
+# main, so that what the program writes at its end (a capture's header) is
+# complete. The page reaches its files through FS and sets its settings
+# through ENV.
+include_guard(GLOBAL)
+
+function(tovra_web_program target folder)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder} SUFFIX .js)
+  target_compile_options(${target} PRIVATE -O2)
+  target_link_options(${target} PRIVATE
+    -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web
+    -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']"
+    -sSTACK_SIZE=1048576 ${ARGN})
+endfunction()
