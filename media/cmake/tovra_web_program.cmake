@@ -17,5 +17,5 @@ function(tovra_web_program target folder)
   target_link_options(${target} PRIVATE
     -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']"
-    -sSTACK_SIZE=1048576 ${ARGN})
+    ${ARGN})
 endfunction()

@@ -256,7 +256,8 @@ build_openal-soft() {
   # clang defaults to -fno-common: three tables the header declares without
   # extern are defined once, in bformatdec.c. Without threads its event
   # thread does not start, which only alEventCallbackSOFT would miss; the
-  # loopback device mixes on the caller's thread.
+  # loopback device mixes on the caller's thread. Nor is there a real-time
+  # priority to ask for.
   sed -i -E 's/^const ALfloat (N3D2N3DScale|SN3D2N3DScale|FuMa2N3DScale)\[/extern &/' Alc/bformatdec.h
   cmake_build build -DLIBTYPE=STATIC -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF \
     -DALSOFT_NO_CONFIG_UTIL=ON -DALSOFT_EMBED_HRTF_DATA=OFF -DALSOFT_HRTF_DEFS=OFF -DALSOFT_AMBDEC_PRESETS=OFF \
@@ -265,7 +266,7 @@ build_openal-soft() {
     -DALSOFT_BACKEND_SOLARIS=OFF -DALSOFT_BACKEND_QSA=OFF -DALSOFT_BACKEND_SDL2=OFF \
     -DALSOFT_BACKEND_WAVE=OFF -DALSOFT_BACKEND_OPENSL=OFF -DALSOFT_REQUIRE_SDL2=OFF \
     -DALSOFT_CPUEXT_SSE=OFF -DALSOFT_CPUEXT_SSE2=OFF -DALSOFT_CPUEXT_SSE3=OFF -DALSOFT_CPUEXT_SSE4_1=OFF \
-    -DALSOFT_CPUEXT_NEON=OFF -DSIZEOF_LONG=4 -DSIZEOF_LONG_LONG=8 -DHAVE_SIZEOF_LONG=TRUE \
+    -DALSOFT_CPUEXT_NEON=OFF -DHAVE_PTHREAD_SETSCHEDPARAM=0 -DSIZEOF_LONG=4 -DSIZEOF_LONG_LONG=8 -DHAVE_SIZEOF_LONG=TRUE \
     -DHAVE_SIZEOF_LONG_LONG=TRUE
   cmake --build build -j"$jobs" --target OpenAL >/dev/null
   cmake --install build >/dev/null 2>&1 || true

@@ -13,6 +13,24 @@
 
 namespace tovra::platform::log {
 
+namespace {
+
+// A file in memory for what is written meanwhile. A web browser's files
+// are all in memory; it has no memfd_create.
+int keptFile() {
+#ifdef __EMSCRIPTEN__
+    std::FILE* file = std::tmpfile();
+    if (!file) return -1;
+    const int kept = dup(fileno(file));
+    std::fclose(file);
+    return kept;
+#else
+    return memfd_create("tovra_media stderr", MFD_CLOEXEC);
+#endif
+}
+
+}  // namespace
+
 StandardErrorToLog::StandardErrorToLog() {
     if (writesToStandardError()) return;
     // First, so that a closed stderr stays closed: the file made next
@@ -20,7 +38,7 @@ StandardErrorToLog::StandardErrorToLog() {
     saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     if (saved_ < 0) return;
     std::fflush(stderr);
-    kept_ = memfd_create("tovra_media stderr", MFD_CLOEXEC);
+    kept_ = keptFile();
     if (kept_ >= 0 && dup2(kept_, STDERR_FILENO) >= 0) return;
     if (kept_ >= 0) ::close(kept_);
     ::close(saved_);

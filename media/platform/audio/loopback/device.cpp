@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/audio/openal/context.h"
 #include "platform/log/log.h"
@@ -24,7 +25,7 @@ namespace tovra::platform::audio {
 
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kRate = kLoopbackRate;
 constexpr int kChannels = 2;
 constexpr int kFramesPerUpdate = kRate / 60;
 constexpr int kFramesPerMillisecond = kRate / 1000;
@@ -35,7 +36,7 @@ struct SndfileCloser {
 
 class LoopbackDevice final : public OpenAlDevice {
 public:
-    explicit LoopbackDevice(LoopbackPace pace) : pace_(pace) {}
+    LoopbackDevice(LoopbackPace pace, FrameSink sink) : pace_(pace), sink_(std::move(sink)) {}
     // The capture's header is completed as its file closes.
     ~LoopbackDevice() override {
         if (capture_ && sf_close(capture_.release()) != 0) abandonCapture();
@@ -108,6 +109,7 @@ public:
         std::string line = std::string("loopback device, 48000 Hz 16-bit stereo, ") +
                            (pace_ == LoopbackPace::FrameCount ? "800 frames an update" : "on the real clock") +
                            resamplerText();
+        if (!sink_.name.empty()) line += ", played by " + sink_.name;
         return capturePath_.empty() ? line : line + ", captured to " + capturePath_;
     }
 
@@ -117,6 +119,7 @@ private:
             const auto chunk = static_cast<ALCsizei>(std::min<std::uint64_t>(frames, kChunkFrames));
             render_(device_, samples_.data(), chunk);
             if (capture_ && sf_writef_short(capture_.get(), samples_.data(), chunk) != chunk) abandonCapture();
+            if (sink_.take) sink_.take(samples_.data(), chunk);
             frames -= static_cast<std::uint64_t>(chunk);
         }
     }
@@ -134,6 +137,7 @@ private:
     static constexpr int kChunkFrames = 4800;
 
     LoopbackPace pace_;
+    FrameSink sink_;
     LPALCRENDERSAMPLESSOFT render_ = nullptr;
     std::uint64_t renderedUntil_ = 0;  // clock counter up to which frames are rendered
     std::array<std::int16_t, kChunkFrames * kChannels> samples_{};
@@ -144,8 +148,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> openLoopbackDevice(LoopbackPace pace, const std::string& capturePath, std::string& error) {
-    auto device = std::make_unique<LoopbackDevice>(pace);
+std::unique_ptr<AudioDevice> openLoopbackDevice(LoopbackPace pace, const std::string& capturePath, std::string& error,
+                                                FrameSink sink) {
+    auto device = std::make_unique<LoopbackDevice>(pace, std::move(sink));
     if (!device->open(capturePath, error)) return nullptr;
     return device;
 }
