@@ -50,7 +50,8 @@ function loadPuppeteer() {
 }
 
 // A folder holding the page's files (linked) and the test's own extras.
-function pageFolder(page, extras = {}) {
+function pageFolder(pageDir, extras = {}) {
+  const page = path.resolve(pageDir);
   if (!fs.existsSync(path.join(page, "tovra_game.js"))) {
     fail("no web page in " + page + " (tools/web/build-page.sh builds it)");
   }
@@ -66,6 +67,8 @@ function serve(folder) {
     const server = childProcess.spawn("python3", [path.join(root, "tools", "web", "serve.py"), folder, "--port", "0", "--quiet"], {
       stdio: ["ignore", "pipe", "inherit"],
     });
+    // Also when a test fails and exits at once.
+    process.on("exit", () => server.kill());
     let text = "";
     server.stdout.on("data", (chunk) => {
       text += chunk;

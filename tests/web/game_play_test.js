@@ -9,7 +9,8 @@ const os = require("os");
 const path = require("path");
 const web = require("./browser");
 
-const [nativeGame, pageDir, assets, script, seed] = process.argv.slice(2);
+const [nativeGame, pageDir, assets, script] = process.argv.slice(2, 6).map((arg) => path.resolve(arg));
+const seed = process.argv[6];
 
 function nativeFolder() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tovra-native-"));
@@ -56,9 +57,16 @@ function writtenFiles(folder) {
       }
     }
     delete run.files["Log.txt"];
+    let kept = null;
     for (const name of Object.keys(nativeFiles)) {
       if (!run.files[name]) failures.push(name + " was not written in the browser");
-      else if (!run.files[name].equals(nativeFiles[name])) failures.push(name + " differs from the native run's");
+      else if (!run.files[name].equals(nativeFiles[name])) {
+        // Both kept for a look.
+        kept = kept || fs.mkdtempSync(path.join(os.tmpdir(), "tovra-web-differ-"));
+        fs.writeFileSync(path.join(kept, "native-" + name), nativeFiles[name]);
+        fs.writeFileSync(path.join(kept, "browser-" + name), run.files[name]);
+        failures.push(name + " differs from the native run's (both kept in " + kept + ")");
+      }
     }
     for (const name of Object.keys(run.files)) {
       if (!nativeFiles[name]) failures.push(name + " was written in the browser only");

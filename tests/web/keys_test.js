@@ -11,7 +11,7 @@ const path = require("path");
 const web = require("./browser");
 const { PNG } = require(path.join(web.root, "node_modules", "pngjs"));
 
-const [nativeGame, pageDir, assets] = process.argv.slice(2);
+const [nativeGame, pageDir, assets] = process.argv.slice(2).map((arg) => path.resolve(arg));
 // Places that stay still once their scene is shown: the title's name, and
 // the card draw's heading over the player's cards.
 const kTitleName = { x: 100, y: 120, width: 410, height: 70 };

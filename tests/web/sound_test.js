@@ -9,7 +9,7 @@ const os = require("os");
 const path = require("path");
 const web = require("./browser");
 
-const [nativeProbe, pageDir] = process.argv.slice(2);
+const [nativeProbe, pageDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
 
 // The 16-bit samples of a PCM WAVE file's data chunk.
 function samplesOf(bytes, what) {

@@ -188,6 +188,11 @@ build_libpng1.6() {
   cmake --build build -j"$jobs" >/dev/null && cmake --install build >/dev/null
 }
 build_freetype() {
+  # The smooth rasterizer flattens curves one way on 64-bit x86 and ARM and
+  # another elsewhere: the web build takes the same way as the native one
+  # (its plain C form), so that glyphs come out the same to the pixel.
+  sed -i 's/^    defined( __aarch64__ ) || \\$/    defined( __aarch64__ ) || defined( __EMSCRIPTEN__ ) || \\/' src/smooth/ftgrays.c
+  grep -q 'defined( __EMSCRIPTEN__ )' src/smooth/ftgrays.c
   cmake_build build -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
   cmake --build build -j"$jobs" >/dev/null && cmake --install build >/dev/null
