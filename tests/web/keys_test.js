@@ -9,7 +9,6 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const web = require("./browser");
-const { PNG } = require(path.join(web.root, "node_modules", "pngjs"));
 
 const [nativeGame, pageDir, assets] = process.argv.slice(2).map((arg) => path.resolve(arg));
 // Places that stay still once their scene is shown: the title's name, and
@@ -51,9 +50,17 @@ function differing(expected, png, region) {
   return count;
 }
 
+// The canvas's own pixels, RGBA: the software renderer draws it in 2D.
+// (An element screenshot would not do: it leaves the canvas cleared.)
 async function canvasPicture(page) {
-  const canvas = await page.$("#canvas");
-  return PNG.sync.read(await canvas.screenshot({ type: "png" }));
+  const picture = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const context = canvas.getContext("2d");
+    if (!context) return null;
+    return { width: canvas.width, height: canvas.height, data: Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data) };
+  });
+  if (!picture) web.fail("the canvas has no 2D context: not drawn by the software renderer?");
+  return picture;
 }
 
 async function waitForRegion(page, expected, region, what, seconds) {
@@ -95,6 +102,8 @@ async function waitForRegion(page, expected, region, what, seconds) {
   const browser = await web.launchChromium();
   try {
     const page = await browser.newPage();
+    // Room for the canvas at 800x600 beside the page's bar, so that the
+    // library draws it unscaled.
     await page.setViewport({ width: 800, height: 700 });
     const errors = [];
     page.on("pageerror", (error) => errors.push(String(error)));
