@@ -17,7 +17,8 @@ add_test(NAME media_exported_symbols
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exports.cmake)
 
 # These suites write their fixture pictures with libpng and libjpeg.
-foreach(suite media_image_test media_window_test media_file_test media_lifecycle_test media_archive_tools_test)
+foreach(suite media_image_test media_window_test media_file_test media_lifecycle_test media_archive_tools_test
+    media_platform_pictures_test)
   target_link_libraries(${suite} PRIVATE PkgConfig::PNG PkgConfig::JPEG)
 endforeach()
 
