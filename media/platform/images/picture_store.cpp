@@ -131,9 +131,11 @@ void PictureStore::setColourKey(int red, int green, int blue) {
 }
 
 int PictureStore::loadFile(const char* cp932Path) {
-    return log::loggedLoad("picture " + log::quoted(cp932Path), [&](std::string& failure) {
+    const auto what = [cp932Path] { return "picture " + log::quoted(cp932Path); };
+    return log::loggedLoad(what, [&](std::string& failure) {
         std::string path(cp932Path);
-        return addPicture(decodeFile(path, colourKey_, failure), path, failure);
+        std::shared_ptr<const SharedPixels> pixels = decodeFile(path, colourKey_, failure);
+        return addPicture(std::move(pixels), std::move(path), failure);
     });
 }
 
