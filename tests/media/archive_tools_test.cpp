@@ -376,6 +376,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedEntryTest,
                                                       "its LZMA header is not valid", 0}),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
+struct StatedSizeCase {
+    const char* name;
+    const char* stated;  // the size its zip64 fields state
+    bool opens;          // else refused at open and measure, as damaged
+};
+
+class Zip64StatedSizeTest : public ToolArchiveTest, public ::testing::WithParamInterface<StatedSizeCase> {};
+
+// A zip64 record may state up to 2^64 - 1 bytes; sizes are 64-bit signed
+// numbers to the program. An entry stating more than those hold is refused;
+// one stating the most they hold opens and fails where its data ends.
+TEST_P(Zip64StatedSizeTest, IsRefusedBeyondWhatASizeHolds) {
+    const StatedSizeCase& test = GetParam();
+    if (!makerPresent("python")) GTEST_SKIP() << "no python3";
+    stage("data.bin", sampleText(4096));
+    archive(zipDamage(std::string("make64 ../huge.zip data.bin ") + test.stated));
+    const std::string entry = file("huge/data.bin");
+    std::vector<char> buffer(100);
+    const std::string log = logOfRun([&] {
+        const int handle = dxlib_file_open(entry.c_str());
+        if (!test.opens) {
+            EXPECT_EQ(handle, 0);
+            EXPECT_EQ(dxlib_file_size(entry.c_str()), -1);
+            return;
+        }
+        ASSERT_GT(handle, 0);
+        EXPECT_EQ(std::to_string(dxlib_file_size(entry.c_str())), test.stated);
+        int got = 0, reads = 0;
+        while ((got = dxlib_file_read(buffer.data(), static_cast<int>(buffer.size()), handle)) == 100) ++reads;
+        EXPECT_EQ(got, -1);
+        EXPECT_EQ(reads, 40);
+        EXPECT_EQ(dxlib_file_close(handle), 0);
+    });
+    const std::string where = "entry data.bin in " + file("huge.zip") + ": damaged (";
+    const std::string reason = test.opens ? "it ends after 4096 of the " + std::string(test.stated) + " bytes"
+                                          : "its directory states " + std::string(test.stated) + " bytes)";
+    EXPECT_NE(log.find(where + reason), std::string::npos) << where + reason << "\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Zip64StatedSizeTest,
+                         ::testing::Values(StatedSizeCase{"AllBitsButTheLastFour", "18446744073709551600", false},
+                                           StatedSizeCase{"TwoToTheSixtyThird", "9223372036854775808", false},
+                                           StatedSizeCase{"TheLargestSize", "9223372036854775807", true}),
+                         [](const ::testing::TestParamInfo<StatedSizeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 struct WholeCase {
     const char* name;
     const char* maker;

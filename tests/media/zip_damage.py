@@ -11,6 +11,9 @@ damaged in the ways real damage takes, byte by byte.
   zip_damage.py restate ARCHIVE NAME SIZE  the directory and the local header
                                            state SIZE bytes for the entry (and
                                            as stored, for a stored entry)
+  zip_damage.py make64 ARCHIVE FILE SIZE   FILE stored alone in a new ARCHIVE,
+                                           its sizes in zip64 fields that state
+                                           SIZE bytes for it
   zip_damage.py set ARCHIVE NAME OFFSET BYTE
                                            the byte at OFFSET in the entry's
                                            data as stored set to BYTE
@@ -59,8 +62,25 @@ def flipped_position(data, start, info):
     sys.exit("no byte of " + info.filename + " changes only its content")
 
 
+def make_zip64(path, source, stated):
+    data = open(source, "rb").read()
+    name = source.rsplit("/", 1)[-1].encode()
+    crc = zlib.crc32(data)
+    # The zip64 extra field: the size, then the size as stored.
+    extra = struct.pack("<HHQQ", 1, 16, stated, len(data))
+    local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 45, 0, 0, 0, 0x21, crc, 0xFFFFFFFF, 0xFFFFFFFF, len(name),
+                        len(extra)) + name + extra
+    central = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 45, 45, 0, 0, 0, 0x21, crc, 0xFFFFFFFF, 0xFFFFFFFF,
+                          len(name), len(extra), 0, 0, 0, 0, 0) + name + extra
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 1, 1, len(central), len(local) + len(data), 0)
+    open(path, "wb").write(local + data + central + end)
+
+
 def main():
     command, path = sys.argv[1], sys.argv[2]
+    if command == "make64":
+        make_zip64(path, sys.argv[3], int(sys.argv[4]))
+        return
     if command == "make":
         source, method = sys.argv[3], METHODS[sys.argv[4]]
         with zipfile.ZipFile(path, "a", compression=method) as archive:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -219,6 +220,12 @@ std::optional<ArchiveSource::Entry> ArchiveSource::findEntry(const Archive& arch
     const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
     if (zip_stat_index(archive.zip(), *index, 0, &facts) != 0 || (facts.valid & needed) != needed) {
         failure = entry.where + ": damaged (its directory record does not read)";
+        return std::nullopt;
+    }
+    // Sizes are signed from here on (dxlib_file_size's among them): a zip64
+    // record may state up to 2^64 - 1 bytes, which no file holds.
+    if (facts.size > static_cast<zip_uint64_t>(INT64_MAX)) {
+        failure = entry.where + ": damaged (its directory states " + std::to_string(facts.size) + " bytes)";
         return std::nullopt;
     }
     entry.facts.method = facts.comp_method;
