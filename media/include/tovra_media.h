@@ -402,7 +402,7 @@ TOVRA_MEDIA_API int dxlib_window_background_fill(void);  /* Clear the whole back
 TOVRA_MEDIA_API int dxlib_window_write_screen_image_bmp(int x1, int y1, int x2, int y2,
                                                         const char* path);  /* 24-bit BMP of that rectangle; -1 unless 0<=x1<x2<=width, 0<=y1<y2<=height, or on a write error */
 TOVRA_MEDIA_API int dxlib_callback_device_lost(void (*callback)(void));  /* Called instead of the default rebuild (every file picture reloaded) when a lost display device is restored; null: the default rebuild; always 0 */
-TOVRA_MEDIA_API int dxlib_restore_image_from_file_all(void);  /* Reload every file image into its existing handle now; always 0 */
+TOVRA_MEDIA_API int dxlib_restore_image_from_file_all(void);  /* Reload every file image into its existing handle now (a file unchanged since its pixels were decoded gives them again unread: see Pictures); always 0 */
 TOVRA_MEDIA_API int dxlib_restore_image_from_memory(int handle, const void* data, int size, int red, int green,
                                                     int blue);  /* Set the colour key, decode the in-memory file into an existing picture handle; 0 or -1 */
 
