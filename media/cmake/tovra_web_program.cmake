@@ -13,9 +13,9 @@ include_guard(GLOBAL)
 
 function(tovra_web_program target folder)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder} SUFFIX .js)
-  target_compile_options(${target} PRIVATE -O2)
+  # Asyncify doubles the code it instruments; the link optimises for size.
   target_link_options(${target} PRIVATE
-    -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web
+    -Oz -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']"
     ${ARGN})
 endfunction()

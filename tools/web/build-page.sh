@@ -14,7 +14,7 @@ export NODE_PATH=/usr/share/nodejs
 # Only the prefix's libraries, never the machine's own.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig
 export PKG_CONFIG_PATH=
-emcmake cmake -S "$root" -B "$web_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
+emcmake cmake -S "$root" -B "$web_dir" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch" >/dev/null
 cmake --build "$web_dir" --parallel "${TOVRA_WEB_JOBS:-$(nproc)}" --target tovra_web_page tovra_web_probes
 echo "web page: $web_dir/page"

@@ -1,7 +1,7 @@
 #include "platform/common/float_text.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>

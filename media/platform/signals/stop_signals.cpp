@@ -61,14 +61,14 @@ int stopSignal() { return arrived; }
 
 const char* stopSignalName(int signal) {
     switch (signal) {
-    case SIGTERM:
-        return "TERM";
-    case SIGINT:
-        return "INT";
-    case SIGHUP:
-        return "HUP";
-    default:
-        return "an unknown signal";
+        case SIGTERM:
+            return "TERM";
+        case SIGINT:
+            return "INT";
+        case SIGHUP:
+            return "HUP";
+        default:
+            return "an unknown signal";
     }
 }
 

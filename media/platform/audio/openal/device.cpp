@@ -2,7 +2,6 @@
 
 #include <AL/alc.h>
 
-
 #include "platform/audio/openal/context.h"
 #include "platform/time/clock.h"
 

@@ -104,7 +104,8 @@ Action parseMouseButton(const Args& args, std::string& error) {
 
 Action parseWheel(const Args& args, std::string& error) {
     float notches = 0;
-    if (args.size() != 1 || !common::parseFloat(args[0], notches) || !std::isfinite(notches) || std::fabs(notches) > 1000) {
+    if (args.size() != 1 || !common::parseFloat(args[0], notches) || !std::isfinite(notches) ||
+        std::fabs(notches) > 1000) {
         error = "expected: wheel NOTCHES (a number, fractions allowed)";
         return {};
     }
