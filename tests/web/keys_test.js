@@ -109,6 +109,10 @@ async function waitForRegion(page, expected, region, what, seconds) {
     page.on("pageerror", (error) => errors.push(String(error)));
     await page.goto(server.address + "index.html?renderer=software&seed=5", { waitUntil: "load" });
     await waitForRegion(page, title, kTitleName, "the title", 60);
+    // A window resized taller keeps the canvas's size, but SDL sets it
+    // again, which clears it: the unchanged title must be shown again.
+    await page.setViewport({ width: 800, height: 720 });
+    await waitForRegion(page, title, kTitleName, "the title after a resize", 5);
     const onTitle = await canvasPicture(page);
     if (differing(draw, onTitle, kCardDrawHeading) === 0) web.fail("the card draw's heading shows on the title");
     await page.focus("#canvas");
