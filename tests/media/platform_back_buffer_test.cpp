@@ -66,15 +66,14 @@ TEST(ChangedRowsTest, OnlyRowsWhosePixelsDifferAreTakenJoinedWhereTheyTouch) {
     buffer.takeChangedRows();
     buffer.fill(0);  // drawn, but as shown
     EXPECT_EQ(buffer.takeChangedRows(), Spans{});
-    std::uint16_t* pixels = buffer.pixelsToDraw(0, 8);
-    pixels[6 * 1 + 5] = rgb565(255, 0, 0);
-    pixels[6 * 2] = rgb565(0, 255, 0);
-    pixels[6 * 5 + 3] = rgb565(0, 0, 255);
-    pixels[6 * 7] = rgb565(0, 0, 0);  // black as it was
+    const compositor::DrawRows rows = buffer.drawRows(0, 8);
+    *rows.at(1, 5, 1) = rgb565(255, 0, 0);
+    *rows.at(2, 0, 1) = rgb565(0, 255, 0);
+    *rows.at(5, 3, 1) = rgb565(0, 0, 255);
+    *rows.at(7, 0, 1) = rgb565(0, 0, 0);  // black as it was
     EXPECT_EQ(buffer.takeChangedRows(), (Spans{{1, 3}, {5, 6}}));
     // Changed back: the same rows again, compared with the frame just taken.
-    pixels = buffer.pixelsToDraw(-4, 40);
-    pixels[6 * 2] = 0;
+    *buffer.drawRows(-4, 40).at(2, 0, 1) = 0;
     EXPECT_EQ(buffer.takeChangedRows(), (Spans{{2, 3}}));
     buffer.fill(rgb565(255, 255, 255));
     EXPECT_EQ(buffer.takeChangedRows(), (Spans{{0, 8}}));
@@ -154,9 +153,10 @@ TEST(BackBufferTest, BmpKeepsPositionsAndWidensColours) {
     BackBuffer buffer;
     ASSERT_TRUE(buffer.create(5, 3));
     buffer.fill(rgb565(0, 0, 255));
-    buffer.pixelsToDraw(0, 3)[0] = rgb565(255, 0, 0);          // top left
-    buffer.pixelsToDraw(0, 3)[5 * 3 - 1] = rgb565(0, 255, 0);  // bottom right
-    buffer.pixelsToDraw(0, 3)[5 * 1 + 2] = rgb565(8, 4, 16);   // middle
+    const compositor::DrawRows rows = buffer.drawRows(0, 3);
+    *rows.at(0, 0, 1) = rgb565(255, 0, 0);  // top left
+    *rows.at(2, 4, 1) = rgb565(0, 255, 0);  // bottom right
+    *rows.at(1, 2, 1) = rgb565(8, 4, 16);   // middle
     const std::string path = scratch.file("whole.bmp");
     ASSERT_TRUE(writeBmp(buffer, 0, 0, 5, 3, path));
     const auto whole = tovra::test::readBmp(path);

@@ -40,7 +40,7 @@ TEST(VideoDeviceTest, AWindowTakesNoText) {
     ASSERT_TRUE(SDL_IsTextInputActive()) << "SDL no longer takes text from the start";
     SDL_Quit();
     std::string error;
-    const auto window = tovra::platform::video::headless::openHeadlessPresenter({}, true, error);
+    const auto window = tovra::platform::video::headless::openHeadlessPresenter({}, true, false, error);
     ASSERT_NE(window, nullptr) << error;
     EXPECT_FALSE(SDL_IsTextInputActive());
 }

@@ -1,5 +1,8 @@
 #include "platform/video/headless/presenter.h"
 
+#include <algorithm>
+
+#include "platform/compositor/draw_list.h"
 #include "platform/video/sdl/video_system.h"
 
 namespace tovra::platform::video::headless {
@@ -8,8 +11,9 @@ namespace {
 
 class HeadlessPresenter final : public Presenter {
 public:
-    HeadlessPresenter(const common::WindowSettings& settings, bool fullScreenKeys)
+    HeadlessPresenter(const common::WindowSettings& settings, bool fullScreenKeys, bool shown)
         : system_("dummy", fullScreenKeys),
+          shows_(shown),
           bufferWidth_(settings.width),
           bufferHeight_(settings.height),
           windowWidth_(settings.width),
@@ -42,7 +46,7 @@ public:
     // The changes are left untaken: nothing would be shown of them, and a
     // capture reads the buffer itself.
     bool showsFrames() const override { return false; }
-    bool present(compositor::BackBuffer&) override { return true; }
+    bool present(compositor::DrawList&) override { return true; }
     bool resetDevice() override { return true; }
     std::string describe() const override { return "headless: frames are neither shown nor paced"; }
     bool windowGone() const override { return false; }
@@ -50,6 +54,9 @@ public:
 
 private:
     sdl::VideoSystem system_;
+    bool shows_;
+    std::vector<std::uint16_t> shown_;
+    bool wholeFrameDue_ = true;
     int bufferWidth_, bufferHeight_;
     int windowWidth_, windowHeight_;
 };
@@ -57,10 +64,15 @@ private:
 }  // namespace
 
 std::unique_ptr<Presenter> openHeadlessPresenter(const common::WindowSettings& settings, bool fullScreenKeys,
-                                                 std::string& error) {
-    auto presenter = std::make_unique<HeadlessPresenter>(settings, fullScreenKeys);
+                                                 bool shown, std::string& error) {
+    auto presenter = std::make_unique<HeadlessPresenter>(settings, fullScreenKeys, shown);
     if (!presenter->start(error)) return nullptr;
     return presenter;
+}
+
+const std::vector<std::uint16_t>* shownPixels(const Presenter& presenter) {
+    const auto* headless = dynamic_cast<const HeadlessPresenter*>(&presenter);
+    return headless ? headless->shown() : nullptr;
 }
 
 }  // namespace tovra::platform::video::headless
