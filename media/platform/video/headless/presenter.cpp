@@ -43,12 +43,37 @@ public:
     void listen(EventListener listener) override { system_.listen(std::move(listener)); }
     PumpResult pumpEvents() override { return system_.pumpEvents(); }
 
-    // The changes are left untaken: nothing would be shown of them, and a
-    // capture reads the buffer itself.
-    bool showsFrames() const override { return false; }
-    bool present(compositor::DrawList&) override { return true; }
-    bool resetDevice() override { return true; }
-    std::string describe() const override { return "headless: frames are neither shown nor paced"; }
+    // Unless shown, the changes are left untaken: nothing would be shown of
+    // them, and a capture reads the buffer itself.
+    bool showsFrames() const override { return shows_; }
+    bool present(compositor::DrawList& frame) override {
+        if (!shows_) return true;
+        const compositor::BackBuffer& buffer = frame.screen();
+        const std::vector<compositor::RowSpan>& changed = frame.takeChangedRows();
+        const std::size_t width = static_cast<std::size_t>(buffer.width());
+        if (shown_.size() != width * buffer.height()) {
+            shown_.assign(width * buffer.height(), 0);
+            wholeFrameDue_ = true;
+        }
+        // As a window after its device was rebuilt: the whole frame, changed
+        // or not.
+        const compositor::RowSpan all{0, buffer.height()};
+        for (const compositor::RowSpan& span : wholeFrameDue_ ? std::vector<compositor::RowSpan>{all} : changed) {
+            std::copy(buffer.pixels() + span.first * width, buffer.pixels() + span.last * width,
+                      shown_.begin() + static_cast<std::ptrdiff_t>(span.first * width));
+        }
+        wholeFrameDue_ = false;
+        return true;
+    }
+    bool resetDevice() override {
+        wholeFrameDue_ = true;
+        return true;
+    }
+    std::string describe() const override {
+        return shows_ ? "headless: frames shown into memory, not paced"
+                      : "headless: frames are neither shown nor paced";
+    }
+    const std::vector<std::uint16_t>* shown() const { return shows_ ? &shown_ : nullptr; }
     bool windowGone() const override { return false; }
     bool displayLost() const override { return false; }
 
