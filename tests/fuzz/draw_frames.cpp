@@ -299,6 +299,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     unsetenv("TOVRA_MEDIA_SCRIPT");
     unsetenv("TOVRA_MEDIA_RECORD");
     pictures();
+    // Made before the handler that removes it is registered, so that it is
+    // destroyed after that handler has run.
+    scratchFolder();
     std::atexit([] { std::filesystem::remove_all(scratchFolder()); });
     return 0;
 }
