@@ -148,6 +148,35 @@ TEST(ChangedRowsTest, PicturesAndGlyphsMarkTheRowsTheyDraw) {
     }
 }
 
+// A draw reaches only the rows it opened, each no wider than the buffer; a
+// checked build stops at any other pixel, which no take of the changes
+// would ever show.
+TEST(BackBufferTest, ADrawOutsideTheRowsItOpenedStopsACheckedBuild) {
+#ifndef TOVRA_CHECKED_DRAWS
+    GTEST_SKIP() << "draws are checked in debug, sanitizer and fuzz builds only";
+#else
+    BackBuffer buffer;
+    ASSERT_TRUE(buffer.create(6, 8));
+    const compositor::DrawRows rows = buffer.drawRows(2, 5);
+    EXPECT_EQ(rows.first(), 2);
+    EXPECT_EQ(rows.last(), 5);
+    EXPECT_NE(rows.at(2, 0, 6), nullptr);  // the first row whole
+    EXPECT_NE(rows.at(4, 5, 1), nullptr);  // the last pixel
+    struct Case {
+        const char* pixels;
+        int y, x, count;
+    };
+    const Case outside[] = {
+        {"the row above", 1, 0, 1},    {"the row after the last", 5, 0, 1}, {"a row far below", 40, 0, 1},
+        {"left of the row", 3, -1, 2}, {"past the row's end", 3, 4, 3},     {"a negative count", 3, 2, -1},
+    };
+    for (const Case& c : outside) {
+        SCOPED_TRACE(c.pixels);
+        EXPECT_DEATH(rows.at(c.y, c.x, c.count), "draw outside its rows");
+    }
+#endif
+}
+
 TEST(BackBufferTest, BmpKeepsPositionsAndWidensColours) {
     tovra::test::ScratchDir scratch;
     BackBuffer buffer;
