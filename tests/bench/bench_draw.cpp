@@ -596,43 +596,37 @@ private:
         if (!m) m = solid(0, 0, 0, std::uint16_t(alpha * 257));
         return m;
     }
-    static pixman_image_t* image(const Rgba& picture, bool isOpaque, bool wide) {
-        if (isOpaque && wide) {
-            pixman_image_t* i = pixman_image_create_bits(PIXMAN_x8r8g8b8, picture.width, picture.height, nullptr, 0);
-            auto* out = pixman_image_get_data(i);
-            const int stride = pixman_image_get_stride(i) / 4;
-            for (int y = 0; y < picture.height; ++y) {
-                for (int x = 0; x < picture.width; ++x) {
-                    const std::uint8_t* p = &picture.pixels[(std::size_t(y) * picture.width + x) * 4];
-                    out[y * stride + x] = 0xFF000000u | p[0] << 16 | p[1] << 8 | p[2];
-                }
-            }
-            return i;
-        }
-        if (isOpaque) {
-            pixman_image_t* i = pixman_image_create_bits(PIXMAN_r5g6b5, picture.width, picture.height, nullptr, 0);
-            auto* out = reinterpret_cast<std::uint16_t*>(pixman_image_get_data(i));
-            const int stride = pixman_image_get_stride(i) / 2;
-            for (int y = 0; y < picture.height; ++y) {
-                for (int x = 0; x < picture.width; ++x) {
-                    const std::uint8_t* p = &picture.pixels[(std::size_t(y) * picture.width + x) * 4];
-                    out[y * stride + x] = std::uint16_t((p[0] & 0xF8) << 8 | (p[1] & 0xFC) << 3 | p[2] >> 3);
-                }
-            }
-            return i;
-        }
-        pixman_image_t* i = pixman_image_create_bits(PIXMAN_a8r8g8b8, picture.width, picture.height, nullptr, 0);
-        auto* out = pixman_image_get_data(i);
-        const int stride = pixman_image_get_stride(i) / 4;
+    // A pixman image of that format, each pixel made from the picture's RGBA
+    // bytes by pixel(), of the given integer type.
+    template <class Pixel, class Make>
+    static pixman_image_t* converted(const Rgba& picture, pixman_format_code_t format, Make pixel) {
+        pixman_image_t* i = pixman_image_create_bits(format, picture.width, picture.height, nullptr, 0);
+        auto* out = reinterpret_cast<Pixel*>(pixman_image_get_data(i));
+        const int stride = pixman_image_get_stride(i) / static_cast<int>(sizeof(Pixel));
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
-                const std::uint8_t* p = &picture.pixels[(std::size_t(y) * picture.width + x) * 4];
-                const unsigned a = p[3];
-                const auto pre = [&](unsigned c) { return (c * a + 127) / 255; };
-                out[y * stride + x] = a << 24 | pre(p[0]) << 16 | pre(p[1]) << 8 | pre(p[2]);
+                out[y * stride + x] =
+                    static_cast<Pixel>(pixel(&picture.pixels[(std::size_t(y) * picture.width + x) * 4]));
             }
         }
         return i;
+    }
+    static pixman_image_t* image(const Rgba& picture, bool isOpaque, bool wide) {
+        if (isOpaque && wide) {
+            return converted<std::uint32_t>(picture, PIXMAN_x8r8g8b8, [](const std::uint8_t* p) {
+                return 0xFF000000u | p[0] << 16 | p[1] << 8 | p[2];
+            });
+        }
+        if (isOpaque) {
+            return converted<std::uint16_t>(picture, PIXMAN_r5g6b5, [](const std::uint8_t* p) {
+                return (p[0] & 0xF8) << 8 | (p[1] & 0xFC) << 3 | p[2] >> 3;
+            });
+        }
+        return converted<std::uint32_t>(picture, PIXMAN_a8r8g8b8, [](const std::uint8_t* p) {
+            const unsigned a = p[3];
+            const auto pre = [&](unsigned c) { return (c * a + 127) / 255; };
+            return a << 24 | pre(p[0]) << 16 | pre(p[1]) << 8 | pre(p[2]);
+        });
     }
     static pixman_image_t* coverageImage(const LineRasteriser::Coverage& coverage) {
         const int width = std::max(coverage.width, 1), height = std::max(coverage.height, 1);
