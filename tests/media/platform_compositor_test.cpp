@@ -348,6 +348,55 @@ TEST_F(DrawListTest, KeptFramesReadAsFramesComposedDrawByDraw) {
     }
 }
 
+// The drawing state is the list's: a call keeps the drawing area and the
+// opacity it was made at, ordered and clamped to the buffer, whatever the
+// program sets before the frame is composed.
+TEST_F(DrawListTest, EachCallKeepsTheDrawingStateItWasMadeAt) {
+    struct Case {
+        const char* area;
+        int x1, y1, x2, y2;
+        compositor::ClipRect kept;
+    };
+    const Case cases[] = {
+        {"inside", 10, 20, 70, 50, {10, 20, 70, 50}},
+        {"corners reversed", 70, 50, 10, 20, {10, 20, 70, 50}},
+        {"beyond every side", -30, -5, kWidth + 9, kHeight + 1, {0, 0, kWidth, kHeight}},
+        {"wholly outside", kWidth + 5, 3, kWidth + 40, 9, {kWidth, 3, kWidth, 9}},
+    };
+    const std::uint16_t background = compositor::rgb565(0, 0, 255);
+    const compositor::Bitmap565& picture = *pictures[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        for (const int alpha : {255, 96}) {
+            keptFrames.setClip(0, 0, kWidth, kHeight);
+            keptFrames.setBlendAlpha(255);
+            keptFrames.fill(background);
+            keptFrames.setClip(c.x1, c.y1, c.x2, c.y2);
+            EXPECT_EQ(keptFrames.clip(), c.kept);
+            keptFrames.setBlendAlpha(alpha);
+            keptFrames.drawPicture(pictures[0], {0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight});
+            // Set again before the frame is composed: no call made sees it.
+            keptFrames.setClip(0, 0, kWidth, kHeight);
+            keptFrames.setBlendAlpha(255);
+            keptFrames.endFrame(true);
+            const std::uint16_t* pixels = keptFrames.composed().pixels();
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const bool inside = x >= c.kept.x1 && x < c.kept.x2 && y >= c.kept.y1 && y < c.kept.y2;
+                    const std::uint16_t expected =
+                        inside ? compositor::blendPixel(picture.row(y)[x], background, static_cast<unsigned>(alpha))
+                               : background;
+                    ASSERT_EQ(pixels[y * kWidth + x], expected) << "alpha " << alpha << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+    for (const auto& [given, kept] : {std::pair{300, 255}, {-4, 0}, {128, 128}}) {
+        keptFrames.setBlendAlpha(given);
+        EXPECT_EQ(keptFrames.blendAlpha(), kept) << given;
+    }
+}
+
 // A frame of more draws than a list keeps is composed as it goes, and the
 // frame after it whole, whatever it repeats.
 TEST_F(DrawListTest, AnOverlongFrameIsComposedAsItGoes) {
