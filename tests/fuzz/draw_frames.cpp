@@ -281,7 +281,12 @@ private:
 
 std::string& scratchFolder() {
     static std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "draw_frames.XXXXXX").string();
+        // In memory where the system has a folder for it: a capture written
+        // over on a disk is flushed at every close.
+        const std::filesystem::path memory = "/dev/shm";
+        const std::filesystem::path base =
+            std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "draw_frames.XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         return pattern;
     }();
