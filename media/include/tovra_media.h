@@ -107,8 +107,13 @@
  * Sounds: whatever libsndfile decodes: WAVE (PCM of 8 to 32 bits, float,
  * IMA and MS ADPCM, u-law, A-law), Ogg Vorbis and Opus, FLAC, MP3, AIFF,
  * mono or stereo; a file that is damaged, cut short, or claims more samples
- * than it holds fails to load. An Ogg file that stops before its
- * end-of-stream page is cut short. An MP3 file's length is what decodes
+ * than it holds fails to load. A WAVE, RF64, Wave64, AIFF, 8SVX or AU file
+ * whose header states more bytes than the file holds is "damaged (cut
+ * short)"; a last chunk without its pad byte, as old tools wrote them, is
+ * whole. An Ogg file that stops before its end-of-stream page is cut
+ * short. GSM 6.10, IMA and MS ADPCM sounds last as long as their fact chunk
+ * states, where they have one, not to the end of their last block. An MP3
+ * file's length is what decodes
  * (libsndfile only estimates it beforehand). A sound is decoded whole, to
  * 16 bits a sample of each of its channels, and at most 256 MB decoded (25
  * minutes 21 seconds of 44.1 kHz stereo, twice that in mono): a longer one
@@ -193,7 +198,13 @@
  *                            pace counted in frames: each
  *                            dxlib_window_update renders 800 frames (1/60
  *                            s), each millisecond of a play of type 0
- *                            renders 48.
+ *                            renders 48. It is mixed without dither:
+ *                            silence renders as zeros, and the same sounds
+ *                            played the same way render the same samples.
+ *                            PulseAudio's client is not started for it
+ *                            (unless ALSOFT_DRIVERS names it), so that a
+ *                            headless start needs no 64 MiB shared memory
+ *                            file and works under a small RLIMIT_FSIZE.
  *   TOVRA_MEDIA_AUDIO_CAPTURE=FILE  everything the loopback device renders
  *                            (always headless; without an audio device
  *                            otherwise) is written to FILE as a 16-bit
@@ -294,7 +305,8 @@
  * goes to the log instead (nowhere without one): SDL's messages, and
  * whatever the sound libraries (ALSA, OpenAL Soft) write while init
  * chooses the sound device, such as why a machine without a sound card
- * has none.
+ * has none, and what the sound decoders (libsndfile, mpg123, libvorbis)
+ * write during a load, such as a damaged MP3's frame errors.
  *
  * Network: TCP connections, as clients and as one server, and UDP sockets
  * over IPv4. The network starts on first use, before dxlib_window_init

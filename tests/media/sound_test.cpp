@@ -139,7 +139,7 @@ struct Capture {
             crossings += at(frame - 1, channel) < 0 && at(frame, channel) >= 0;
         return crossings;
     }
-    // The last frame at which either channel is louder than the dither.
+    // The last frame at which either channel is louder than the ringing.
     std::size_t soundingUntil() const {
         std::size_t last = 0;
         for (std::size_t frame = 0; frame < frames(); ++frame) {
@@ -158,8 +158,8 @@ double rmsOf(const Signal& signal, int channel) {
 
 double decibels(double ratio) { return 20 * std::log10(ratio); }
 
-// What the rendering adds to silence (OpenAL Soft dithers its 16-bit
-// output), well below anything played.
+// Below anything played: what a resampler's ringing leaves around a sound
+// that starts or stops.
 constexpr double kSilence = 4.0 / 32768;
 
 class SoundTest : public tovra::test::WindowTest {
@@ -671,6 +671,194 @@ TEST_F(SoundTest, AnMp3MadeBySoxLoadsWithTheLengthDecoded) {
     EXPECT_NEAR(dxlib_sound_get_time_total(handle), 2500, 60);
     const Capture capture = playThrough(handle, signal);
     EXPECT_NEAR(decibels(capture.rms(0, 4800, 96000) / rmsOf(signal, 0)), 0, 0.5);
+}
+
+std::vector<unsigned char> cut(const std::vector<unsigned char>& bytes, std::size_t size) {
+    return {bytes.begin(), bytes.begin() + static_cast<long>(std::min(size, bytes.size()))};
+}
+
+void putLittle32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value) {
+    for (int byte = 0; byte < 4; ++byte) bytes[at + byte] = static_cast<unsigned char>(value >> 8 * byte);
+}
+
+// Older tools ended a WAVE file with an odd data chunk and no pad byte
+// after it; its RIFF length then counts the pad byte or not.
+TEST_F(SoundTest, AWaveWhoseOddLastChunkHasNoPadByteLoadsWhole) {
+    // A square wave at the output rate: every frame is loud, none is
+    // resampled, and the last one captured is the file's last.
+    Signal odd{kOutputRate, 1, {}};
+    for (int frame = 0; frame < 1963; ++frame) odd.samples.push_back(frame / 24 % 2 ? kAmplitude : -kAmplitude);
+    const std::vector<unsigned char> padded = encode(odd, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    ASSERT_EQ(padded.size() % 2, 0u);
+    ASSERT_EQ(padded.back(), 0) << "libsndfile writes the pad byte";
+    std::vector<unsigned char> unpadded = cut(padded, padded.size() - 1);
+    std::vector<unsigned char> riffWithoutPad = unpadded;
+    putLittle32(riffWithoutPad, 4, static_cast<std::uint32_t>(riffWithoutPad.size() - 8));
+    // The data chunk itself short by a byte has been cut.
+    const std::vector<unsigned char> shortData = cut(padded, padded.size() - 2);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool loads;
+    };
+    for (const Case& c : {Case{"with its pad byte", padded, true}, Case{"RIFF length counting the pad", unpadded, true},
+                          Case{"RIFF length without the pad", riffWithoutPad, true},
+                          Case{"data chunk a byte short", shortData, false}}) {
+        SCOPED_TRACE(c.name);
+        const int fromFile = load(c.bytes);
+        const int fromMemory = dxlib_sound_load_from_memory(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        if (!c.loads) {
+            EXPECT_EQ(fromFile, -1);
+            EXPECT_EQ(fromMemory, -1);
+            continue;
+        }
+        ASSERT_GT(fromFile, 0);
+        ASSERT_GT(fromMemory, 0);
+        EXPECT_EQ(dxlib_sound_get_time_total(fromFile), 1963 * 1000 / kOutputRate);
+        EXPECT_EQ(dxlib_sound_get_time_total(fromMemory), 1963 * 1000 / kOutputRate);
+    }
+    const int handle = load(unpadded);
+    const Capture capture = playThrough(handle, odd);
+    EXPECT_EQ(capture.soundingUntil(), 1963u);
+}
+
+// Each container whose header states its length, cut to half: libsndfile
+// would read the half that is left as the whole sound.
+TEST_F(SoundTest, FilesThatHoldLessThanTheirHeaderStatesAreRefusedAsCutShort) {
+    // Mono, which 8SVX holds alone.
+    const Signal signal = sine(1000, 500);
+    struct Case {
+        const char* name;
+        int format;
+    };
+    const Case cases[] = {
+        {"WAVE", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"WAVE IMA ADPCM", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM},
+        {"RF64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16},
+        {"Wave64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
+        {"Wave64 MS ADPCM", SF_FORMAT_W64 | SF_FORMAT_MS_ADPCM},
+        {"AU", SF_FORMAT_AU | SF_FORMAT_PCM_16},
+        {"AU u-law", SF_FORMAT_AU | SF_FORMAT_ULAW},
+        {"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {"8SVX", SF_FORMAT_SVX | SF_FORMAT_PCM_S8},
+    };
+    std::vector<tovra::test::LoadFailure> failures;
+    std::vector<std::string> wholes;
+    for (const Case& c : cases) {
+        const std::vector<unsigned char> whole = encode(signal, c.format);
+        ASSERT_FALSE(whole.empty()) << c.name;
+        wholes.push_back(write(whole));
+        const std::string half = write(cut(whole, whole.size() / 2));
+        failures.push_back({c.name, [half] { return dxlib_sound_load(half.c_str()); },
+                            "sound \"" + half + "\" not loaded: damaged (cut short: its header claims"});
+    }
+    expectEachLoadLogsItsLine(failures);
+    start();
+    for (std::size_t index = 0; index < wholes.size(); ++index) {
+        SCOPED_TRACE(cases[index].name);
+        const int handle = dxlib_sound_load(wholes[index].c_str());
+        ASSERT_GT(handle, 0);
+        EXPECT_NEAR(dxlib_sound_get_time_total(handle), 500, 12);
+    }
+}
+
+// The codecs that pad their last block: sox writes the sound's own length
+// in the fact chunk, libsndfile would play the padding too.
+TEST_F(SoundTest, BlockCodecsPlayTheLengthTheirFactChunkStates) {
+    if (std::system("sox --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sox here";
+    // 8,711 frames at 8 kHz: 1,088.875 ms, in no whole number of blocks.
+    Signal signal = sine(440, 0, {kAmplitude}, 8000);
+    for (int frame = 0; frame < 8711; ++frame)
+        signal.samples.push_back(
+            static_cast<float>(kAmplitude * std::sin(2 * std::numbers::pi * 440 * frame / 8000.0)));
+    const std::string source = file("source.wav");
+    ASSERT_TRUE(tovra::test::writeFile(source, wave(signal)));
+    for (const char* encoding : {"gsm-full-rate", "ima-adpcm", "ms-adpcm"}) {
+        SCOPED_TRACE(encoding);
+        const std::string made = file(std::string(encoding) + ".wav");
+        ASSERT_EQ(std::system(("sox '" + source + "' -e " + encoding + " '" + made + "'").c_str()), 0);
+        SF_INFO info{};
+        SNDFILE* padded = sf_open(made.c_str(), SFM_READ, &info);
+        ASSERT_NE(padded, nullptr);
+        sf_close(padded);
+        EXPECT_GT(info.frames, 8711) << "the blocks hold more than the sound";
+        const int handle = dxlib_sound_load(made.c_str());
+        ASSERT_GT(handle, 0);
+        EXPECT_EQ(dxlib_sound_get_time_total(handle), 1088);
+    }
+}
+
+// Random bytes between MPEG audio frame headers: mpg123 complains of each
+// frame on stderr.
+std::vector<unsigned char> damagedMp3() {
+    std::vector<unsigned char> bytes;
+    std::mt19937 generator(11);
+    for (int frame = 0; frame < 400; ++frame) {
+        // MPEG-1 layer III, 128 kbit/s, 44.1 kHz: 417 bytes a frame.
+        for (const unsigned char header : {0xFF, 0xFB, 0x90, 0x64}) bytes.push_back(header);
+        for (int byte = 4; byte < 417; ++byte) bytes.push_back(static_cast<unsigned char>(generator()));
+    }
+    return bytes;
+}
+
+TEST_F(SoundTest, TheDecodersMessagesStayOffStandardError) {
+    const std::vector<unsigned char> ogg = encode(sine(1000, 2000), SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    const std::vector<unsigned char> mp3 = damagedMp3();
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    for (const Case& c : {Case{"damaged MP3", mp3}, Case{"Ogg cut short", cut(ogg, ogg.size() / 2)},
+                          Case{"Ogg cut inside its headers", cut(ogg, 200)}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.bytes);
+        ::testing::internal::CaptureStderr();
+        const int fromFile = dxlib_sound_load(path.c_str());
+        const int fromMemory = dxlib_sound_load_from_memory(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told, "");
+        // Whether they load is the decoder's affair; what they write is not
+        // the program's console's.
+        if (fromFile > 0) dxlib_sound_free(fromFile);
+        if (fromMemory > 0) dxlib_sound_free(fromMemory);
+    }
+}
+
+// Nothing that was not played is in a capture, and nothing in it but what
+// was played: the loopback device mixes without dither.
+TEST_F(SoundTest, CapturesHoldSilenceAsZerosAndTheSameSoundsAsTheSameBytes) {
+    updates(60);
+    const Capture silence = finish();
+    ASSERT_EQ(silence.frames(), 60u * kFramesPerUpdate);
+    EXPECT_EQ(std::count(silence.samples.begin(), silence.samples.end(), 0),
+              static_cast<std::ptrdiff_t>(silence.samples.size()));
+    const std::vector<unsigned char> music = wave(sine(440, 700, {kAmplitude, kAmplitude / 3}, 44100));
+    const std::vector<unsigned char> effect = wave(noise(200));
+    const auto scripted = [&] {
+        restart();
+        const int first = load(music);
+        const int second = load(effect);
+        dxlib_sound_set_pan(-2500, first);
+        dxlib_sound_set_volume(180, second);
+        dxlib_sound_set_frequency(52000, second);
+        dxlib_sound_set_loop_start_pos(100, first);
+        dxlib_sound_play(first, dxlib_sound_type_loop);
+        updates(7);
+        dxlib_sound_play(second, dxlib_sound_type_background);
+        dxlib_sound_play(second, dxlib_sound_type_background);
+        updates(50);
+        dxlib_sound_stop(first);
+        updates(5);
+        return finish();
+    };
+    const Capture once = scripted();
+    const Capture again = scripted();
+    ASSERT_EQ(once.frames(), 62u * kFramesPerUpdate);
+    EXPECT_GT(once.rms(0, 0, once.frames()), kAmplitude / 4);
+    EXPECT_TRUE(once.samples == again.samples);
+    // After the last sound stopped, zeros again.
+    EXPECT_EQ(std::count(once.samples.end() - 2 * kFramesPerUpdate, once.samples.end(), 0), 2 * kFramesPerUpdate);
+    start();
 }
 
 TEST_F(SoundTest, MissingFilesAndBadArgumentsGiveMinusOne) {
