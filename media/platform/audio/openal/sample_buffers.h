@@ -47,6 +47,8 @@ public:
     // The span a looping source repeats, [start, end) in frames: the whole
     // sound until set.
     const std::array<ALint, 2>& loopPoints() const { return loopPoints_; }
+    // Whether the loop points are the whole sound, as decoded.
+    bool wholeLoop() const { return loopPoints_ == std::array<ALint, 2>{0, frames_}; }
     // Only while no source holds the buffers, as OpenAL wants.
     void setLoopPoints(const std::array<ALint, 2>& points);
 
