@@ -122,7 +122,13 @@
  * memory alike) share one copy of the samples; each keeps its own voices
  * and settings, and releasing one leaves the others playing. A file sound
  * has three voices, a memory sound one: each play starts the next voice in
- * turn, and a voice still sounding is not restarted. Volume is 0 to 255
+ * turn, and a voice still sounding is not restarted. A voice holds OpenAL
+ * sources only while it sounds, so the number of loaded sounds is bounded
+ * by memory alone, and at most 512 voices sound at once: a play that finds
+ * all 512 sounding cuts the one-shot voice (type 0 or 1) started longest
+ * ago, whose play is then over as if it had ended (never a repeating one),
+ * and gives -1 when all 512 repeat, with the log line "sound HANDLE not
+ * played: all 512 voices sound, and repeat". Volume is 0 to 255
  * (5000 log10(volume / 255) hundredths of a decibel; 0 or less silent,
  * above 255 full). Pan is -10000 to 10000 hundredths of a decibel (beyond
  * is clamped): pan p lowers the far channel by |p| / 100 dB and leaves the
@@ -453,7 +459,7 @@ TOVRA_MEDIA_API int dxlib_joypad_shake_stop(int pad);  /* Stop the rumble; 0 (be
 /* ---- Sound -------------------------------------------------------------- */
 TOVRA_MEDIA_API int dxlib_sound_load(const char* path);  /* Decode a sound file into a handle of three voices; handle, or -1 (also before init) */
 TOVRA_MEDIA_API int dxlib_sound_load_from_memory(const void* data, int size);  /* Decode an in-memory sound file into a handle of one voice; handle or -1 */
-TOVRA_MEDIA_API int dxlib_sound_play(int handle, int type);  /* Start the next voice at the position unless it sounds; type 0 then waits, pumping events, until the sound stops or the window closes; 0, or -1 for a bad handle or type */
+TOVRA_MEDIA_API int dxlib_sound_play(int handle, int type);  /* Start the next voice at the position unless it sounds; type 0 then waits, pumping events, until the sound stops or the window closes; 0, or -1 for a bad handle or type, or when all 512 voices sound and repeat */
 TOVRA_MEDIA_API int dxlib_sound_busy(int handle);  /* 1 while any voice sounds, 0 otherwise, -1 for a bad handle */
 TOVRA_MEDIA_API int dxlib_sound_stop(int handle);  /* Stop every voice, keeping the position for the next play; 0 or -1 */
 TOVRA_MEDIA_API int dxlib_sound_free(int handle);  /* Shared release: 0, or -1 for an invalid or released handle */

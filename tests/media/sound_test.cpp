@@ -309,13 +309,13 @@ TEST_F(SoundTest, AFrequencyBelowMinusOneIsRefused) {
     EXPECT_EQ(dxlib_sound_set_frequency(-2, handle), -1);
 }
 
-// Whether the captured frames [at, at + count) of the left channel are the
-// sound's frames from source on, to within the rendering's dither.
+// Whether the captured frames [at, at + count) of the channel (left unless
+// told) are the sound's frames from source on, to within a rounding.
 ::testing::AssertionResult capturedSpan(const Capture& capture, std::size_t at, const Signal& signal,
-                                        std::size_t source, std::size_t count) {
+                                        std::size_t source, std::size_t count, int channel = 0) {
     for (std::size_t frame = 0; frame < count; ++frame) {
         const double expected = std::round(signal.samples[source + frame] * 32767) / 32768;
-        if (at + frame >= capture.frames() || std::abs(capture.at(at + frame, 0) - expected) > 2.0 / 32768)
+        if (at + frame >= capture.frames() || std::abs(capture.at(at + frame, channel) - expected) > 2.0 / 32768)
             return ::testing::AssertionFailure()
                    << "capture frame " << at + frame << " is not sound frame " << source + frame;
     }
@@ -1075,6 +1075,148 @@ TEST_F(SoundTest, SoundsOfTheSameBytesKeepTheirOwnSettingsAndOutliveEachOther) {
         EXPECT_TRUE(capturedSpan(capture, at, signal, 100 * kFramesPerMillisecond, 200 * kFramesPerMillisecond));
     EXPECT_GT(capture.rms(1, 0, freed), kAmplitude / 4);
     EXPECT_LT(capture.rms(1, freed, capture.frames()), kSilence);
+}
+
+// Loads of the same bytes share one copy of the samples, and OpenAL keeps
+// loop points with the samples: a sound that changes its loop must not
+// change another's, nor that of a load that comes after it.
+TEST_F(SoundTest, EachLoadOfTheSameBytesPlaysItsOwnLoop) {
+    const Signal signal = noise(400);
+    const std::vector<unsigned char> bytes = wave(signal);
+    const std::size_t ms = kFramesPerMillisecond;
+    struct Case {
+        const char* name;
+        bool otherPlaysMeanwhile;  // or the looped sound holds the samples alone
+    };
+    for (const Case& c : {Case{"while another load of them plays", true}, Case{"as their only holder", false}}) {
+        SCOPED_TRACE(c.name);
+        restart();
+        // On the right, the other load and then the later one; on the
+        // left the sound that loops over 100 to 300 ms.
+        const int other = c.otherPlaysMeanwhile ? load(bytes) : -1;
+        if (c.otherPlaysMeanwhile) {
+            ASSERT_EQ(dxlib_sound_set_pan(10000, other), 0);
+            ASSERT_EQ(dxlib_sound_play(other, dxlib_sound_type_loop), 0);
+        }
+        const int looped = load(bytes);
+        ASSERT_EQ(dxlib_sound_set_pan(-10000, looped), 0);
+        ASSERT_EQ(dxlib_sound_set_loop_start_pos(100, looped), 0);
+        ASSERT_EQ(dxlib_sound_set_loop_end_pos(300, looped), 0);
+        ASSERT_EQ(dxlib_sound_play(looped, dxlib_sound_type_loop), 0);
+        updates(12);
+        if (c.otherPlaysMeanwhile) ASSERT_EQ(dxlib_sound_stop(other), 0);
+        const int later = load(bytes);
+        ASSERT_EQ(dxlib_sound_set_pan(10000, later), 0);
+        ASSERT_EQ(dxlib_sound_play(later, dxlib_sound_type_loop), 0);
+        updates(48);
+        const Capture capture = finish();
+        EXPECT_TRUE(capturedSpan(capture, 0, signal, 0, 300 * ms, 0));
+        for (std::size_t at = 300 * ms; at + 200 * ms <= capture.frames(); at += 200 * ms)
+            EXPECT_TRUE(capturedSpan(capture, at, signal, 100 * ms, 200 * ms, 0)) << "left at " << at;
+        const std::size_t laterStart = 12 * kFramesPerUpdate;
+        if (c.otherPlaysMeanwhile) EXPECT_TRUE(capturedSpan(capture, 0, signal, 0, laterStart, 1));
+        for (std::size_t at = laterStart; at + 400 * ms <= capture.frames(); at += 400 * ms)
+            EXPECT_TRUE(capturedSpan(capture, at, signal, 0, 400 * ms, 1)) << "right at " << at;
+    }
+}
+
+// Loaded sounds hold no OpenAL source: ten thousand loads of one file take
+// ten thousand handles, and each plays.
+TEST_F(SoundTest, TenThousandLoadsOfOneFileLoadAndPlay) {
+    const std::string path = write(wave(sine(1000, 50)));
+    std::vector<int> handles;
+    for (int index = 0; index < 10'000; ++index) {
+        handles.push_back(dxlib_sound_load(path.c_str()));
+        ASSERT_GT(handles.back(), 0) << "load " << index;
+    }
+    // A hundred at a time, which end within four updates and give their
+    // voices back.
+    constexpr std::size_t kAtOnce = 100;
+    for (std::size_t first = 0; first < handles.size(); first += kAtOnce) {
+        for (std::size_t index = first; index < first + kAtOnce; ++index)
+            ASSERT_EQ(dxlib_sound_play(handles[index], dxlib_sound_type_background), 0) << "play " << index;
+        for (std::size_t index = first; index < first + kAtOnce; ++index)
+            ASSERT_EQ(dxlib_sound_busy(handles[index]), 1) << "play " << index;
+        updates(4);
+        for (std::size_t index = first; index < first + kAtOnce; ++index)
+            ASSERT_EQ(dxlib_sound_busy(handles[index]), 0) << "play " << index;
+    }
+    for (const int handle : handles) ASSERT_EQ(dxlib_sound_free(handle), 0);
+}
+
+constexpr int kVoices = 512;
+
+std::vector<int> loadFromMemory(const std::vector<unsigned char>& bytes, int count) {
+    std::vector<int> handles;
+    for (int index = 0; index < count; ++index)
+        handles.push_back(dxlib_sound_load_from_memory(bytes.data(), static_cast<int>(bytes.size())));
+    return handles;
+}
+
+int busyCount(const std::vector<int>& handles, std::size_t from, std::size_t to) {
+    int busy = 0;
+    for (std::size_t index = from; index < to; ++index) busy += dxlib_sound_busy(handles[index]) == 1;
+    return busy;
+}
+
+// With every voice sounding, a new play cuts the one-shot started longest
+// ago; when every voice repeats it fails, and the log says why.
+TEST_F(SoundTest, APlayBeyondTheVoicesCutsTheOldestOneShotButNeverALoop) {
+    const std::vector<unsigned char> bytes = wave(sine(1000, 2000));
+    std::vector<int> sounds = loadFromMemory(bytes, kVoices + 2);
+    ASSERT_GT(sounds.back(), 0);
+    for (int index = 0; index < kVoices; ++index)
+        ASSERT_EQ(dxlib_sound_play(sounds[index], dxlib_sound_type_background), 0);
+    updates(1);
+    ASSERT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_background), 0);
+    EXPECT_EQ(dxlib_sound_busy(sounds[0]), 0) << "the oldest one-shot is cut";
+    EXPECT_EQ(busyCount(sounds, 1, kVoices + 1), kVoices);
+    // The cut play is over, as if it had ended: it plays again from 0.
+    EXPECT_EQ(dxlib_sound_get_pos(sounds[0]), 0);
+    for (const int sound : sounds) ASSERT_EQ(dxlib_sound_stop(sound), 0);
+
+    for (int index = 0; index < kVoices; ++index) ASSERT_EQ(dxlib_sound_play(sounds[index], dxlib_sound_type_loop), 0);
+    EXPECT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_background), -1);
+    EXPECT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_loop), -1);
+    EXPECT_EQ(busyCount(sounds, 0, kVoices), kVoices);
+    // One loop stopped leaves a voice, and the one-shot that takes it is
+    // the one cut next, whatever the loops' age.
+    ASSERT_EQ(dxlib_sound_stop(sounds[5]), 0);
+    ASSERT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_background), 0);
+    updates(1);
+    ASSERT_EQ(dxlib_sound_play(sounds[kVoices + 1], dxlib_sound_type_background), 0);
+    EXPECT_EQ(dxlib_sound_busy(sounds[kVoices]), 0);
+    EXPECT_EQ(dxlib_sound_busy(sounds[kVoices + 1]), 1);
+    EXPECT_EQ(busyCount(sounds, 0, kVoices), kVoices - 1);
+
+    const std::string log = logOfRun([&] {
+        sounds = loadFromMemory(bytes, kVoices + 1);
+        for (int index = 0; index < kVoices; ++index) dxlib_sound_play(sounds[index], dxlib_sound_type_loop);
+        EXPECT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_background), -1);
+    });
+    EXPECT_NE(log.find("sound " + std::to_string(sounds[kVoices]) + " not played: all 512 voices sound, and repeat"),
+              std::string::npos)
+        << log;
+    start();
+}
+
+// Voices sounding at once all reach the mix: n plays of one sound, started
+// together, sum to n times its level.
+TEST_F(SoundTest, AsManyVoicesAsThereAreMixAtOnce) {
+    const Signal signal = sine(1000, 300, {0.5 / kVoices});
+    const std::vector<unsigned char> bytes = wave(signal);
+    for (const int count : {1, 256, kVoices}) {
+        SCOPED_TRACE(testing::Message() << count << " voices");
+        restart();
+        const std::vector<int> sounds = loadFromMemory(bytes, count);
+        for (const int sound : sounds) ASSERT_EQ(dxlib_sound_play(sound, dxlib_sound_type_background), 0);
+        updates(12);
+        EXPECT_EQ(busyCount(sounds, 0, sounds.size()), count);
+        const Capture capture = finish();
+        const double level = capture.rms(0, 1000, 12000) / (count * rmsOf(signal, 0));
+        EXPECT_NEAR(decibels(level), 0, count == 1 ? 0.1 : 0.05);
+    }
+    start();
 }
 
 TEST_F(SoundTest, ACaptureThatCannotBeWrittenToItsEndIsReportedAndRemoved) {
