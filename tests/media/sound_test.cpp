@@ -1104,7 +1104,9 @@ TEST_F(SoundTest, EachLoadOfTheSameBytesPlaysItsOwnLoop) {
         ASSERT_EQ(dxlib_sound_set_loop_end_pos(300, looped), 0);
         ASSERT_EQ(dxlib_sound_play(looped, dxlib_sound_type_loop), 0);
         updates(12);
-        if (c.otherPlaysMeanwhile) ASSERT_EQ(dxlib_sound_stop(other), 0);
+        if (c.otherPlaysMeanwhile) {
+            ASSERT_EQ(dxlib_sound_stop(other), 0);
+        }
         const int later = load(bytes);
         ASSERT_EQ(dxlib_sound_set_pan(10000, later), 0);
         ASSERT_EQ(dxlib_sound_play(later, dxlib_sound_type_loop), 0);
@@ -1114,7 +1116,9 @@ TEST_F(SoundTest, EachLoadOfTheSameBytesPlaysItsOwnLoop) {
         for (std::size_t at = 300 * ms; at + 200 * ms <= capture.frames(); at += 200 * ms)
             EXPECT_TRUE(capturedSpan(capture, at, signal, 100 * ms, 200 * ms, 0)) << "left at " << at;
         const std::size_t laterStart = 12 * kFramesPerUpdate;
-        if (c.otherPlaysMeanwhile) EXPECT_TRUE(capturedSpan(capture, 0, signal, 0, laterStart, 1));
+        if (c.otherPlaysMeanwhile) {
+            EXPECT_TRUE(capturedSpan(capture, 0, signal, 0, laterStart, 1));
+        }
         for (std::size_t at = laterStart; at + 400 * ms <= capture.frames(); at += 400 * ms)
             EXPECT_TRUE(capturedSpan(capture, at, signal, 0, 400 * ms, 1)) << "right at " << at;
     }

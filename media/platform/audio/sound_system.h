@@ -23,9 +23,9 @@ using DeviceOpener = std::function<std::unique_ptr<AudioDevice>()>;
 class SoundSystem {
 public:
     // Sounds are read through that file layer and go into that table. The
-    // device is opened at the first load, or by openDevice(): OpenAL's mixer
-    // holds some 8 MB of voices from its start, whether anything plays or
-    // not, which a program that plays nothing need not pay for. With no
+    // device is opened at the first load, or by openDevice(): OpenAL Soft
+    // and its mixer hold some 11 MB from their start, whether anything
+    // plays or not, which a program that plays nothing need not pay for. With no
     // device (no sound system at all) every load fails.
     SoundSystem(handles::HandleTable& handles, files::FileLayer& files, DeviceOpener openDevice);
     SoundSystem(const SoundSystem&) = delete;
