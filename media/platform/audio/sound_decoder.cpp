@@ -11,7 +11,6 @@
 
 #include "platform/audio/container_header.h"
 #include "platform/audio/ogg_pages.h"
-#include "platform/log/standard_error.h"
 
 namespace tovra::platform::audio {
 
@@ -79,9 +78,6 @@ std::optional<std::int64_t> decodeSound(std::span<const unsigned char> file, Fra
         failure = std::move(reason);
         return std::nullopt;
     };
-    // libsndfile's decoders (mpg123 among them) write their complaints on
-    // stderr: a damaged MP3 gives thousands of lines.
-    const log::StandardErrorToLog decoderMessages;
     SF_VIRTUAL_IO io{sourceLength, sourceSeek, sourceRead, nullptr, sourceTell};
     Source source{file};
     SF_INFO info{};

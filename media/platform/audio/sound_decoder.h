@@ -32,7 +32,6 @@ constexpr std::int64_t kUnknownFrames = -1;
 // claims more than it holds (container_header.h; MP3, whose length
 // libsndfile only estimates, takes the length decoded), or one that the
 // sink refuses. GSM 6.10 and ADPCM sounds end where their fact chunk says.
-// What the decoders write on stderr meanwhile goes to the log.
 std::optional<std::int64_t> decodeSound(std::span<const unsigned char> file, FrameSink& sink, std::string& failure);
 
 }  // namespace tovra::platform::audio

@@ -28,7 +28,8 @@ public:
     // The file's samples on the current context of that device; null with
     // the reason in failure when it does not decode, would decode to more
     // than kMaxDecodedBytes (told from its header before anything is
-    // allocated, or while it decodes), or OpenAL has no room.
+    // allocated, or while it decodes), or OpenAL has no room. What the
+    // decoders write on stderr meanwhile goes to the log.
     static std::shared_ptr<SampleBuffers> decode(const AudioDevice& device, std::span<const unsigned char> file,
                                                  std::string& failure);
     ~SampleBuffers();
