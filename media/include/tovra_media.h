@@ -107,9 +107,9 @@
  * Sounds: whatever libsndfile decodes: WAVE (PCM of 8 to 32 bits, float,
  * IMA and MS ADPCM, u-law, A-law), Ogg Vorbis and Opus, FLAC, MP3, AIFF,
  * mono or stereo; a file that is damaged, cut short, or claims more samples
- * than it holds fails to load. A WAVE, RF64, Wave64, AIFF, 8SVX or AU file
- * whose header states more bytes than the file holds is "damaged (cut
- * short)"; a last chunk without its pad byte, as old tools wrote them, is
+ * than it holds fails to load. A WAVE, RF64, Wave64, AIFF, 8SVX, AU,
+ * Creative Voice, AVR or NIST SPHERE file whose header states more bytes
+ * than the file holds is "damaged (cut short)"; a last chunk without its pad byte, as old tools wrote them, is
  * whole. An Ogg file that stops before its end-of-stream page is cut
  * short. GSM 6.10, IMA and MS ADPCM sounds last as long as their fact chunk
  * states, where they have one, not to the end of their last block. An MP3

@@ -188,6 +188,8 @@ protected:
     }
     int load(const std::vector<unsigned char>& bytes) { return dxlib_sound_load(write(bytes).c_str()); }
     int loadWave(const Signal& signal) { return load(wave(signal)); }
+    // The file the running library captures to.
+    const std::string& capturePath() const { return capture_; }
 
     static void updates(int count) {
         for (int update = 0; update < count; ++update) ASSERT_EQ(dxlib_window_update(), 0);
@@ -741,6 +743,9 @@ TEST_F(SoundTest, FilesThatHoldLessThanTheirHeaderStatesAreRefusedAsCutShort) {
         {"AU u-law", SF_FORMAT_AU | SF_FORMAT_ULAW},
         {"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
         {"8SVX", SF_FORMAT_SVX | SF_FORMAT_PCM_S8},
+        {"Creative Voice", SF_FORMAT_VOC | SF_FORMAT_PCM_16},
+        {"AVR", SF_FORMAT_AVR | SF_FORMAT_PCM_16},
+        {"NIST SPHERE", SF_FORMAT_NIST | SF_FORMAT_PCM_16},
     };
     std::vector<tovra::test::LoadFailure> failures;
     std::vector<std::string> wholes;
@@ -834,8 +839,10 @@ TEST_F(SoundTest, CapturesHoldSilenceAsZerosAndTheSameSoundsAsTheSameBytes) {
               static_cast<std::ptrdiff_t>(silence.samples.size()));
     const std::vector<unsigned char> music = wave(sine(440, 700, {kAmplitude, kAmplitude / 3}, 44100));
     const std::vector<unsigned char> effect = wave(noise(200));
+    std::vector<std::string> paths;
     const auto scripted = [&] {
         restart();
+        paths.push_back(capturePath());
         const int first = load(music);
         const int second = load(effect);
         dxlib_sound_set_pan(-2500, first);
@@ -856,6 +863,11 @@ TEST_F(SoundTest, CapturesHoldSilenceAsZerosAndTheSameSoundsAsTheSameBytes) {
     ASSERT_EQ(once.frames(), 62u * kFramesPerUpdate);
     EXPECT_GT(once.rms(0, 0, once.frames()), kAmplitude / 4);
     EXPECT_TRUE(once.samples == again.samples);
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_TRUE(bytesOf(paths[0]) == bytesOf(paths[1])) << "the capture files differ";
     // After the last sound stopped, zeros again.
     EXPECT_EQ(std::count(once.samples.end() - 2 * kFramesPerUpdate, once.samples.end(), 0), 2 * kFramesPerUpdate);
     start();

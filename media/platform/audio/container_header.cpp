@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace tovra::platform::audio {
 
@@ -86,6 +88,71 @@ std::optional<std::uint64_t> auEnd(std::span<const unsigned char> file, bool big
     return field(4) + length;
 }
 
+// Creative Voice: its blocks, each a type and a 24-bit length, from the
+// offset its header gives, to a block of type 0 (no length) or the end.
+std::optional<std::uint64_t> vocEnd(std::span<const unsigned char> file) {
+    if (file.size() < 26) return std::nullopt;
+    std::uint64_t end = little(file, 20, 2);
+    for (std::uint64_t at = end; at < file.size() && file[static_cast<std::size_t>(at)] != 0;) {
+        if (at + 4 > file.size()) return at + 4;
+        end = at + 4 + little(file, static_cast<std::size_t>(at) + 1, 3);
+        at = end;
+    }
+    return end;
+}
+
+// Audio Visual Research: a header of 128 bytes, whose frames (at 26),
+// sample bits (at 14) and stereo flag (at 12) give the data's length.
+std::optional<std::uint64_t> avrEnd(std::span<const unsigned char> file) {
+    if (file.size() < 128) return std::nullopt;
+    const std::uint64_t channels = big(file, 12, 2) ? 2 : 1;
+    return 128 + big(file, 26, 4) * (big(file, 14, 2) / 8) * channels;
+}
+
+// The decimal number at that place of the text, below 2^32; nothing when
+// no digit is there or it is larger.
+std::optional<std::uint64_t> numberAt(std::string_view text, std::size_t at) {
+    std::uint64_t value = 0;
+    const std::size_t first = at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
+        if (value > UINT32_MAX) return std::nullopt;
+    }
+    return at > first ? std::optional(value) : std::nullopt;
+}
+
+// NIST SPHERE: "NIST_1A", the header's size on the second line, then lines
+// of "name -type value" to "end_head". After the header, sample_count
+// frames of channel_count samples of sample_n_bytes bytes, unless the
+// samples are compressed (a sample_coding other than pcm).
+std::optional<std::uint64_t> nistEnd(std::span<const unsigned char> file) {
+    const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+    const std::size_t sizeAt = text.find_first_not_of(' ', 8);
+    const std::optional<std::uint64_t> headerSize = numberAt(text, sizeAt == std::string_view::npos ? 8 : sizeAt);
+    if (!headerSize) return std::nullopt;
+    const std::string_view header = text.substr(0, std::min<std::size_t>(text.size(), *headerSize));
+    const auto field = [&](std::string_view name) -> std::optional<std::uint64_t> {
+        const std::string key = "\n" + std::string(name) + " -i ";
+        const std::size_t at = header.find(key);
+        return at == std::string_view::npos ? std::nullopt : numberAt(header, at + key.size());
+    };
+    if (const std::size_t coding = header.find("\nsample_coding -s"); coding != std::string_view::npos) {
+        const std::string_view line = header.substr(coding + 1, header.find('\n', coding + 1) - coding - 1);
+        if (line.substr(line.rfind(' ') + 1) != "pcm") return std::nullopt;
+    }
+    const std::optional<std::uint64_t> frames = field("sample_count"), bytes = field("sample_n_bytes");
+    const std::uint64_t channels = field("channel_count").value_or(1);
+    if (!frames || !bytes || *bytes > 8 || channels > 64) return std::nullopt;
+    return *headerSize + *frames * *bytes * channels;
+}
+
+// The header of a container that states only where its data ends.
+ContainerHeader endingAt(std::optional<std::uint64_t> end) {
+    ContainerHeader header;
+    header.statedEnd = end;
+    return header;
+}
+
 const unsigned char kWave64Riff[16] = {'r',  'i',  'f',  'f',  0x2E, 0x91, 0xCF, 0x11,
                                        0xA5, 0xD6, 0x28, 0xDB, 0x04, 0xC1, 0x00, 0x00};
 
@@ -100,8 +167,12 @@ ContainerHeader readContainerHeader(std::span<const unsigned char> file) {
     if (named(file, 0, "FORM") &&
         (named(file, 8, "AIFF") || named(file, 8, "AIFC") || named(file, 8, "8SVX") || named(file, 8, "16SV")))
         return walkChunks(file, kIff, false);
-    if (named(file, 0, ".snd")) return {auEnd(file, true), std::nullopt};
-    if (named(file, 0, "dns.")) return {auEnd(file, false), std::nullopt};
+    if (file.size() >= 20 && std::memcmp(file.data(), "Creative Voice File\x1A", 20) == 0)
+        return endingAt(vocEnd(file));
+    if (named(file, 0, "2BIT")) return endingAt(avrEnd(file));
+    if (file.size() >= 16 && std::memcmp(file.data(), "NIST_1A\n", 8) == 0) return endingAt(nistEnd(file));
+    if (named(file, 0, ".snd")) return endingAt(auEnd(file, true));
+    if (named(file, 0, "dns.")) return endingAt(auEnd(file, false));
     return {};
 }
 

@@ -24,8 +24,9 @@ struct ContainerHeader {
     std::optional<std::uint32_t> framesPerBlock;
 };
 
-// For WAVE (RIFF and RF64), Wave64, AIFF and 8SVX or 16SV (IFF) and Sun AU; a
-// file of another form gives an empty header.
+// For WAVE (RIFF and RF64), Wave64, AIFF and 8SVX or 16SV (IFF), Sun AU,
+// Creative Voice, AVR and NIST SPHERE; a file of another form gives an
+// empty header.
 ContainerHeader readContainerHeader(std::span<const unsigned char> file);
 
 }  // namespace tovra::platform::audio
