@@ -64,7 +64,7 @@ bool padsBlocks(const SF_INFO& info) {
 // The padding of the last block is no part of the sound, and a fact chunk
 // that ends the sound in that block says where. One that ends it anywhere
 // else is a tool's mistake (libsndfile writes half the frames for stereo
-// IMA ADPCM, sox the padded count for MS ADPCM): the blocks then play whole.
+// IMA ADPCM): the blocks then play whole.
 bool endsInLastBlock(const ContainerHeader& header, sf_count_t paddedFrames) {
     if (!header.factFrames || !header.framesPerBlock || *header.framesPerBlock == 0) return false;
     const sf_count_t fact = *header.factFrames;
