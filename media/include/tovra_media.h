@@ -210,7 +210,10 @@
  *                            PulseAudio's client is not started for it
  *                            (unless ALSOFT_DRIVERS names it), so that a
  *                            headless start needs no 64 MiB shared memory
- *                            file and works under a small RLIMIT_FSIZE.
+ *                            file and works under a small RLIMIT_FSIZE; a
+ *                            window opened later in the same process
+ *                            reaches the sound card through OpenAL Soft's
+ *                            other backends (ALSA).
  *   TOVRA_MEDIA_AUDIO_CAPTURE=FILE  everything the loopback device renders
  *                            (always headless; without an audio device
  *                            otherwise) is written to FILE as a 16-bit
