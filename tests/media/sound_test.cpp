@@ -1204,6 +1204,13 @@ TEST_F(SoundTest, APlayBeyondTheVoicesCutsTheOldestOneShotButNeverALoop) {
     EXPECT_EQ(dxlib_sound_busy(sounds[kVoices]), 0);
     EXPECT_EQ(dxlib_sound_busy(sounds[kVoices + 1]), 1);
     EXPECT_EQ(busyCount(sounds, 0, kVoices), kVoices - 1);
+    // All loops again; a sound released gives its voice back.
+    ASSERT_EQ(dxlib_sound_play(sounds[5], dxlib_sound_type_loop), 0);
+    EXPECT_EQ(dxlib_sound_busy(sounds[kVoices + 1]), 0);
+    EXPECT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_loop), -1);
+    ASSERT_EQ(dxlib_sound_free(sounds[7]), 0);
+    EXPECT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_loop), 0);
+    EXPECT_EQ(busyCount(sounds, kVoices - 4, kVoices + 1), 5);
 
     const std::string log = logOfRun([&] {
         sounds = loadFromMemory(bytes, kVoices + 1);
