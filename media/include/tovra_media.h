@@ -112,55 +112,56 @@
  * Sounds: whatever libsndfile decodes: WAVE (PCM of 8 to 32 bits, float,
  * IMA and MS ADPCM, u-law, A-law), Ogg Vorbis and Opus, FLAC, MP3, AIFF,
  * mono or stereo; a file that is damaged, cut short, or claims more samples
- * than it holds fails to load. A WAVE, RF64, Wave64, AIFF, 8SVX, AU,
- * Creative Voice, AVR or NIST SPHERE file whose header states more bytes
- * than the file holds is "damaged (cut short)"; a last chunk without its
- * pad byte, as old tools wrote them, is whole. An Ogg file that stops
- * before its end-of-stream page is cut short. GSM 6.10, IMA and MS ADPCM
- * sounds last as long as their fact chunk states, where they have one, not
- * to the end of their last block. An MP3 file's length is what decodes
- * (libsndfile only estimates it beforehand). A sound is decoded whole, to
- * 16 bits a sample of each of its channels, and at most 256 MB decoded (25
- * minutes 21 seconds of 44.1 kHz stereo, twice that in mono): a longer one
- * gives -1, told from its header before anything is decoded where the
- * header says its length. Loads of the same bytes (from files or from
- * memory alike) share one copy of the samples; each keeps its own voices
- * and settings, and releasing one leaves the others playing. A file sound
- * has three voices, a memory sound one: each play starts the next voice in
- * turn, and a voice still sounding is not restarted. A voice holds OpenAL
- * sources only from its play until it stops (one that ran to its end gives
- * them back as soon as another play needs them), so the number of loaded
- * sounds is bounded by memory (and the handles) alone, and at most 512
- * voices sound at once: a play that finds all 512 sounding cuts the
- * one-shot voice (type 0 or 1) started longest ago, whose play is then over
- * as if it had ended (never a repeating one), and gives -1 when all 512
- * repeat, with the log line "sound HANDLE not played: all 512 voices sound,
- * and repeat". Volume is 0 to 255 (5000 log10(volume / 255) hundredths of a
- * decibel; 0 or less silent, above 255 full). Pan is -10000 to 10000
- * hundredths of a decibel (beyond is clamped): pan p lowers the far channel
- * by |p| / 100 dB and leaves the near one full, so 10000 silences the left
- * channel; mono and stereo sounds alike. Frequency is in Hz and plays the
- * sound faster or slower (0 or -1: its own rate); the most that works is
- * 255 times the output device's rate (12,240,000 Hz at 48 kHz), higher
- * plays as that. Loop points, positions and lengths are milliseconds,
- * converted at the sound's own rate. A loop start without an end repeats to
- * the sound's end, an end without a start from its beginning; a start at or
- * after the end is kept but the whole sound repeats until the pair makes
- * sense; loop points set while the sound is playing take effect at a play
- * when none of its voices sounds. The position is where the next play
- * starts: while a voice sounds, the position of the voice started last
- * among those sounding; after dxlib_sound_stop, where it stopped (a play
- * resumes there); after every voice has run to its end, 0. A sound at
- * another rate than the output is resampled with the best band-limited sinc
- * resampler that OpenAL Soft offers (AL_SOFT_source_resampler; with OpenAL
- * Soft 1.19, "23rd order Sinc"), chosen at start and named in the log's
- * sound line: a 44.1 kHz sound keeps its level within 0.5 dB up to 15 kHz,
- * a 22.05 kHz one within 1.5 dB up to 7.7 kHz. Without an audio device the
- * sounds play on OpenAL Soft's loopback device on the real clock, silently,
- * so that a program runs as it would with sound; the sound exports fail
- * with -1 only when OpenAL itself cannot start. The device opens at the
- * first load of a sound (at init when TOVRA_MEDIA_AUDIO_CAPTURE asks for a
- * capture), so that a program that plays nothing runs no mixer.
+ * than it holds fails to load. A WAVE (RIFF or RIFX), RF64, Wave64, AIFF,
+ * 8SVX, AU, Creative Voice, AVR, NIST SPHERE, MPC 2000 or Psion A-law file
+ * whose header states more bytes than the file holds is "damaged (cut
+ * short)"; a last chunk without its pad byte, as old tools wrote them, is
+ * whole. An Ogg file that stops before its end-of-stream page is cut short.
+ * GSM 6.10, IMA and MS ADPCM sounds last as long as their fact chunk
+ * states, where they have one, not to the end of their last block. An MP3
+ * file's length is what decodes (libsndfile only estimates it beforehand).
+ * A sound is decoded whole, to 16 bits a sample of each of its channels,
+ * and at most 256 MB decoded (25 minutes 21 seconds of 44.1 kHz stereo,
+ * twice that in mono): a longer one gives -1, told from its header before
+ * anything is decoded where the header says its length. Loads of the same
+ * bytes (from files or from memory alike) share one copy of the samples;
+ * each keeps its own voices and settings, and releasing one leaves the
+ * others playing. A file sound has three voices, a memory sound one: each
+ * play starts the next voice in turn, and a voice still sounding is not
+ * restarted. A voice holds OpenAL sources only from its play until it stops
+ * (one that ran to its end gives them back as soon as another play needs
+ * them), so the number of loaded sounds is bounded by memory (and the
+ * handles) alone, and at most 512 voices sound at once: a play that finds
+ * all 512 sounding cuts the one-shot voice (type 0 or 1) started longest
+ * ago, whose play is then over as if it had ended (never a repeating one),
+ * and gives -1 when all 512 repeat, with the log line "sound HANDLE not
+ * played: all 512 voices sound, and repeat". Volume is 0 to 255 (5000
+ * log10(volume / 255) hundredths of a decibel; 0 or less silent, above 255
+ * full). Pan is -10000 to 10000 hundredths of a decibel (beyond is
+ * clamped): pan p lowers the far channel by |p| / 100 dB and leaves the
+ * near one full, so 10000 silences the left channel; mono and stereo sounds
+ * alike. Frequency is in Hz and plays the sound faster or slower (0 or -1:
+ * its own rate); the most that works is 255 times the output device's rate
+ * (12,240,000 Hz at 48 kHz), higher plays as that. Loop points, positions
+ * and lengths are milliseconds, converted at the sound's own rate. A loop
+ * start without an end repeats to the sound's end, an end without a start
+ * from its beginning; a start at or after the end is kept but the whole
+ * sound repeats until the pair makes sense; loop points set while the sound
+ * is playing take effect at a play when none of its voices sounds. The
+ * position is where the next play starts: while a voice sounds, the
+ * position of the voice started last among those sounding; after
+ * dxlib_sound_stop, where it stopped (a play resumes there); after every
+ * voice has run to its end, 0. A sound at another rate than the output is
+ * resampled with the best band-limited sinc resampler that OpenAL Soft
+ * offers (AL_SOFT_source_resampler; with OpenAL Soft 1.19, "23rd order
+ * Sinc"), chosen at start and named in the log's sound line: a 44.1 kHz
+ * sound keeps its level within 0.5 dB up to 15 kHz, a 22.05 kHz one within
+ * 1.5 dB up to 7.7 kHz. Without an audio device the sounds play on OpenAL
+ * Soft's loopback device on the real clock, silently, so that a program
+ * runs as it would with sound; the sound exports fail with -1 only when
+ * OpenAL itself cannot start. The device opens at the first load of a sound
+ * (at init when TOVRA_MEDIA_AUDIO_CAPTURE asks for a capture), so that a
+ * program that plays nothing runs no mixer.
  *
  * Files and archives: every file the library reads (pictures too) is found
  * through one file layer. Paths may be written the Windows way: code page

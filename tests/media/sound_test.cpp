@@ -732,6 +732,7 @@ TEST_F(SoundTest, FilesThatHoldLessThanTheirHeaderStatesAreRefusedAsCutShort) {
     struct Case {
         const char* name;
         int format;
+        int wholeMs = 500;  // Psion's A-law is 8 kHz, and plays 6 times longer
     };
     const Case cases[] = {
         {"WAVE", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
@@ -746,6 +747,9 @@ TEST_F(SoundTest, FilesThatHoldLessThanTheirHeaderStatesAreRefusedAsCutShort) {
         {"Creative Voice", SF_FORMAT_VOC | SF_FORMAT_PCM_16},
         {"AVR", SF_FORMAT_AVR | SF_FORMAT_PCM_16},
         {"NIST SPHERE", SF_FORMAT_NIST | SF_FORMAT_PCM_16},
+        {"MPC 2000", SF_FORMAT_MPC2K | SF_FORMAT_PCM_16},
+        {"Psion A-law", SF_FORMAT_WVE | SF_FORMAT_ALAW, 3000},
+        {"RIFX", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG},
     };
     std::vector<tovra::test::LoadFailure> failures;
     std::vector<std::string> wholes;
@@ -763,7 +767,7 @@ TEST_F(SoundTest, FilesThatHoldLessThanTheirHeaderStatesAreRefusedAsCutShort) {
         SCOPED_TRACE(cases[index].name);
         const int handle = dxlib_sound_load(wholes[index].c_str());
         ASSERT_GT(handle, 0);
-        EXPECT_NEAR(dxlib_sound_get_time_total(handle), 500, 12);
+        EXPECT_NEAR(dxlib_sound_get_time_total(handle), cases[index].wholeMs, 12);
     }
 }
 

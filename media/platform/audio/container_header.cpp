@@ -1,5 +1,7 @@
 #include "platform/audio/container_header.h"
 
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -36,6 +38,7 @@ struct ChunkForm {
 };
 
 constexpr ChunkForm kRiff{12, 4, 4, false, false, 2};
+constexpr ChunkForm kRifx{12, 4, 4, true, false, 2};  // RIFF's big-endian twin
 constexpr ChunkForm kWave64{40, 16, 8, false, true, 8};
 constexpr ChunkForm kIff{12, 4, 4, true, false, 2};
 
@@ -45,6 +48,9 @@ constexpr std::uint64_t kLengthInDs64 = 0xFFFFFFFF;
 
 ContainerHeader walkChunks(std::span<const unsigned char> file, const ChunkForm& form, bool rf64) {
     ContainerHeader header;
+    const auto number = [&](std::size_t at, int size) {
+        return form.bigEndian ? big(file, at, size) : little(file, at, size);
+    };
     const std::size_t chunkHeader = form.idBytes + static_cast<std::size_t>(form.lengthBytes);
     std::uint64_t end = form.firstChunk;
     std::optional<std::uint64_t> ds64Data;
@@ -53,8 +59,7 @@ ContainerHeader walkChunks(std::span<const unsigned char> file, const ChunkForm&
     for (std::uint64_t at = form.firstChunk; at + chunkHeader <= file.size();) {
         const std::size_t start = static_cast<std::size_t>(at);
         const std::size_t lengthAt = start + form.idBytes;
-        std::uint64_t length =
-            form.bigEndian ? big(file, lengthAt, form.lengthBytes) : little(file, lengthAt, form.lengthBytes);
+        std::uint64_t length = number(lengthAt, form.lengthBytes);
         if (form.lengthCountsHeader) {
             if (length < chunkHeader) return {};  // no chunk is shorter than its header
             length -= chunkHeader;
@@ -63,11 +68,11 @@ ContainerHeader walkChunks(std::span<const unsigned char> file, const ChunkForm&
         if (rf64 && named(file, start, "ds64") && body + 16 <= file.size()) ds64Data = little(file, body + 8, 8);
         if (rf64 && named(file, start, "data") && length == kLengthInDs64 && ds64Data) length = *ds64Data;
         if (named(file, start, "fact") && length >= 4 && body + 4 <= file.size())
-            header.factFrames = static_cast<std::uint32_t>(little(file, static_cast<std::size_t>(body), 4));
+            header.factFrames = static_cast<std::uint32_t>(number(static_cast<std::size_t>(body), 4));
         // WAVEFORMATEX: tag, channels, rate, bytes a second, block size,
         // bits, extension size, then the frames a block.
-        if (named(file, start, "fmt ") && !form.bigEndian && length >= 20 && body + 20 <= file.size())
-            header.framesPerBlock = static_cast<std::uint32_t>(little(file, static_cast<std::size_t>(body) + 18, 2));
+        if (named(file, start, "fmt ") && length >= 20 && body + 20 <= file.size())
+            header.framesPerBlock = static_cast<std::uint32_t>(number(static_cast<std::size_t>(body) + 18, 2));
         // Lengths of up to 2^64 are written by no tool; they stand for a
         // file far longer than this one.
         if (length > UINT64_MAX / 2) length = UINT64_MAX / 2;
@@ -107,6 +112,20 @@ std::optional<std::uint64_t> avrEnd(std::span<const unsigned char> file) {
     if (file.size() < 128) return std::nullopt;
     const std::uint64_t channels = big(file, 12, 2) ? 2 : 1;
     return 128 + big(file, 26, 4) * (big(file, 14, 2) / 8) * channels;
+}
+
+// Akai MPC 2000: a header of 42 bytes, with the stereo flag at 21 and the
+// frames at 30 (little-endian), then 16-bit samples.
+std::optional<std::uint64_t> mpc2kEnd(std::span<const unsigned char> file) {
+    if (file.size() < 42) return std::nullopt;
+    return 42 + little(file, 30, 4) * 2 * (file[21] ? 2 : 1);
+}
+
+// Psion's A-law: a header of 32 bytes with the samples' count at 18
+// (big-endian), a byte each, mono.
+std::optional<std::uint64_t> wveEnd(std::span<const unsigned char> file) {
+    if (file.size() < 32) return std::nullopt;
+    return 32 + big(file, 18, 4);
 }
 
 // The decimal number at that place of the text, below 2^32; nothing when
@@ -158,22 +177,39 @@ const unsigned char kWave64Riff[16] = {'r',  'i',  'f',  'f',  0x2E, 0x91, 0xCF,
 
 }  // namespace
 
-ContainerHeader readContainerHeader(std::span<const unsigned char> file) {
-    if (named(file, 0, "RIFF") && named(file, 8, "WAVE")) return walkChunks(file, kRiff, false);
-    if ((named(file, 0, "RF64") || named(file, 0, "BW64")) && named(file, 8, "WAVE"))
-        return walkChunks(file, kRiff, true);
-    if (file.size() >= kWave64.firstChunk && std::memcmp(file.data(), kWave64Riff, sizeof kWave64Riff) == 0)
-        return walkChunks(file, kWave64, false);
-    if (named(file, 0, "FORM") &&
-        (named(file, 8, "AIFF") || named(file, 8, "AIFC") || named(file, 8, "8SVX") || named(file, 8, "16SV")))
-        return walkChunks(file, kIff, false);
-    if (file.size() >= 20 && std::memcmp(file.data(), "Creative Voice File\x1A", 20) == 0)
-        return endingAt(vocEnd(file));
-    if (named(file, 0, "2BIT")) return endingAt(avrEnd(file));
-    if (file.size() >= 16 && std::memcmp(file.data(), "NIST_1A\n", 8) == 0) return endingAt(nistEnd(file));
-    if (named(file, 0, ".snd")) return endingAt(auEnd(file, true));
-    if (named(file, 0, "dns.")) return endingAt(auEnd(file, false));
-    return {};
+ContainerHeader readContainerHeader(std::span<const unsigned char> file, int container) {
+    switch (container) {
+        case SF_FORMAT_WAV:
+        case SF_FORMAT_WAVEX:
+            if (named(file, 0, "RIFF")) return walkChunks(file, kRiff, false);
+            if (named(file, 0, "RIFX")) return walkChunks(file, kRifx, false);
+            return {};
+        case SF_FORMAT_RF64:
+            return named(file, 0, "RF64") || named(file, 0, "BW64") ? walkChunks(file, kRiff, true) : ContainerHeader{};
+        case SF_FORMAT_W64:
+            return file.size() >= kWave64.firstChunk && std::memcmp(file.data(), kWave64Riff, sizeof kWave64Riff) == 0
+                       ? walkChunks(file, kWave64, false)
+                       : ContainerHeader{};
+        case SF_FORMAT_AIFF:
+        case SF_FORMAT_SVX:
+            return named(file, 0, "FORM") ? walkChunks(file, kIff, false) : ContainerHeader{};
+        case SF_FORMAT_VOC:
+            return endingAt(vocEnd(file));
+        case SF_FORMAT_AVR:
+            return endingAt(avrEnd(file));
+        case SF_FORMAT_MPC2K:
+            return endingAt(mpc2kEnd(file));
+        case SF_FORMAT_WVE:
+            return endingAt(wveEnd(file));
+        case SF_FORMAT_NIST:
+            return endingAt(nistEnd(file));
+        case SF_FORMAT_AU:
+            if (named(file, 0, ".snd")) return endingAt(auEnd(file, true));
+            if (named(file, 0, "dns.")) return endingAt(auEnd(file, false));
+            return {};
+        default:
+            return {};
+    }
 }
 
 }  // namespace tovra::platform::audio

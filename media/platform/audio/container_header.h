@@ -24,9 +24,10 @@ struct ContainerHeader {
     std::optional<std::uint32_t> framesPerBlock;
 };
 
-// For WAVE (RIFF and RF64), Wave64, AIFF and 8SVX or 16SV (IFF), Sun AU,
-// Creative Voice, AVR and NIST SPHERE; a file of another form gives an
-// empty header.
-ContainerHeader readContainerHeader(std::span<const unsigned char> file);
+// For a file that libsndfile took for that container (its SF_FORMAT_*
+// type): WAVE (RIFF and RF64), Wave64, AIFF and 8SVX or 16SV (IFF), Sun AU,
+// Creative Voice, AVR, NIST SPHERE, Akai MPC 2000 and Psion A-law; any
+// other gives an empty header.
+ContainerHeader readContainerHeader(std::span<const unsigned char> file, int container);
 
 }  // namespace tovra::platform::audio

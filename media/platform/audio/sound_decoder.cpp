@@ -90,12 +90,12 @@ std::optional<std::int64_t> decodeSound(std::span<const unsigned char> file, Fra
     if (info.channels != 1 && info.channels != 2) {
         return failed(std::to_string(info.channels) + " channels, where mono and stereo play");
     }
-    const ContainerHeader header = readContainerHeader(file);
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    const ContainerHeader header = readContainerHeader(file, container);
     if (header.statedEnd && *header.statedEnd > file.size()) {
         return failed("damaged (cut short: its header claims " + std::to_string(*header.statedEnd) +
                       " bytes, the file holds " + std::to_string(file.size()) + ")");
     }
-    const int container = info.format & SF_FORMAT_TYPEMASK;
     if (container == SF_FORMAT_OGG && !oggEndsWhole(file)) return failed("damaged (cut short)");
     // libsndfile only estimates an MPEG stream's frames from its first
     // frames and the file's size: such a stream is taken as one of no
