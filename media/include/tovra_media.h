@@ -112,20 +112,33 @@
  * Sounds: whatever libsndfile decodes: WAVE (PCM of 8 to 32 bits, float,
  * IMA and MS ADPCM, u-law, A-law), Ogg Vorbis and Opus, FLAC, MP3, AIFF,
  * mono or stereo; a file that is damaged, cut short, or claims more samples
- * than it holds fails to load. An Ogg file that stops before its
- * end-of-stream page is cut short. An MP3 file's length is what decodes
- * (libsndfile only estimates it beforehand). A sound is decoded whole, to
- * 16 bits a sample of each of its channels, and at most 256 MB decoded (25
- * minutes 21 seconds of 44.1 kHz stereo, twice that in mono): a longer one
- * gives -1, told from its header before anything is decoded where the
- * header says its length. Loads of the same bytes (from files or from
- * memory alike) share one copy of the samples; each keeps its own voices
- * and settings, and releasing one leaves the others playing. A file sound
- * has three voices, a memory sound one: each play starts the next voice in
- * turn, and a voice still sounding is not restarted. Volume is 0 to 255
- * (5000 log10(volume / 255) hundredths of a decibel; 0 or less silent,
- * above 255 full). Pan is -10000 to 10000 hundredths of a decibel (beyond
- * is clamped): pan p lowers the far channel by |p| / 100 dB and leaves the
+ * than it holds fails to load. A WAVE (RIFF or RIFX), RF64, Wave64, AIFF,
+ * 8SVX, AU, Creative Voice, AVR, NIST SPHERE, MPC 2000 or Psion A-law file
+ * whose header states more bytes than the file holds is "damaged (cut
+ * short)"; a last chunk without its pad byte, as old tools wrote them, is
+ * whole. An Ogg file that stops before its end-of-stream page is cut short.
+ * GSM 6.10, IMA and MS ADPCM sounds last as long as their fact chunk
+ * states, where they have one, not to the end of their last block. An MP3
+ * file's length is what decodes (libsndfile only estimates it beforehand).
+ * A sound is decoded whole, to 16 bits a sample of each of its channels,
+ * and at most 256 MB decoded (25 minutes 21 seconds of 44.1 kHz stereo,
+ * twice that in mono): a longer one gives -1, told from its header before
+ * anything is decoded where the header says its length. Loads of the same
+ * bytes (from files or from memory alike) share one copy of the samples;
+ * each keeps its own voices and settings, and releasing one leaves the
+ * others playing. A file sound has three voices, a memory sound one: each
+ * play starts the next voice in turn, and a voice still sounding is not
+ * restarted. A voice holds OpenAL sources only from its play until it stops
+ * (one that ran to its end gives them back as soon as another play needs
+ * them), so the number of loaded sounds is bounded by memory (and the
+ * handles) alone, and at most 512 voices sound at once: a play that finds
+ * all 512 sounding cuts the one-shot voice (type 0 or 1) started longest
+ * ago, whose play is then over as if it had ended (never a repeating one),
+ * and gives -1 when all 512 repeat, with the log line "sound HANDLE not
+ * played: all 512 voices sound, and repeat". Volume is 0 to 255 (5000
+ * log10(volume / 255) hundredths of a decibel; 0 or less silent, above 255
+ * full). Pan is -10000 to 10000 hundredths of a decibel (beyond is
+ * clamped): pan p lowers the far channel by |p| / 100 dB and leaves the
  * near one full, so 10000 silences the left channel; mono and stereo sounds
  * alike. Frequency is in Hz and plays the sound faster or slower (0 or -1:
  * its own rate); the most that works is 255 times the output device's rate
@@ -133,23 +146,22 @@
  * and lengths are milliseconds, converted at the sound's own rate. A loop
  * start without an end repeats to the sound's end, an end without a start
  * from its beginning; a start at or after the end is kept but the whole
- * sound repeats until the pair makes sense; loop points set while the
- * sound is playing take effect at a play when none of its voices sounds.
- * The position is where the next play starts: while a voice sounds, the
+ * sound repeats until the pair makes sense; loop points set while the sound
+ * is playing take effect at a play when none of its voices sounds. The
+ * position is where the next play starts: while a voice sounds, the
  * position of the voice started last among those sounding; after
  * dxlib_sound_stop, where it stopped (a play resumes there); after every
- * voice has run to its end, 0.
- * A sound at another rate than the output is resampled with the best
- * band-limited sinc resampler that OpenAL Soft offers
- * (AL_SOFT_source_resampler; with OpenAL Soft 1.19, "23rd order Sinc"),
- * chosen at start and named in the log's sound line: a 44.1 kHz sound keeps
- * its level within 0.5 dB up to 15 kHz, a 22.05 kHz one within 1.5 dB up to
- * 7.7 kHz. Without an audio device the sounds play on OpenAL Soft's loopback device
- * on the real clock, silently, so that a program runs as it would with
- * sound; the sound exports fail with -1 only when OpenAL itself cannot
- * start. The device opens at the first load of a sound (at init when
- * TOVRA_MEDIA_AUDIO_CAPTURE asks for a capture), so that a program that
- * plays nothing runs no mixer.
+ * voice has run to its end, 0. A sound at another rate than the output is
+ * resampled with the best band-limited sinc resampler that OpenAL Soft
+ * offers (AL_SOFT_source_resampler; with OpenAL Soft 1.19, "23rd order
+ * Sinc"), chosen at start and named in the log's sound line: a 44.1 kHz
+ * sound keeps its level within 0.5 dB up to 15 kHz, a 22.05 kHz one within
+ * 1.5 dB up to 7.7 kHz. Without an audio device the sounds play on OpenAL
+ * Soft's loopback device on the real clock, silently, so that a program
+ * runs as it would with sound; the sound exports fail with -1 only when
+ * OpenAL itself cannot start. The device opens at the first load of a sound
+ * (at init when TOVRA_MEDIA_AUDIO_CAPTURE asks for a capture), so that a
+ * program that plays nothing runs no mixer.
  *
  * Files and archives: every file the library reads (pictures too) is found
  * through one file layer. Paths may be written the Windows way: code page
@@ -204,7 +216,16 @@
  *                            pace counted in frames: each
  *                            dxlib_window_update renders 800 frames (1/60
  *                            s), each millisecond of a play of type 0
- *                            renders 48.
+ *                            renders 48. It is mixed without dither:
+ *                            silence renders as zeros, and the same sounds
+ *                            played the same way render the same samples.
+ *                            PulseAudio's client is not started for it
+ *                            (unless ALSOFT_DRIVERS names it), so that a
+ *                            headless start needs no 64 MiB shared memory
+ *                            file and works under a small RLIMIT_FSIZE; a
+ *                            window opened later in the same process
+ *                            reaches the sound card through OpenAL Soft's
+ *                            other backends (ALSA).
  *   TOVRA_MEDIA_HEADLESS=shown  the same, but every frame is presented as
  *                            to a window that is seen, into an image in
  *                            memory (composed at its end, its changed rows
@@ -311,7 +332,8 @@
  * goes to the log instead (nowhere without one): SDL's messages, and
  * whatever the sound libraries (ALSA, OpenAL Soft) write while init
  * chooses the sound device, such as why a machine without a sound card
- * has none.
+ * has none, and what the sound decoders (libsndfile, mpg123, libvorbis)
+ * write during a load, such as a damaged MP3's frame errors.
  *
  * Network: TCP connections, as clients and as one server, and UDP sockets
  * over IPv4. The network starts on first use, before dxlib_window_init
@@ -458,7 +480,7 @@ TOVRA_MEDIA_API int dxlib_joypad_shake_stop(int pad);  /* Stop the rumble; 0 (be
 /* ---- Sound -------------------------------------------------------------- */
 TOVRA_MEDIA_API int dxlib_sound_load(const char* path);  /* Decode a sound file into a handle of three voices; handle, or -1 (also before init) */
 TOVRA_MEDIA_API int dxlib_sound_load_from_memory(const void* data, int size);  /* Decode an in-memory sound file into a handle of one voice; handle or -1 */
-TOVRA_MEDIA_API int dxlib_sound_play(int handle, int type);  /* Start the next voice at the position unless it sounds; type 0 then waits, pumping events, until the sound stops or the window closes; 0, or -1 for a bad handle or type */
+TOVRA_MEDIA_API int dxlib_sound_play(int handle, int type);  /* Start the next voice at the position unless it sounds; type 0 then waits, pumping events, until the sound stops or the window closes; 0, or -1 for a bad handle or type, or when all 512 voices sound and repeat */
 TOVRA_MEDIA_API int dxlib_sound_busy(int handle);  /* 1 while any voice sounds, 0 otherwise, -1 for a bad handle */
 TOVRA_MEDIA_API int dxlib_sound_stop(int handle);  /* Stop every voice, keeping the position for the next play; 0 or -1 */
 TOVRA_MEDIA_API int dxlib_sound_free(int handle);  /* Shared release: 0, or -1 for an invalid or released handle */

@@ -58,6 +58,15 @@ set_tests_properties(media_ends_without_exit PROPERTIES
   ENVIRONMENT "${TOVRA_HEADLESS_ENV}"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error|tovra_media")
 
+# A headless start that plays a sound under an 8 MiB file-size limit, with
+# SIGXFSZ caught by the program: nothing the library starts (OpenAL Soft's
+# backends among them) may need a larger file. Run on its own: the limit
+# must meet a process in which nothing of the library has started yet.
+add_executable(media_starts_under_file_size_limit starts_under_file_size_limit.c)
+target_link_libraries(media_starts_under_file_size_limit PRIVATE tovra_media)
+add_test(NAME media_starts_under_file_size_limit COMMAND media_starts_under_file_size_limit)
+set_tests_properties(media_starts_under_file_size_limit PROPERTIES ENVIRONMENT "${TOVRA_HEADLESS_ENV}")
+
 # The library's families include each other only downwards and without a
 # cycle (media/platform/README.md); the checker's own fixtures show that it
 # passes a layered tree and names every include that breaks the direction.
