@@ -353,6 +353,15 @@
 #define TOVRA_MEDIA_VERSION_MAJOR 1
 #define TOVRA_MEDIA_VERSION_MINOR 0
 #define TOVRA_MEDIA_VERSION_PATCH 0
+/* A version as one number that compares as versions do, the version of this
+ * header as that number, and whether this header is at least a version;
+ * tovra_media_version() gives the library's own at run time, which may be a
+ * later one of the same major version. */
+#define TOVRA_MEDIA_VERSION_NUMBER(major, minor, patch) ((major) * 1000000 + (minor) * 1000 + (patch))
+#define TOVRA_MEDIA_VERSION \
+    TOVRA_MEDIA_VERSION_NUMBER(TOVRA_MEDIA_VERSION_MAJOR, TOVRA_MEDIA_VERSION_MINOR, TOVRA_MEDIA_VERSION_PATCH)
+#define TOVRA_MEDIA_VERSION_ATLEAST(major, minor, patch) \
+    (TOVRA_MEDIA_VERSION >= TOVRA_MEDIA_VERSION_NUMBER(major, minor, patch))
 
 /* The listing below is laid out by hand, one aligned line per export. */
 /* clang-format off */
@@ -486,6 +495,10 @@ TOVRA_MEDIA_API int dxlib_udp_read(int handle, unsigned char* ip1, unsigned char
                                    unsigned char* ip4, int* port, void* buffer, int length);  /* Take the next datagram and its sender (null pointers skipped); its size, -3 when none waits, -2 when larger than the buffer (it stays waiting for a larger one), -1 otherwise */
 TOVRA_MEDIA_API int dxlib_udp_read_check(int handle);  /* 1 when a datagram waits, 0 when none does, taking nothing; -1 for a bad handle or when the network is not running */
 TOVRA_MEDIA_API int dxlib_udp_close(int handle);       /* Shared release: 0, or -1 for an invalid or released handle */
+
+/* ---- The library itself ------------------------------------------------ */
+TOVRA_MEDIA_API int tovra_media_version(void);  /* The library's version as TOVRA_MEDIA_VERSION_NUMBER gives it, for comparing with TOVRA_MEDIA_VERSION; works before init */
+TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling thread's last failure that the log explains happened, in the words of its log line (UTF-8, at most 511 bytes, never a key); "" before the first */
 
 /* ---- Data constants ----------------------------------------------------- */
 /* Key codes: set-1 scan codes, 0xE0-prefixed keys at 0x80 plus their code. */

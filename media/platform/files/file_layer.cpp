@@ -95,7 +95,7 @@ int FileLayer::openHandle(const char* cp932Path) {
         throw;
     }
     if (!stream) {
-        log::write("file " + log::quoted(cp932Path) + " not opened: " + failure);
+        log::writeFailure("file " + log::quoted(cp932Path) + " not opened: " + failure);
         handles_.release(handle);
         return 0;
     }
@@ -114,7 +114,7 @@ std::int64_t FileLayer::fileSize(const char* cp932Path) {
     const std::optional<std::int64_t> size = firstFromSources<std::optional<std::int64_t>>(
         cp932Path, failure,
         [](FileSource& source, const std::string& path, std::string& reason) { return source.size(path, reason); });
-    if (!size) log::write("file " + log::quoted(cp932Path) + " not measured: " + failure);
+    if (!size) log::writeFailure("file " + log::quoted(cp932Path) + " not measured: " + failure);
     return size.value_or(-1);
 }
 

@@ -89,8 +89,8 @@ public:
         if (more < 0) return -1;
         if (more == 0) return got;
         damaged_ = true;
-        log::write("archive entry \"" + name_ + "\" is damaged: it holds more than the " + std::to_string(size_) +
-                   " bytes its directory states");
+        log::writeFailure("archive entry \"" + name_ + "\" is damaged: it holds more than the " +
+                          std::to_string(size_) + " bytes its directory states");
         return -1;
     }
     std::int64_t size() const override { return size_; }
