@@ -554,8 +554,8 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  *
  * dxlib_window_render
  *   Returns: 0 once the frame is presented (or left out as unchanged) and
- *     paced; -1 before init.
- *   Errors: -1 before init alone.
+ *     paced, -1 otherwise.
+ *   Errors: -1 before init and when the window could not show the frame.
  *
  * dxlib_window_exit
  *   Returns: 0, also when the library was never up.
@@ -604,7 +604,9 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  * dxlib_restore_image_from_memory
  *   Returns: 0 once the picture holds the decoded pixels, -1 otherwise.
  *   Errors: -1 for a handle that is no picture, null data, a size of 0 or
- *     less, or data that does not decode; the picture keeps what it held.
+ *     less, or bytes that are no picture, damaged or too large; the picture
+ *     keeps what it held. For bytes that do not decode the log's line is
+ *     "picture from memory (N bytes) not restored: WHY".
  *
  * dxlib_blend_mode_normal
  *   Returns: 0 always.
@@ -876,16 +878,19 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  *
  * dxlib_tcp_client_open
  *   Returns: the connection's handle, or -1.
- *   Errors: -1 when the network cannot start, 1,024 connections are open, a
- *     socket cannot be made, the system refuses the attempt at once, or no
- *     handle is left; the log's line is "connect to A.B.C.D:PORT failed:
- *     WHY". A connection that fails later is reported by dxlib_tcp_lost.
+ *   Errors: -1 for a port outside 0 to 65535 (only the low 8 bits of each
+ *     address argument count), and when the network cannot start, 1,024
+ *     connections are open, a socket cannot be made, the system refuses the
+ *     attempt at once, or no handle is left; the log's line is "connect to
+ *     A.B.C.D:PORT failed: WHY" (or "network cannot start: WHY"). A
+ *     connection that fails later is reported by dxlib_tcp_lost.
  *
  * dxlib_tcp_server_listen_open
  *   Returns: 0 once the socket listens, -1 otherwise.
- *   Errors: -1 when the network cannot start, a listening socket is open
- *     already, or the port cannot be bound; the log's line is "listening on
- *     port PORT refused: ..." or "... failed: WHY".
+ *   Errors: -1 for a port outside 0 to 65535, and when the network cannot
+ *     start, a listening socket is open already, or the port cannot be
+ *     bound; the log's line is "listening on port PORT refused: ..." or
+ *     "listening on port PORT failed: WHY".
  *
  * dxlib_tcp_server_listen_accept
  *   Returns: a connection's handle, or -1 when no new one waits.
@@ -904,7 +909,8 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  *   Returns: 0 once every byte is queued or sent, -1 with nothing queued.
  *   Errors: -1 for a handle that is no connection, a lost connection, a
  *     negative length, null data with a length above 0, and when more than
- *     64 MiB would be queued.
+ *     64 MiB would be queued. No log line: a lost connection was told by
+ *     dxlib_tcp_lost.
  *
  * dxlib_tcp_write_incomplete_size
  *   Returns: the bytes not yet handed to the system.
@@ -916,8 +922,8 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  *
  * dxlib_tcp_read
  *   Returns: 0 with exactly length bytes taken, -1 taking nothing.
- *   Errors: -1 for a handle that is no connection, a null buffer, a
- *     negative length, and while fewer than length bytes wait.
+ *   Errors: -1 for a handle that is no connection, a negative length, a null
+ *     buffer with a length above 0, and while fewer than length bytes wait.
  *
  * dxlib_tcp_kill
  *   Returns: 0, or -1.
@@ -940,21 +946,23 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  *
  * dxlib_udp_open
  *   Returns: the socket's handle, or -1.
- *   Errors: -1 when the network cannot start, the socket cannot be made or
- *     bound, or no handle is left; the log's line is "UDP socket on port
- *     PORT failed: WHY".
+ *   Errors: -1 for a port above 65535 or below -1, and when the network
+ *     cannot start, the socket cannot be made or bound, or no handle is
+ *     left; the log's line is "UDP socket on port PORT failed: WHY".
  *
  * dxlib_udp_write
  *   Returns: the bytes sent.
  *   Errors: -2 for more than 65,507 bytes, -3 when the socket cannot take
  *     the datagram now (send it again later), -1 for a handle that is no
- *     UDP socket, a bad address or port, and any other failed send.
+ *     UDP socket, a port outside 0 to 65535 (only the low 8 bits of each
+ *     address argument count), a negative length or null data with a length
+ *     above 0, and any other failed send.
  *
  * dxlib_udp_read
  *   Returns: the datagram's size, with its bytes in the buffer.
  *   Errors: -3 when none waits, -2 when it is larger than the buffer (it
- *     stays waiting), -1 for a handle that is no UDP socket and a failed
- *     read.
+ *     stays waiting), -1 for a handle that is no UDP socket, a negative
+ *     length, a null buffer with a length above 0, and a failed read.
  *
  * dxlib_udp_read_check
  *   Returns: 1 when a datagram waits, 0 when none does.

@@ -69,6 +69,7 @@ grep -qx "StartupWMClass=tovra_game" "$share/applications/"*.desktop || fail "th
 tree=$scratch/layout
 mkdir -p "$tree/games" "$tree/libexec" "$tree/share/games/tovra-game"
 cp "$launcher" "$tree/games/tovra_game"
+# shellcheck disable=SC2016  # $0 is the stand-in's own
 printf '#!/bin/sh\necho "$0"\n' >"$tree/libexec/tovra_game"
 chmod +x "$tree/libexec/tovra_game"
 started=$("$tree/games/tovra_game")

@@ -46,7 +46,7 @@ done
 for constant in "${constants[@]}"; do
   page=$man3/$constant.3
   [[ -f $page ]] || { fail "$constant has no page"; continue; }
-  twin=TOVRA_MEDIA_$(tr a-z A-Z <<<"${constant#dxlib_}")
+  twin=TOVRA_MEDIA_$(tr '[:lower:]' '[:upper:]' <<<"${constant#dxlib_}")
   shown=$(text_of "man3/$constant.3")
   grep -Eq "^ +$constant +$twin +" <<<"$shown" || fail "man $constant shows no line of it"
 done
@@ -60,10 +60,8 @@ shown=$(MANPATH=$man3/.. MANWIDTH=80 man dxlib_key_return 2>/dev/null | col -bx)
 grep -Eq "^ +dxlib_key_return +TOVRA_MEDIA_KEY_RETURN +0x1C" <<<"$shown" || fail "man dxlib_key_return does not show its line"
 
 # Every parameter of the window's start is explained on its page.
-scratch=$(mktemp)
-trap 'rm -f "$scratch"' EXIT
 for parameter in "width, height" title iconId windowed resizable visible log; do
-  grep -A1 -x "\\.TP" "$man3/dxlib_window_init.3" >"$scratch" && grep -qx "\\.I $parameter" "$scratch" ||
+  grep -A1 -x "\\.TP" "$man3/dxlib_window_init.3" | grep -qx "\\.I $parameter" ||
     fail "dxlib_window_init(3) does not explain $parameter"
 done
 # The library's page says how to write its texts from a UTF-8 source and

@@ -115,7 +115,7 @@ pc_dir=$root/usr/lib/$multiarch/pkgconfig
 [[ $(ls "$pc_dir") == tovra_media.pc ]] || fail "$pc_dir holds more than tovra_media.pc: $(ls "$pc_dir")"
 grep -qx "prefix=/usr" "$pc_dir/tovra_media.pc" || fail "tovra_media.pc does not name the prefix /usr"
 flags=$(PKG_CONFIG_LIBDIR=$pc_dir pkg-config --cflags --libs tovra_media) || fail "tovra_media.pc does not resolve alone"
-[[ $(echo $flags) == -ltovra_media ]] || fail "pkg-config gives '$flags', not -ltovra_media alone"
+[[ ${flags// /} == -ltovra_media ]] || fail "pkg-config gives '$flags', not -ltovra_media alone"
 printf 'int main(void) { return dxlib_window_exit(); }\n' >"$scratch/client.c"
 # shellcheck disable=SC2086  # the flags are words on purpose
 cc -include tovra_media.h -I"$root/usr/include" "$scratch/client.c" -o "$scratch/client" \

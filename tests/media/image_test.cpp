@@ -1040,6 +1040,8 @@ TEST_F(ImageTest, RestoreFromMemoryReplacesThePictureOfAHandle) {
     // Bad data, a bad handle: -1, and the picture stays as it is.
     const std::vector<unsigned char> junk = {'n', 'o', 'p', 'e'};
     EXPECT_EQ(dxlib_restore_image_from_memory(handle, junk.data(), int(junk.size()), 0, 0, 0), -1);
+    EXPECT_STREQ(tovra_media_last_error(),
+                 "picture from memory (4 bytes) not restored: not a picture (neither PNG nor JPEG)");
     EXPECT_EQ(dxlib_restore_image_from_memory(handle, nullptr, 10, 0, 0, 0), -1);
     EXPECT_EQ(dxlib_restore_image_from_memory(-1, replacement.data(), int(replacement.size()), 0, 0, 0), -1);
     // Its pixels came from memory: the file no longer rebuilds it.

@@ -34,7 +34,7 @@ Network::Running* Network::started() {
     if (!running_) {
         Socket poller(epoll_create1(EPOLL_CLOEXEC));
         if (!poller.valid()) {
-            log::write("network cannot start: " + errorText());
+            log::writeFailure("network cannot start: " + errorText());
             return nullptr;
         }
         running_.emplace();
