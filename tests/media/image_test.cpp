@@ -788,6 +788,27 @@ TEST_F(ImageTest, ReversedCornersMirror) {
     }
 }
 
+// The second corner is left out: corners of one column or row apart draw
+// that column or row, equal ones nothing, in either order.
+TEST_F(ImageTest, EqualCornersDrawNothing) {
+    const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2;
+    };
+    const Case cases[] = {{"no width", 3, 0, 3, 4}, {"no height", 0, 2, 4, 2}, {"neither", 5, 5, 5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTo(kBackground);
+        ASSERT_EQ(dxlib_image_draw(c.x1, c.y1, c.x2, c.y2, 0, 0, 4, 4, handle), 0);
+        expectScreen(capture(), [](int, int) { return colourOf(kBackground); });
+    }
+    clearTo(kBackground);
+    ASSERT_EQ(dxlib_image_draw(3, 0, 2, 1, 0, 0, 1, 1, handle), 0);  // one pixel, mirrored
+    expectScreen(capture(),
+                 [](int x, int y) { return x == 2 && y == 0 ? colourOf(gridColour(0, 0)) : colourOf(kBackground); });
+}
+
 TEST_F(ImageTest, DrawsThePartOfTheSourceRectangleThatLiesOnThePicture) {
     const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
     struct Case {
