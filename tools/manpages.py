@@ -35,11 +35,11 @@ FAMILY_NOTES = {
 }
 
 # The examples (of the source's examples/ folder) that show each family at
-# work. An example that is not there stops the script.
+# work; none shows some. An example that is not there stops the script.
 FAMILY_EXAMPLES = {
     "Window and screen": ["window.c"],
     "Blend and colour": ["window.c"],
-    "Time and random": ["input.c"],
+    "Time and random": [],
     "Images": ["window.c", "archive.c"],
     "Fonts": ["window.c"],
     "Input": ["input.c"],
@@ -291,10 +291,17 @@ def parameters(lines):
     return out
 
 
+def capitalised(lines):
+    """A section's lines, its first word starting with a capital."""
+    return [lines[0][:1].upper() + lines[0][1:]] + lines[1:]
+
+
 def examples_line(family, examples):
     names = FAMILY_EXAMPLES[family]
-    shown = ", ".join(f"\\fI{escape(name)}\\fP" for name in names)
-    return f"The examples {shown} in \\fI{escape(examples)}\\fP."
+    if not names:
+        return f"The examples in \\fI{escape(examples)}\\fP, which \\fBtovra_media\\fP(3) lists."
+    shown = " and ".join(f"\\fI{escape(name)}\\fP" for name in names)
+    return f"The example{'s' if len(names) > 1 else ''} {shown} in \\fI{escape(examples)}\\fP."
 
 
 def function_page(function, functions, notes, version, date, examples):
@@ -306,10 +313,10 @@ def function_page(function, functions, notes, version, date, examples):
     contract = function.contract
     if "Parameters" in contract:
         page += parameters(contract["Parameters"])
-    page += [".SH RETURN VALUE"] + prose(contract["Returns"])
-    page += [".SH ERRORS"] + prose(contract["Errors"])
+    page += [".SH RETURN VALUE"] + prose(capitalised(contract["Returns"]))
+    page += [".SH ERRORS"] + prose(capitalised(contract["Errors"]))
     family_notes = [note(notes[label]) for label in FAMILY_NOTES[function.family]]
-    own = [prose(contract["Notes"])] if "Notes" in contract else []
+    own = [prose(capitalised(contract["Notes"]))] if "Notes" in contract else []
     if own or family_notes:
         page.append(".SH NOTES")
         for index, paragraph in enumerate(own + family_notes):
@@ -384,9 +391,9 @@ def library_page(paragraphs, functions, version, date, examples):
 EXAMPLE_SUMMARIES = [
     ("window.c", "a window with a picture and Japanese text"),
     ("input.c", "the keyboard, the mouse and joypads"),
-    ("sound.c", "sounds played, repeated and stopped"),
+    ("sound.c", "a sound played on a key and panned with the mouse"),
     ("echo.c", "a TCP server and a client in one program"),
-    ("archive.c", "a picture and a sound read from a zip archive enciphered with a key"),
+    ("archive.c", "a picture and a sound read from a zip archive enciphered with a key, and why a load failed"),
     ("make_archive.c", "the archive that archive.c reads, made with libzip"),
 ]
 

@@ -516,7 +516,7 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  * nothing. A failure whose reason the log states (a load, an open, a start,
  * an exception beneath an export) is also what tovra_media_last_error()
  * gives on that thread; a failure the log does not explain (a bad handle, a
- * call before init) leaves it as it was. Every export turns what the
+ * load before init) leaves it as it was. Every export turns what the
  * platform throws beneath it (memory that runs out) into its failure value
  * and the log line "NAME failed: WHY".
  *
@@ -986,11 +986,12 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  *   Returns: the words of the log line of the calling thread's last failure
  *     that the log explains (UTF-8, without the line's time), such as
  *     "picture "cards/knight.png" not loaded: not found"; "" before the
- *     first. The text stays valid until that thread's next failure.
+ *     first. The pointer stays valid for the thread's life; its text
+ *     changes at the thread's next failure.
  *   Errors: none; it works before init, after exit and whether a log is
  *     written or not.
  *   Notes: a success clears nothing, and a failure that writes no line (a
- *     bad handle, a call before init) leaves the text as it was: ask it
+ *     bad handle, a load before init) leaves the text as it was: ask it
  *     right after a call that reported a failure. It never holds a key.
  */
 
