@@ -516,7 +516,8 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  * nothing. A failure whose reason the log states (a load, an open, a start,
  * an exception beneath an export) is also what tovra_media_last_error()
  * gives on that thread; a failure the log does not explain (a bad handle, a
- * load before init) leaves it as it was. Every export turns what the
+ * load before init) leaves it as it was. Where an entry names no log line,
+ * its failures write none. Every export turns what the
  * platform throws beneath it (memory that runs out) into its failure value
  * and the log line "NAME failed: WHY".
  *
@@ -723,8 +724,9 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  *
  * dxlib_keyboard_get_all
  *   Returns: 0 with the 256 bytes filled, -1 for a null buffer.
- *   Errors: -1 for a null buffer; before init the input devices are set up
- *     and their result returned, the buffer untouched.
+ *   Errors: -1 for a null buffer.
+ *     A first call before init only brings the input devices up: it gives
+ *     0, or -1 when they cannot start, and leaves the buffer untouched.
  *
  * dxlib_mouse_get_point
  *   Returns: 0 always.
@@ -758,25 +760,33 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  *   Returns: the number of joypads connected, 0 for none.
  *   Errors: none; without joypad support the log says "no joypad support:
  *     WHY" once and the count is 0.
+ *     A first call before init only brings the input devices up: it gives
+ *     0, or -1 when they cannot start, and reads nothing.
  *
  * dxlib_joypad_get_button
  *   Returns: the pad's state masked with mask, 0 when none of it is down.
  *   Errors: none; a pad that is not connected reads 0.
+ *     A first call before init only brings the input devices up: it gives
+ *     0, or -1 when they cannot start, and reads nothing.
  *
  * dxlib_joypad_shake_start
- *   Returns: 0 always.
+ *   Returns: 0.
  *   Errors: none; a pad that is absent or cannot rumble does nothing.
+ *     A first call before init only brings the input devices up: it gives
+ *     0, or -1 when they cannot start, and rumbles nothing.
  *
  * dxlib_joypad_shake_stop
- *   Returns: 0 always.
+ *   Returns: 0.
  *   Errors: none.
+ *     A first call before init only brings the input devices up: it gives
+ *     0, or -1 when they cannot start, and stops nothing.
  *
  * dxlib_sound_load
  *   Returns: the sound's handle, or -1.
- *   Errors: -1 before init, for a null path, when OpenAL cannot start, and
- *     for a file that is not found, cannot be read, is no sound, is damaged
- *     or cut short, or is longer than 256 MB decoded. The log's line is
- *     "sound "PATH" not loaded: WHY".
+ *   Errors: -1 before init, for a null path, when OpenAL cannot start (the
+ *     log says "no sound system: WHY"), and for a file that is not found,
+ *     cannot be read, is no sound, is damaged or cut short, or is longer
+ *     than 256 MB decoded. The log's line is "sound "PATH" not loaded: WHY".
  *
  * dxlib_sound_load_from_memory
  *   Returns: the sound's handle, or -1.
