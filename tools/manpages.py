@@ -48,6 +48,15 @@ FAMILY_EXAMPLES = {
     "Network": ["echo.c"],
     "The library itself": ["archive.c"],
 }
+# What each installed example shows, for tovra_media(3).
+EXAMPLE_SUMMARIES = [
+    ("window.c", "a window with a picture and Japanese text"),
+    ("input.c", "the keyboard, the mouse and joypads"),
+    ("sound.c", "a sound played on a key and panned with the mouse"),
+    ("echo.c", "a TCP server and a client in one program"),
+    ("archive.c", "a picture and a sound read from a zip archive enciphered with a key, and why a load failed"),
+    ("make_archive.c", "the archive that archive.c reads, made with libzip"),
+]
 EXAMPLES_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
 
 # The sections of an entry in the header's list of contracts, by label.
@@ -112,7 +121,7 @@ def read_header(path):
     for match in CONSTANT_LIST.finditer(source):
         about = " ".join(re.sub(r"/\*|\*/", "", match.group(1)).split())
         constants.append((about, CONSTANT.findall(match.group(2))))
-    return paragraphs + [conventions], functions, constants, version
+    return paragraphs + ([conventions] if conventions else []), functions, constants, version
 
 
 def read_contracts(path, source, functions):
@@ -387,16 +396,6 @@ def library_page(paragraphs, functions, version, date, examples):
     return page
 
 
-# What each installed example shows, for tovra_media(3).
-EXAMPLE_SUMMARIES = [
-    ("window.c", "a window with a picture and Japanese text"),
-    ("input.c", "the keyboard, the mouse and joypads"),
-    ("sound.c", "a sound played on a key and panned with the mouse"),
-    ("echo.c", "a TCP server and a client in one program"),
-    ("archive.c", "a picture and a sound read from a zip archive enciphered with a key, and why a load failed"),
-    ("make_archive.c", "the archive that archive.c reads, made with libzip"),
-]
-
 
 def main():
     if len(sys.argv) != 5:
@@ -408,10 +407,9 @@ def main():
     families = {function.family for function in functions}
     if families != set(FAMILY_NOTES):
         sys.exit(f"{header}: families {sorted(families)}, the script knows {sorted(FAMILY_NOTES)}")
-    for labels in FAMILY_NOTES.values():
-        for label in labels + ["Compile-time constants"]:
-            if label not in notes:
-                sys.exit(f"{header}: the opening comment has no paragraph '{label}: ...'")
+    for label in [label for labels in FAMILY_NOTES.values() for label in labels] + ["Compile-time constants"]:
+        if label not in notes:
+            sys.exit(f"{header}: the opening comment has no paragraph '{label}: ...'")
     shown = {name for names in FAMILY_EXAMPLES.values() for name in names} | {name for name, _ in EXAMPLE_SUMMARIES}
     for name in sorted(shown):
         if not os.path.isfile(os.path.join(EXAMPLES_SOURCE, name)):
