@@ -25,7 +25,8 @@
  * The library comes up inside dxlib_window_init and goes down in
  * dxlib_window_exit; before init the time exports report -1 and drawing
  * fails with -1. All functions are for the thread that called
- * dxlib_window_init.
+ * dxlib_window_init, but for tovra_media_version, which any thread may
+ * call, and tovra_media_last_error, which answers for the thread that asks.
  *
  * Display: dxlib_window_init opens its window on the video driver that
  * SDL_VIDEODRIVER names, or else on the first of SDL's display drivers

@@ -82,6 +82,8 @@ TEST_F(LastErrorTest, HoldsItsReasonWithoutALog) {
     EXPECT_NE(reason.find("not opened"), std::string::npos) << reason;
 }
 
+// The threads call one after the other, as the library's functions are for
+// one thread at a time.
 TEST_F(LastErrorTest, EachThreadKeepsItsOwn) {
     ASSERT_EQ(dxlib_file_size(file("mine.bin").c_str()), -1);
     const std::string mine = tovra_media_last_error();
