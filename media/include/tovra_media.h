@@ -527,16 +527,23 @@ TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling th
  *     width, height: the screen (the back buffer) in pixels, both above 0.
  *       The window opens at that size; resized, it scales the screen with
  *       its aspect ratio kept.
- *     title: the window's title, code page 932; null or empty: the
- *       program's name.
+ *     title: the window's title, code page 932; null keeps the title an
+ *       earlier init set; empty, or none ever set, gives the program's
+ *       name.
  *     iconId: the id of an icon the program carries (see Program icons in
- *       tovra_media(3)); an id it does not carry, or -1, gives the
- *       desktop's default icon.
+ *       tovra_media(3)); -1 keeps the id an earlier init set (at first the
+ *       desktop's default icon), and an id the program does not carry gives
+ *       the default icon.
  *     windowed: non-zero opens a window; 0 opens full screen at the
- *       desktop's resolution (Alt+Return and F11 switch either way).
+ *       desktop's resolution (Alt+Return and F11 switch either way) and
+ *       takes none of title, iconId, resizable and visible: the window
+ *       keeps what an earlier init or dxlib_window_visible set, or the
+ *       defaults (the program's name, the default icon, a fixed size,
+ *       shown).
  *     resizable: non-zero lets the user resize the window; 0 keeps its size.
  *     visible: non-zero shows the window at once; 0 opens it hidden, until
- *       dxlib_window_visible(1).
+ *       dxlib_window_visible(1). It replaces what dxlib_window_visible said
+ *       before init.
  *     log: non-zero writes the log to "Log.txt" in the working directory;
  *       0 writes none. TOVRA_MEDIA_LOG overrides either.
  *   Returns: 0 once the library is up (also when it was up already), -1
