@@ -6,7 +6,8 @@ tovra_program_icons(media_platform_icon_test
   999 ${CMAKE_CURRENT_SOURCE_DIR}/data/icon_2x2.png
   32512 ${CMAKE_CURRENT_SOURCE_DIR}/data/icon_1x1.png)
 
-# The library's dynamic symbol table holds exactly the dxlib_* names that the
+# The library's dynamic symbol table holds exactly the function and constant
+# names (dxlib_* and the library's own tovra_media_*) that the
 # public header declares: nothing more (no platform or C++ symbols leak), and
 # nothing less (every declared export is defined).
 add_test(NAME media_exported_symbols

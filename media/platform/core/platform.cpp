@@ -51,7 +51,7 @@ void takeDown() {
 }
 
 int failStart(const std::string& reason) {
-    log::write("start failed: " + reason);
+    log::writeFailure("start failed: " + reason);
     takeDown();
     return -1;
 }
