@@ -1,9 +1,12 @@
 #include "platform/common/float_text.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace tovra::platform::common {
@@ -24,19 +27,34 @@ bool parseFloat(std::string_view word, float& number) {
 
 #else
 
-// The fewest significant digits that read back, fixed or exponent as %g
-// chooses; nine always do.
-std::string shortestText(float number) {
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(number));
-        if (std::strtof(text, nullptr) == number) break;
+std::string shortestText(float number) { return portableShortestText(number); }
+bool parseFloat(std::string_view word, float& number) { return portableParseFloat(word, number); }
+
+#endif
+
+// As std::to_chars chooses: the fewest significant digits that read back
+// (nine always do), in the shorter of the fixed and the exponent form, the
+// fixed one when both are as long.
+std::string portableShortestText(float number) {
+    char text[64];
+    if (!std::isfinite(number)) {
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(number));
+        return text;
     }
-    return text;
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(number));
+        if (digits < 9 && std::strtof(text, nullptr) != number) continue;
+        const std::string exponentForm = text;
+        const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+        const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(number));
+        return std::strlen(text) <= exponentForm.size() ? std::string(text) : exponentForm;
+    }
 }
 
-bool parseFloat(std::string_view word, float& number) {
-    if (word.empty() || word.front() == '+' || word.front() == ' ' || word.front() == '\t') return false;
+bool portableParseFloat(std::string_view word, float& number) {
+    // strtof would skip leading space and take a plus or a hexadecimal form.
+    if (word.empty() || word.front() == '+' || std::isspace(static_cast<unsigned char>(word.front()))) return false;
     if (word.find_first_of("xX") != std::string_view::npos) return false;
     const std::string text(word);
     char* stop = nullptr;
@@ -46,7 +64,5 @@ bool parseFloat(std::string_view word, float& number) {
     number = value;
     return true;
 }
-
-#endif
 
 }  // namespace tovra::platform::common

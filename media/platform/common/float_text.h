@@ -13,4 +13,9 @@ std::string shortestText(float number);
 // or plus, no hexadecimal).
 bool parseFloat(std::string_view word, float& number);
 
+// The forms of the two made of the C library alone, which the two above are
+// where the C++ library lacks them: the same texts, the same words taken.
+std::string portableShortestText(float number);
+bool portableParseFloat(std::string_view word, float& number);
+
 }  // namespace tovra::platform::common
