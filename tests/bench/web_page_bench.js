@@ -112,7 +112,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function browserRuns(address) {
   const firstFrames = [], idle = [], animated = [];
   for (let round = 0; round < rounds; ++round) {
-    const browser = await web.launchChromium();
+    const browser = await web.launchBrowser();
     const pid = browser.process().pid;
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 700 });

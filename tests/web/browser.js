@@ -79,7 +79,35 @@ function serve(folder) {
   });
 }
 
-async function launchChromium() {
+// TOVRA_WEB_BROWSER=firefox runs the tests in Firefox instead, through
+// WebDriver BiDi (TOVRA_FIREFOX, or firefox-esr or firefox on PATH).
+async function launchFirefox() {
+  const executable = process.env.TOVRA_FIREFOX || findOnPath(["firefox-esr", "firefox"]);
+  if (!executable) skip("no Firefox on PATH (set TOVRA_FIREFOX to one)");
+  const puppeteer = loadPuppeteer();
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "tovra-firefox-"));
+  try {
+    const browser = await puppeteer.launch({
+      browser: "firefox",
+      executablePath: executable,
+      headless: true,
+      userDataDir,
+      extraPrefsFirefox: { "media.autoplay.default": 0, "dom.min_background_timeout_value": 4 },
+    });
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+      await close();
+      fs.rmSync(userDataDir, { recursive: true, force: true });
+    };
+    return browser;
+  } catch (error) {
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+    skip("Firefox " + executable + " does not start here: " + error.message);
+  }
+}
+
+async function launchBrowser() {
+  if (process.env.TOVRA_WEB_BROWSER === "firefox") return launchFirefox();
   const executable = chromiumPath();
   if (!executable) skip("no Chromium on PATH (set TOVRA_CHROMIUM to one)");
   const puppeteer = loadPuppeteer();
@@ -127,12 +155,25 @@ async function playToEnd(browser, address, query, timeoutSeconds = 240) {
     const state = await page.evaluate(() => window.tovra && { console: window.tovra.console, log: window.tovra.log });
     fail("the game did not end in the browser: " + error.message + "\n" + JSON.stringify(state, null, 1) + "\n" + errors.join("\n"));
   }
-  const result = await page.evaluate(() => {
-    const files = {};
-    for (const [name, bytes] of Object.entries(window.tovra.files)) files[name] = Array.from(bytes);
-    return { console: window.tovra.console, log: window.tovra.log, exitStatus: window.tovra.exitStatus, abort: window.tovra.abort, files };
-  });
-  for (const name of Object.keys(result.files)) result.files[name] = Buffer.from(result.files[name]);
+  const result = await page.evaluate(() => ({
+    console: window.tovra.console,
+    log: window.tovra.log,
+    exitStatus: window.tovra.exitStatus,
+    abort: window.tovra.abort,
+    names: Object.keys(window.tovra.files),
+  }));
+  // One file at a time, in base64: the whole set as numbers is too much for
+  // one message.
+  result.files = {};
+  for (const name of result.names) {
+    const text = await page.evaluate((file) => {
+      const bytes = window.tovra.files[file];
+      let binary = "";
+      for (let at = 0; at < bytes.length; at += 0x8000) binary += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+      return btoa(binary);
+    }, name);
+    result.files[name] = Buffer.from(text, "base64");
+  }
   result.errors = errors;
   result.page = page;
   return result;
@@ -157,4 +198,4 @@ function linesOf(text) {
   return lines;
 }
 
-module.exports = { root, fail, skip, pageFolder, serve, launchChromium, playToEnd, runNative, linesOf };
+module.exports = { root, fail, skip, pageFolder, serve, launchBrowser, playToEnd, runNative, linesOf };

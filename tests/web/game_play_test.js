@@ -42,7 +42,7 @@ function writtenFiles(folder) {
 
   const folder = web.pageFolder(pageDir, { [scriptName]: script });
   const server = await web.serve(folder);
-  const browser = await web.launchChromium();
+  const browser = await web.launchBrowser();
   let failures = [];
   try {
     const run = await web.playToEnd(browser, server.address, { headless: "1", script: scriptName, seed });

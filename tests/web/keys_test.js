@@ -99,7 +99,7 @@ async function waitForRegion(page, expected, region, what, seconds) {
 
   const folder = web.pageFolder(pageDir);
   const server = await web.serve(folder);
-  const browser = await web.launchChromium();
+  const browser = await web.launchBrowser();
   try {
     const page = await browser.newPage();
     // Room for the canvas at 800x600 beside the page's bar, so that the

@@ -12,7 +12,7 @@ const kLine = "network: not available in a web browser";
 (async () => {
   const folder = web.pageFolder(pageDir);
   const server = await web.serve(folder);
-  const browser = await web.launchChromium();
+  const browser = await web.launchBrowser();
   let result;
   try {
     result = await web.playToEnd(browser, server.address, { program: "network_probe", headless: "1", log: "stderr" }, 60);

@@ -40,7 +40,7 @@ function rms(samples) {
 
   const folder = web.pageFolder(pageDir);
   const server = await web.serve(folder);
-  const browser = await web.launchChromium();
+  const browser = await web.launchBrowser();
   let result;
   try {
     result = await web.playToEnd(browser, server.address, { program: "sound_probe", headless: "1", audio_capture: "capture.wav" });

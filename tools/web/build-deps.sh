@@ -8,9 +8,9 @@
 # this script that builds it are unchanged.
 #
 # Also installs what the build and the browser tests need: emscripten,
-# dpkg-dev, chromium and the IPA fonts from Debian (as root; otherwise it
-# says what to install), and puppeteer-core and pngjs into the project's own
-# node_modules from package.json and its lock file.
+# dpkg-dev, chromium, firefox-esr and the IPA fonts from Debian (as root;
+# otherwise it says what to install), and puppeteer-core into the project's
+# own node_modules from package.json and its lock file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 deps_dir=${TOVRA_WEB_DEPS_DIR:-$root/build-web/deps}
@@ -36,7 +36,7 @@ sources=(
 )
 
 # ---- Tools ----
-packages=(emscripten dpkg-dev chromium fonts-ipafont-gothic fonts-ipafont-mincho nodejs cmake make pkg-config python3)
+packages=(emscripten dpkg-dev chromium firefox-esr fonts-ipafont-gothic fonts-ipafont-mincho nodejs cmake make pkg-config python3)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
