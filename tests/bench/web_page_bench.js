@@ -9,7 +9,8 @@
 // - First frame: from navigation to the first picture the program puts on
 //   the canvas, in headless Chromium, min / median / max over the rounds.
 // - CPU: the share of one core that the browser's processes use over S
-//   seconds (default 10) for the idle title and for a frame that changes
+//   seconds (default 10) for a page that runs nothing (the browser's own
+//   cost), for the idle title and for a frame that changes
 //   every time (the animation probe: the game's background and a moving
 //   card), against the native program in a window of Xvfb doing the same.
 "use strict";
@@ -110,7 +111,7 @@ async function cpuShare(pid, wait) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function browserRuns(address) {
-  const firstFrames = [], idle = [], animated = [];
+  const firstFrames = [], idle = [], animated = [], blank = [];
   for (let round = 0; round < rounds; ++round) {
     const browser = await web.launchBrowser();
     const pid = browser.process().pid;
@@ -130,6 +131,10 @@ async function browserRuns(address) {
     firstFrames.push(await page.evaluate(() => window.tovraFirstPicture));
     await sleep(2000);
     idle.push(await cpuShare(pid, seconds));
+    // What the browser costs with a page that runs nothing.
+    await page.goto(address + "fonts-licence.txt", { waitUntil: "load" });
+    await sleep(1000);
+    blank.push(await cpuShare(pid, seconds));
     await page.goto(address + "index.html?renderer=software&program=animation_probe", { waitUntil: "load" });
     await page.waitForFunction("window.tovraFirstPicture !== undefined", { timeout: 60000, polling: 50 });
     await sleep(1000);
@@ -137,7 +142,7 @@ async function browserRuns(address) {
     animated.push(await cpuShare(pid, Math.min(seconds, 8)));
     await browser.close();
   }
-  return { firstFrames, idle, animated };
+  return { firstFrames, idle, animated, blank };
 }
 
 function nativeRuns() {
@@ -177,6 +182,7 @@ function nativeRuns() {
   console.log(`## Running (${rounds} rounds, min / median / max; CPU in % of one core over ${seconds} s)\n`);
   console.log("| measure | browser (headless Chromium, software renderer) | native window (Xvfb, software renderer) |\n|---|---|---|");
   console.log(`| navigation to first frame | ${summary(browser.firstFrames, "ms")} | |`);
+  console.log(`| a page that runs nothing | ${summary(browser.blank, "%")} | |`);
   console.log(`| idle title | ${summary(browser.idle, "%")} | ${summary(native.idle, "%")} |`);
   console.log(`| frame changing every time | ${summary(browser.animated, "%")} | ${summary(native.animated, "%")} |`);
 })().catch((error) => {
