@@ -194,6 +194,9 @@ int render() {
 }
 
 int shutdown() {
+    // A program asked to stop while it ends is not kept waiting for the
+    // network's last bytes or the window's destruction.
+    signals::releaseStopSignals();
     Library& owner = library();
     // Before the check: the network may run without the window, and files
     // are read without it too.

@@ -76,6 +76,10 @@ VideoSystem::~VideoSystem() {
 
 bool VideoSystem::start(std::string& error) {
     SDL_LogSetOutputFunction(writeToLog, nullptr);
+    // The platform catches the stop signals itself, from init to exit.
+    // SDL's handlers would outlive that catch until SDL_Quit and turn a
+    // SIGTERM during the exit into a quit event nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (driver_) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver_);
     } else {
