@@ -71,3 +71,13 @@ foreach(fixture_and_exit layered:0 back_edge:1 cycle:1 unplaced_family:1)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/check_fixture.py
       ${PROJECT_SOURCE_DIR}/tools/check_family_graph.py ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/${fixture} ${expected_exit})
 endforeach()
+
+# A program of the library's under a file-size limit it sets itself, run by
+# the sound and script suites as a child: the limit and SIGXFSZ's default
+# disposition stay in that process.
+add_executable(media_under_file_size_limit under_file_size_limit.c)
+target_link_libraries(media_under_file_size_limit PRIVATE tovra_media)
+foreach(suite media_sound_test media_script_test)
+  target_compile_definitions(${suite} PRIVATE
+    TOVRA_UNDER_FILE_SIZE_LIMIT="$<TARGET_FILE:media_under_file_size_limit>")
+endforeach()

@@ -96,6 +96,9 @@ int start() {
         log::tell(variables.fault);
         return failStart("bad " + variables.fault.substr(0, variables.fault.find('=')));
     }
+    // From here to the end of the session, however it ends: the devices
+    // write from their first start.
+    signals::catchStopSignals();
     std::string error;
     std::unique_ptr<video::Presenter> window = openVideo(variables, settings, error);
     if (!window) return failStart(error);
@@ -109,7 +112,6 @@ int start() {
     if (!running.screen.create(settings.width, settings.height)) return failStart("no back buffer");
     running.screen.setBackgroundColour(settings.backgroundColour);
     running.drawing.setKeeping(variables.frameSkip);
-    signals::catchStopSignals();
 
     if (started.input.start() != 0) return failStart("no input devices");
     running.window->showCursor(started.input.mouse.cursorVisible());
