@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -123,15 +124,23 @@ TEST_F(WindowTest, WithoutADisplayInitFailsAtOnceSayingWhy) {
         SCOPED_TRACE(c.what);
         const DisplayVariables chosen(c.variables);
         setenv("TOVRA_MEDIA_LOG", logPath.c_str(), 1);
+        ::testing::internal::CaptureStderr();
         const auto start = std::chrono::steady_clock::now();
         const int result = init();
         const auto took = std::chrono::steady_clock::now() - start;
         dxlib_window_exit();
+        const std::string told = ::testing::internal::GetCapturedStderr();
         unsetenv("TOVRA_MEDIA_LOG");
         EXPECT_EQ(result, c.result);
         // What the game did instead was to run unseen for ever.
         if (result != 0) {
             EXPECT_LT(took, std::chrono::seconds(1));
+            // The user learns why without a log: one line on stderr.
+            EXPECT_EQ(told.rfind("tovra_media: start failed: no display: ", 0), 0u) << told;
+            EXPECT_NE(told.find(c.logged), std::string::npos) << told;
+            EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        } else {
+            EXPECT_EQ(told, "");
         }
         std::stringstream log;
         log << std::ifstream(logPath).rdbuf();

@@ -50,8 +50,10 @@ void takeDown() {
     if (displayLost) std::exit(common::kDisplayLostExitStatus);
 }
 
+// The reason reaches the user whether or not a log was asked for: a
+// program that did not start is otherwise left guessing.
 int failStart(const std::string& reason) {
-    log::write("start failed: " + reason);
+    log::tell("start failed: " + reason);
     takeDown();
     return -1;
 }
@@ -92,10 +94,7 @@ int start() {
 
     const DriverVariables variables = readDriverVariables();
     log::open(variables.logDestination);
-    if (!variables.fault.empty()) {
-        log::tell(variables.fault);
-        return failStart("bad " + variables.fault.substr(0, variables.fault.find('=')));
-    }
+    if (!variables.fault.empty()) return failStart(variables.fault);
     // From here to the end of the session, however it ends: the devices
     // write from their first start.
     signals::catchStopSignals();
@@ -120,8 +119,7 @@ int start() {
     running.window->listen(script::recordingListener(running.recorder, started.input));
     if (!variables.scriptPath.empty()) {
         if (!running.player.load(variables.scriptPath, error)) {
-            log::tell("script " + error);
-            return failStart("bad script: " + error);
+            return failStart("script " + error);
         }
         log::write("script " + variables.scriptPath);
     }
