@@ -172,7 +172,13 @@ void pumpEvents() {
         close(*running, "window destroyed by another program");
     }
     if (const int signal = signals::stopSignal()) close(*running, std::string("stopped by ") + sigabbrev_np(signal));
-    if (pumped.deviceLost) runDeviceRestore(*running);
+    if (pumped.deviceLost) {
+        runDeviceRestore(*running);
+    } else if (running->renders > 0 && !running->closed) {
+        // A window seen again shows the last frame at once, not at the
+        // program's next render.
+        running->window->refresh([running] { return running->drawing.lastFrame(); });
+    }
 }
 
 void waitWhile(const std::function<bool()>& waiting, const std::function<void()>& step) {

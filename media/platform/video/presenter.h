@@ -65,6 +65,12 @@ public:
     // changes is not shown at all, nor is any while none would be seen.
     // False when it could not be shown.
     virtual bool present(compositor::BackBuffer& frame) = 0;
+    // Shows the last frame again, whole, at once and unpaced, when what the
+    // window shows may have been lost since it was presented (the window was
+    // shown, mapped, uncovered, exposed or restored again) and it is seen
+    // now; lastFrame is asked for it only then, and gives null when the
+    // buffer no longer holds that frame. Nothing headless.
+    virtual void refresh(const std::function<const compositor::BackBuffer*()>& lastFrame) = 0;
     // Recreates what a lost display device took with it. False on failure.
     virtual bool resetDevice() = 0;
     // A line for the log: driver and renderer.

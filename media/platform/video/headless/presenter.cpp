@@ -43,6 +43,7 @@ public:
     // capture reads the buffer itself.
     bool showsFrames() const override { return false; }
     bool present(compositor::BackBuffer&) override { return true; }
+    void refresh(const std::function<const compositor::BackBuffer*()>&) override {}
     bool resetDevice() override { return true; }
     std::string describe() const override { return "headless: frames are neither shown nor paced"; }
     bool windowGone() const override { return false; }

@@ -188,6 +188,17 @@ public:
         return shown;
     }
 
+    void refresh(const std::function<const compositor::BackBuffer*()>& lastFrame) override {
+        if (!wholeFrameDue_ || !showsFrames()) return;
+        if (x11::windowDestroyedSincePump() || x11::displayLost()) return;
+        // Without it the next present shows its frame whole.
+        const compositor::BackBuffer* frame = lastFrame();
+        if (!frame) return;
+        // Cleared first: an expose that comes in meanwhile asks again.
+        wholeFrameDue_ = false;
+        if (!path_->show(*frame, {}, true)) wholeFrameDue_ = true;
+    }
+
     bool resetDevice() override {
         wholeFrameDue_ = true;
         geometryStale_ = true;
