@@ -157,22 +157,25 @@ int dxlib_window_init(int width, int height, const char *title, int iconId, int 
     return result;
 }
 
-int dxlib_image_load(const char *path, int red, int green, int blue) {
-    static int (*real)(const char *, int, int, int);
-    if (!real) real = (int (*)(const char *, int, int, int))next("dxlib_image_load");
+typedef int (*LoadFunction)(const char *, int, int, int);
+
+/* A load of the program's, its time added to *spent until the window is shown. */
+static int timedLoad(const char *name, LoadFunction *real, int64_t *spent, const char *text, int a, int b, int c) {
+    if (!*real) *real = (LoadFunction)next(name);
     const int64_t start = nanoseconds(CLOCK_MONOTONIC);
-    const int result = real(path, red, green, blue);
-    if (shownAt < 0) pictureLoadsBeforeShown += nanoseconds(CLOCK_MONOTONIC) - start;
+    const int result = (*real)(text, a, b, c);
+    if (shownAt < 0) *spent += nanoseconds(CLOCK_MONOTONIC) - start;
     return result;
 }
 
+int dxlib_image_load(const char *path, int red, int green, int blue) {
+    static LoadFunction real;
+    return timedLoad("dxlib_image_load", &real, &pictureLoadsBeforeShown, path, red, green, blue);
+}
+
 int dxlib_font_load(const char *face, int size, int thickness, int type) {
-    static int (*real)(const char *, int, int, int);
-    if (!real) real = (int (*)(const char *, int, int, int))next("dxlib_font_load");
-    const int64_t start = nanoseconds(CLOCK_MONOTONIC);
-    const int result = real(face, size, thickness, type);
-    if (shownAt < 0) fontLoadsBeforeShown += nanoseconds(CLOCK_MONOTONIC) - start;
-    return result;
+    static LoadFunction real;
+    return timedLoad("dxlib_font_load", &real, &fontLoadsBeforeShown, face, size, thickness, type);
 }
 
 void SDL_ShowWindow(void *window) {
