@@ -40,7 +40,10 @@ esac
 preload=()
 if [[ $way == held-exit-* ]]; then
   [[ -f $hold_exit ]] || fail "no exit hold to preload"
-  preload=(LD_PRELOAD="$hold_exit${LD_PRELOAD:+:$LD_PRELOAD}")
+  # AddressSanitizer wants its runtime first among the libraries; the hold
+  # intercepts nothing of its.
+  preload=(LD_PRELOAD="$hold_exit${LD_PRELOAD:+:$LD_PRELOAD}"
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 fi
 
 cd "$assets" || fail "no folder $assets"
