@@ -303,7 +303,8 @@ def report_start(game, peer, probe, assets, rounds, jobs):
         "SDL, load-first": [peer, "load-first", str(len(SHOWN_AT_START))] + pictures,
         "SDL, map-first": [peer, "map-first", str(len(SHOWN_AT_START))] + pictures,
     }
-    runs = [name for name in programs for _ in range(rounds)]
+    # Round by round, so that a machine whose load drifts weighs on each program alike.
+    runs = [name for _ in range(rounds) for name in programs]
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         results = list(pool.map(lambda name: start_once(programs[name], probe, assets, "software"), runs))
     print(f"\nStart-up, {rounds} runs each, {jobs} at a time, each on a server of its own: min / median / max "
