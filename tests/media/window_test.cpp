@@ -32,8 +32,13 @@ using tovra::test::WindowTest;
 TEST_F(WindowTest, InitFailsForASizeThatIsNotPositive) {
     const std::pair<int, int> sizes[] = {{0, 600}, {800, 0}, {-1, 600}, {800, -600}, {0, 0}};
     for (const auto& [width, height] : sizes) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(init(width, height), -1);
+        // The user learns why, in one line.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "tovra_media: start failed: a screen of " + size + " pixels, which is not positive\n");
         // Nothing came up.
         EXPECT_EQ(dxlib_time_get_milli_second(), -1);
         EXPECT_EQ(dxlib_window_background_fill(), -1);

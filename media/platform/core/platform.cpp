@@ -61,7 +61,11 @@ int failStart(const std::string& reason) {
 }  // namespace
 
 bool setGraphicsMode(int width, int height) {
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0) {
+        log::tell("start failed: a screen of " + std::to_string(width) + "x" + std::to_string(height) +
+                  " pixels, which is not positive");
+        return false;
+    }
     library().settings.width = width;
     library().settings.height = height;
     return true;
