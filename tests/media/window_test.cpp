@@ -112,10 +112,7 @@ TEST_F(WindowTest, WithoutADisplayInitFailsAtOnceSayingWhy) {
         std::string logged;
     } cases[] = {
         {"no display", {}, -1, "start failed: no display: x11: DISPLAY is not set; wayland: neither"},
-        {"a display that does not answer",
-         {{"DISPLAY", ":4999"}},
-         -1,
-         "x11: the display \":4999\" (DISPLAY) does not open"},
+        {"a display that does not answer", {{"DISPLAY", ":4999"}}, -1, "x11: no X server at \":4999\" (DISPLAY)"},
         {"no Wayland compositor",
          {{"XDG_RUNTIME_DIR", scratchFolder().string()}},
          -1,
