@@ -53,7 +53,7 @@ void takeDown() {
 // The reason reaches the user whether or not a log was asked for: a
 // program that did not start is otherwise left guessing.
 int failStart(const std::string& reason) {
-    log::tell("start failed: " + reason);
+    log::tellFailure("start failed: " + reason);
     takeDown();
     return -1;
 }
@@ -62,8 +62,8 @@ int failStart(const std::string& reason) {
 
 bool setGraphicsMode(int width, int height) {
     if (width <= 0 || height <= 0) {
-        log::tell("start failed: a screen of " + std::to_string(width) + "x" + std::to_string(height) +
-                  " pixels, which is not positive");
+        log::tellFailure("start failed: a screen of " + std::to_string(width) + "x" + std::to_string(height) +
+                         " pixels, which is not positive");
         return false;
     }
     library().settings.width = width;
@@ -112,8 +112,9 @@ int start() {
     Session& running = *owner.session();
     // A capture holds everything the session renders, from its start.
     if (!variables.audioCapturePath.empty()) running.sounds.openDevice();
-    if (!running.screen.create(settings.width, settings.height)) return failStart("no back buffer");
-    running.screen.setBackgroundColour(settings.backgroundColour);
+    if (!running.drawing.create(settings.width, settings.height, settings.backgroundColour)) {
+        return failStart("no back buffer");
+    }
     running.drawing.setKeeping(variables.frameSkip);
 
     if (started.input.start() != 0) return failStart("no input devices");
@@ -181,7 +182,7 @@ void pumpEvents() {
     } else if (running->renders > 0 && !running->closed) {
         // A window seen again shows the last frame at once, not at the
         // program's next render.
-        running->window->refresh([running] { return running->drawing.lastFrame(); });
+        running->window->refresh(running->drawing);
     }
 }
 
@@ -200,7 +201,7 @@ int render() {
     running->drawing.endFrame(running->window->showsFrames());
     script::Context context = running->scriptContext();
     running->player.runRender(++running->renders, context);
-    return running->window->present(running->screen) ? 0 : -1;
+    return running->window->present(running->drawing) ? 0 : -1;
 }
 
 int shutdown() {
