@@ -63,7 +63,7 @@ set_tests_properties(media_ends_without_exit PROPERTIES
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME media_family_graph
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_family_graph.py ${PROJECT_SOURCE_DIR})
-foreach(fixture_and_exit layered:0 back_edge:1 cycle:1 unplaced_family:1)
+foreach(fixture_and_exit layered:0 back_edge:1 cycle:1 unplaced_family:1 angle_bracket:1 unknown_folder:1 other_suffix:1)
   string(REPLACE ":" ";" fixture_and_exit ${fixture_and_exit})
   list(GET fixture_and_exit 0 fixture)
   list(GET fixture_and_exit 1 expected_exit)
