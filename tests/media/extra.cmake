@@ -77,3 +77,12 @@ endforeach()
 # themselves, code by code).
 add_test(NAME media_cp932_table_generated
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/cp932_table.py --check ${PROJECT_SOURCE_DIR}/media/text/cp932_table.inc)
+
+# Every export runs its body through guarded(), or is listed with its reason
+# (media/platform/README.md); the fixture holds an export that does work
+# before its guard, one without a guard, and a listed one that has one.
+add_test(NAME media_exports_guarded
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_exports_guarded.py ${PROJECT_SOURCE_DIR})
+add_test(NAME media_exports_guarded_checker_unguarded
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/check_fixture.py
+    ${PROJECT_SOURCE_DIR}/tools/check_exports_guarded.py ${CMAKE_CURRENT_SOURCE_DIR}/export_guard_check/unguarded 1)

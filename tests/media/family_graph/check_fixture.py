@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs tools/check_family_graph.py on one fixture tree of this folder.
+"""Runs one of the checks of tools/ (the family graph, the guarded exports)
+on one fixture tree.
 
 usage: check_fixture.py CHECKER FIXTURE EXPECTED_EXIT
 
