@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ struct AesCase {
     const char* given;                   // the key set, or null
     std::optional<std::string> refusal;  // the log's reason when it does not open
 };
+void PrintTo(const AesCase& test, std::ostream* out) { *out << test.name; }
 
 class SevenZipAesTest : public ToolArchiveTest, public ::testing::WithParamInterface<AesCase> {};
 
@@ -177,6 +179,7 @@ struct DamagedAesCase {
     bool inCode;  // the byte changed: in the authentication code, else in the data
     std::string reason;
 };
+void PrintTo(const DamagedAesCase& test, std::ostream* out) { *out << test.name; }
 
 constexpr char kAuthenticationFailure[] =
     "the key is wrong or the entry is damaged (its authentication code does not match)";
@@ -232,6 +235,7 @@ struct MethodCase {
     const char* command;                 // makes ../packed.zip of data.txt
     std::optional<std::string> refused;  // the method named when it is not read
 };
+void PrintTo(const MethodCase& test, std::ostream* out) { *out << test.name; }
 
 class CompressionMethodTest : public ToolArchiveTest, public ::testing::WithParamInterface<MethodCase> {};
 

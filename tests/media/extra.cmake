@@ -86,3 +86,8 @@ add_test(NAME media_exports_guarded
 add_test(NAME media_exports_guarded_checker_unguarded
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/check_fixture.py
     ${PROJECT_SOURCE_DIR}/tools/check_exports_guarded.py ${CMAKE_CURRENT_SOURCE_DIR}/export_guard_check/unguarded 1)
+
+# Every test's name and its parameter read as words: a parameter without a
+# printer shows as raw memory in the listing.
+add_test(NAME media_test_names_readable COMMAND ${CMAKE_CTEST_COMMAND} -N --test-dir ${PROJECT_BINARY_DIR})
+set_tests_properties(media_test_names_readable PROPERTIES FAIL_REGULAR_EXPRESSION "[0-9]+-byte object <")
