@@ -146,6 +146,7 @@ private:
     ClipRect whole() const { return {0, 0, target_.width(), target_.height()}; }
 
     BackBuffer& target_;
+    ScratchRow scratch_;  // the stretched pictures' rows
     bool keeping_ = true;
     Frame current_, last_;
     std::size_t composedCalls_ = 0;  // of current_, composed already by a read
