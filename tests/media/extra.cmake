@@ -91,3 +91,14 @@ add_test(NAME media_exports_guarded_checker_unguarded
 # printer shows as raw memory in the listing.
 add_test(NAME media_test_names_readable COMMAND ${CMAKE_CTEST_COMMAND} -N --test-dir ${PROJECT_BINARY_DIR})
 set_tests_properties(media_test_names_readable PROPERTIES FAIL_REGULAR_EXPRESSION "[0-9]+-byte object <")
+
+# The library keeps state in no static but those listed with their reason
+# in the check; the fixture holds a listed one, constants, and new ones of
+# state (in a namespace, in a function, thread-local) that make it fail.
+add_test(NAME media_static_storage
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_static_storage.py --complete $<TARGET_FILE:tovra_media>)
+add_library(media_static_storage_fixture STATIC ${CMAKE_CURRENT_SOURCE_DIR}/static_storage/statics.cpp)
+add_test(NAME media_static_storage_checker_new_statics
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/check_fixture.py
+    ${PROJECT_SOURCE_DIR}/tools/check_static_storage.py $<TARGET_FILE:media_static_storage_fixture> 1
+    ${CMAKE_CURRENT_SOURCE_DIR}/static_storage/expected_output.txt)
