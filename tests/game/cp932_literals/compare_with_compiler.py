@@ -73,7 +73,10 @@ def main(tool, compile_commands, source_root, scratch):
         relative = os.path.relpath(source, source_root)
         if not any(relative.startswith(folder + os.sep) for folder in FOLDERS) or not has_text_beyond_ascii(source):
             continue
-        arguments = shlex.split(entry["command"])
+        # The sanitizers' instrumentation names each header by the path it
+        # was found at, which the copies spell otherwise; the literals are
+        # what is compared.
+        arguments = [argument for argument in shlex.split(entry["command"]) if not argument.startswith("-fsanitize")]
         if not all(flag in arguments for flag in CHARSET_FLAGS):
             sys.exit(f"{relative} is not compiled with {' '.join(CHARSET_FLAGS)}: nothing to compare with")
         at = arguments.index("-o")
