@@ -102,3 +102,21 @@ add_test(NAME media_static_storage_checker_new_statics
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/check_fixture.py
     ${PROJECT_SOURCE_DIR}/tools/check_static_storage.py $<TARGET_FILE:media_static_storage_fixture> 1
     ${CMAKE_CURRENT_SOURCE_DIR}/static_storage/expected_output.txt)
+
+# With AddressSanitizer: a leak of ours through fontconfig or SDL is
+# reported under the project's suppressions, while those libraries' own
+# one-time state (fontconfig's start, SDL's video start) is not.
+if(TOVRA_SANITIZE AND NOT TOVRA_SANITIZE STREQUAL "thread")
+  add_executable(media_leaks_through_libraries leaks_through_libraries.cpp)
+  target_link_libraries(media_leaks_through_libraries PRIVATE tovra_media PkgConfig::FONTCONFIG PkgConfig::SDL2)
+  set(TOVRA_LEAK_CHECK_ENV ${TOVRA_HEADLESS_ENV} ASAN_OPTIONS=detect_leaks=1
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp)
+  foreach(leak fontconfig-pattern sdl-surface)
+    add_test(NAME media_leak_reported_${leak} COMMAND media_leaks_through_libraries ${leak})
+    set_tests_properties(media_leak_reported_${leak} PROPERTIES
+      ENVIRONMENT "${TOVRA_LEAK_CHECK_ENV}" PASS_REGULAR_EXPRESSION "LeakSanitizer: detected memory leaks")
+  endforeach()
+  add_test(NAME media_leak_none_reported COMMAND media_leaks_through_libraries none)
+  set_tests_properties(media_leak_none_reported PROPERTIES
+    ENVIRONMENT "${TOVRA_LEAK_CHECK_ENV}" PASS_REGULAR_EXPRESSION "^ended\n$" FAIL_REGULAR_EXPRESSION "Sanitizer")
+endif()
