@@ -17,7 +17,8 @@ add_test(NAME media_exported_symbols
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exports.cmake)
 
 # These suites write their fixture pictures with libpng and libjpeg.
-foreach(suite media_image_test media_window_test media_file_test media_lifecycle_test media_archive_tools_test)
+foreach(suite media_image_test media_window_test media_file_test media_lifecycle_test media_archive_tools_test
+    media_platform_pictures_test)
   target_link_libraries(${suite} PRIVATE PkgConfig::PNG PkgConfig::JPEG)
 endforeach()
 
@@ -120,3 +121,7 @@ if(TOVRA_SANITIZE AND NOT TOVRA_SANITIZE STREQUAL "thread")
   set_tests_properties(media_leak_none_reported PROPERTIES
     ENVIRONMENT "${TOVRA_LEAK_CHECK_ENV}" PASS_REGULAR_EXPRESSION "^ended\n$" FAIL_REGULAR_EXPRESSION "Sanitizer")
 endif()
+
+# The archive suite makes and damages zip archives with Python's zipfile.
+target_compile_definitions(media_archive_tools_test PRIVATE
+  TOVRA_PYTHON="${Python3_EXECUTABLE}" TOVRA_ZIP_DAMAGE="${CMAKE_CURRENT_SOURCE_DIR}/zip_damage.py")
