@@ -29,7 +29,9 @@ public:
     OneTimeLibraryState() { __lsan_disable(); }
     ~OneTimeLibraryState() { __lsan_enable(); }
 #else
-    OneTimeLibraryState() = default;
+    // Not trivial, so that a scope holding one reads as used.
+    OneTimeLibraryState() {}
+    ~OneTimeLibraryState() {}
 #endif
     OneTimeLibraryState(const OneTimeLibraryState&) = delete;
     OneTimeLibraryState& operator=(const OneTimeLibraryState&) = delete;
