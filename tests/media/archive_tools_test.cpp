@@ -307,6 +307,7 @@ struct DamageCase {
     std::string reason;  // what the log says, after "damaged ("
     int wholePieces;     // reads of kPiece bytes that succeed before the one that fails
 };
+void PrintTo(const DamageCase& test, std::ostream* out) { *out << test.name; }
 
 class DamagedEntryTest : public ToolArchiveTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -385,6 +386,7 @@ struct StatedSizeCase {
     const char* stated;  // the size its zip64 fields state
     bool opens;          // else refused at open and measure, as damaged
 };
+void PrintTo(const StatedSizeCase& test, std::ostream* out) { *out << test.name; }
 
 class Zip64StatedSizeTest : public ToolArchiveTest, public ::testing::WithParamInterface<StatedSizeCase> {};
 
@@ -433,6 +435,7 @@ struct WholeCase {
     const char* method;
     int size;
 };
+void PrintTo(const WholeCase& test, std::ostream* out) { *out << test.name; }
 
 class UndamagedEntryTest : public ToolArchiveTest, public ::testing::WithParamInterface<WholeCase> {};
 
