@@ -205,6 +205,11 @@
  *                            dxlib_window_update renders 800 frames (1/60
  *                            s), each millisecond of a play of type 0
  *                            renders 48.
+ *   TOVRA_MEDIA_HEADLESS=shown  the same, but every frame is presented as
+ *                            to a window that is seen, into an image in
+ *                            memory (composed at its end, its changed rows
+ *                            taken), still unpaced: for tests that follow
+ *                            a window's path without a display.
  *   TOVRA_MEDIA_AUDIO_CAPTURE=FILE  everything the loopback device renders
  *                            (always headless; without an audio device
  *                            otherwise) is written to FILE as a 16-bit
