@@ -30,6 +30,8 @@ LISTED = {
         "tells a call that comes after the owner's destruction (a program's static destructor) that it is gone",
     "tovra::platform::log::(anonymous namespace)::state()::log":
         "the log outlives the owner, whose destructors and a program's exit handlers still write to it",
+    "tovra::platform::log::(anonymous namespace)::lastFailureLine":
+        "the reason of the calling thread's last failure is the thread's own, as errno is, and outlives the session that failed",
     "tovra::platform::fonts::matchFace(std::basic_string_view<char, std::char_traits<char> >)::initialised":
         "fontconfig's configuration is the process's own (FcInit), loaded once; this says whether it was",
     "tovra::platform::signals::(anonymous namespace)::arrived":
