@@ -2,6 +2,7 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -148,9 +149,42 @@ void Network::catchUpSending() {
     if (running_) running_->sender.sendListedHere();
 }
 
+void Network::sendBeforeStop(const std::vector<int>& handles) {
+    std::vector<TcpConnection*> sending;
+    for (const int handle : handles) {
+        if (TcpConnection* connection = findConnection(handle)) sending.push_back(connection);
+    }
+    const std::int64_t deadline = time::microseconds() + kSendingBeforeStop;
+    std::vector<pollfd> full;
+    for (;;) {
+        std::erase_if(sending, [](TcpConnection* connection) { return !connection->sendBeforeStop(); });
+        const std::int64_t left = deadline - time::microseconds();
+        if (sending.empty() || left <= 0) break;
+        full.clear();
+        for (const TcpConnection* connection : sending) full.push_back({connection->pollable(), POLLOUT, 0});
+        if (::poll(full.data(), full.size(), static_cast<int>((left + 999) / 1000)) < 0 && errno != EINTR) break;
+    }
+    std::size_t unsent = 0, reset = 0;
+    for (const int handle : handles) {
+        TcpConnection* connection = findConnection(handle);
+        const std::size_t left = connection ? connection->resetIfUnsent() : 0;
+        unsent += left;
+        reset += left > 0 ? 1 : 0;
+    }
+    if (reset > 0) {
+        log::write("network stopped with " + std::to_string(unsent) + " bytes on " + std::to_string(reset) +
+                   (reset == 1 ? " connection" : " connections") + " not sent: reset, so that their peers see the cut");
+    }
+}
+
 void Network::stop() {
     if (!running()) return;
-    std::vector<int> open;
+    // From here on the program's thread alone sends.
+    running_->sender.stop();
+    std::vector<int> connections, open;
+    handles_.forEach(handles::HandleKind::TcpConnection,
+                     [&connections](int handle, handles::HandleObject&) { connections.push_back(handle); });
+    sendBeforeStop(connections);
     for (const handles::HandleKind kind : {handles::HandleKind::TcpConnection, handles::HandleKind::UdpSocket}) {
         handles_.forEach(kind, [&open](int handle, handles::HandleObject&) { open.push_back(handle); });
     }

@@ -45,6 +45,9 @@ constexpr int kMaxConnections = 1024;
 // Connections accepted in one pump at the most, so that a burst of connects
 // is spread over frames; the rest wait in the listening socket's backlog.
 constexpr int kAcceptsPerPump = 64;
+// How long stop() goes on handing queued bytes to the system, in
+// microseconds.
+constexpr std::int64_t kSendingBeforeStop = 1'000'000;
 
 class Network {
 public:
@@ -61,7 +64,9 @@ public:
     // on yet is sent here (Sender::sendListedHere).
     void catchUpSending();
     // Closes every connection, the listening socket and every UDP socket,
-    // and ends the sending thread.
+    // and ends the sending thread. What is queued is handed to the system
+    // for up to kSendingBeforeStop first; the connections whose bytes did
+    // not all go are reset, and one line of the log counts those bytes.
     void stop();
 
     // TCP. Handles, or -1; the results are the exports'.
@@ -108,6 +113,7 @@ private:
     void noteLoss(int handle, TcpConnection& connection);
     void noteSendingFailures();
     void acceptWaiting();
+    void sendBeforeStop(const std::vector<int>& handles);
     int nextReport(std::deque<int>& reports, bool TcpConnection::*toReport);
 
     handles::HandleTable& handles_;

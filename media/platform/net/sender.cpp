@@ -64,15 +64,30 @@ SendQueue::Outcome SendQueue::sendAll(std::unique_lock<std::mutex>* held, std::s
             if (error == EINTR) continue;
             if (error == EAGAIN || error == EWOULDBLOCK) return Outcome::Full;
             failure = errorText(error);
-            bytes.clear();
+            drop();
             return Outcome::Failed;
         }
         const auto fromQueue = std::min(static_cast<std::size_t>(taken), queued);
-        bytes.consume(fromQueue);
+        consume(fromQueue);
         if (after && static_cast<std::size_t>(taken) > fromQueue) *after = after->subspan(taken - fromQueue);
         if (static_cast<std::size_t>(taken) < offered) return Outcome::Full;
     }
     return Outcome::Drained;
+}
+
+void SendQueue::append(std::span<const unsigned char> more) {
+    bytes.append(more.data(), more.size());
+    queuedEverywhere_.fetch_add(more.size(), std::memory_order_relaxed);
+}
+
+void SendQueue::consume(std::size_t sent) {
+    bytes.consume(sent);
+    queuedEverywhere_.fetch_sub(sent, std::memory_order_relaxed);
+}
+
+void SendQueue::drop() {
+    queuedEverywhere_.fetch_sub(bytes.size(), std::memory_order_relaxed);
+    bytes.clear();
 }
 
 void SendQueue::awaitSend(std::unique_lock<std::mutex>& held) {
@@ -81,7 +96,9 @@ void SendQueue::awaitSend(std::unique_lock<std::mutex>& held) {
     awaited = false;
 }
 
-Sender::~Sender() {
+Sender::~Sender() { stop(); }
+
+void Sender::stop() {
     if (!thread_.joinable()) return;
     {
         const std::lock_guard hold(mutex_);
@@ -235,7 +252,7 @@ void Sender::sendFrom(const std::shared_ptr<SendQueue>& queue) {
     SendQueue::Outcome outcome = queue->send(hold);
     if (outcome == SendQueue::Outcome::Full && !awaitRoom(queue)) {
         queue->failure = "waiting for room to send failed: " + errorText();
-        queue->bytes.clear();
+        queue->drop();
         outcome = SendQueue::Outcome::Failed;
     }
     if (outcome == SendQueue::Outcome::Full) return;

@@ -42,6 +42,12 @@ namespace tovra::platform::net {
 struct SendQueue {
     enum class Outcome { Drained, Full, Failed };
 
+    // Counts its bytes in `queuedEverywhere` too, the sum over every queue.
+    explicit SendQueue(std::atomic<std::size_t>& queuedEverywhere) : queuedEverywhere_(queuedEverywhere) {}
+    SendQueue(const SendQueue&) = delete;
+    SendQueue& operator=(const SendQueue&) = delete;
+    ~SendQueue() { drop(); }
+
     // Hand the bytes to the system until all are taken, the socket is full
     // or the system refuses them (then `failure` says why and the queued
     // bytes are dropped). With the lock held and the descriptor open.
@@ -54,6 +60,9 @@ struct SendQueue {
     // With the lock held, before the connection sends or closes itself:
     // until no send is going on.
     void awaitSend(std::unique_lock<std::mutex>& held);
+    // With the lock held: bytes behind those queued, and all of them gone.
+    void append(std::span<const unsigned char> more);
+    void drop();
 
     std::mutex lock;
     // Set while the thread sends without the lock.
@@ -81,6 +90,9 @@ struct SendQueue {
 
 private:
     Outcome sendAll(std::unique_lock<std::mutex>* held, std::span<const unsigned char>* after);
+    void consume(std::size_t sent);
+
+    std::atomic<std::size_t>& queuedEverywhere_;
 };
 
 class Sender {
@@ -94,6 +106,12 @@ public:
     // Makes the thread's wake-up and epoll instance and starts it; false
     // (and logged) when the system has none to give.
     bool start();
+    // Ends the thread, which touches no queue from then on; the program's
+    // thread owns them all.
+    void stop();
+
+    // The bytes queued on every connection together, which its queues keep.
+    std::atomic<std::size_t>& queuedEverywhere() { return queuedEverywhere_; }
 
     // With the queue's lock held: the thread sends its bytes soon. The
     // thread is woken only when it sleeps, so a frame of writes costs one
@@ -142,6 +160,7 @@ private:
     std::shared_ptr<SendQueue> inHand_;
     bool sleeping_ = false, stopping_ = false;
     std::atomic<bool> hasFailures_{false};
+    std::atomic<std::size_t> queuedEverywhere_{0};
 
     // The thread's own: the queues registered for room, by the key their
     // events carry, which keeps them alive while they are registered.

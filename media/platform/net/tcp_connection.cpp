@@ -14,7 +14,12 @@
 namespace tovra::platform::net {
 
 TcpConnection::TcpConnection(Socket socket, const Endpoint& peer, State state, int& openConnections, Sender& sender)
-    : openConnections_(openConnections), sender_(sender), socket_(std::move(socket)), peer_(peer), state_(state) {
+    : openConnections_(openConnections),
+      sender_(sender),
+      socket_(std::move(socket)),
+      peer_(peer),
+      state_(state),
+      outgoing_(std::make_shared<SendQueue>(sender.queuedEverywhere())) {
     ++openConnections_;
     outgoing_->descriptor = socket_.descriptor();
 }
@@ -25,7 +30,7 @@ TcpConnection::~TcpConnection() {
     outgoing_->awaitSend(hold);
     // On this thread rather than the sending thread's: the socket closes now.
     std::span<const unsigned char> nothingMore;
-    if (state_ == State::Connected && !outgoing_->bytes.empty()) outgoing_->sendHere(nothingMore);
+    if (state_ == State::Connected && !resetOnClose_ && !outgoing_->bytes.empty()) outgoing_->sendHere(nothingMore);
     // Explicitly: a copy of the descriptor in a child process between fork
     // and exec would otherwise keep it registered after the close.
     if (socket_.valid() && poller_ >= 0) epoll_ctl(poller_, EPOLL_CTL_DEL, socket_.descriptor(), nullptr);
@@ -36,7 +41,7 @@ void TcpConnection::closeSocket() {
     if (!socket_.valid()) return;
     sender_.withdraw(outgoing_);
     outgoing_->descriptor = -1;
-    outgoing_->bytes.clear();
+    outgoing_->drop();
     socket_.close();
 }
 
@@ -170,13 +175,19 @@ bool TcpConnection::queueForSending(const void* data, std::size_t length) {
     const bool sentInTheCall = state_ == State::Connected && length >= kSentInTheCall;
     if (sentInTheCall) outgoing_->awaitSend(hold);
     // A failed send is a loss the next pump reports.
-    if (!outgoing_->failure.empty() || length > kSendBound - outgoing_->bytes.size()) return false;
+    // Only this thread adds to the queues, so the sum cannot pass the bound
+    // between this look and the append.
+    const std::size_t everywhere = sender_.queuedEverywhere().load(std::memory_order_relaxed);
+    if (!outgoing_->failure.empty() || length > kSendBound - outgoing_->bytes.size() ||
+        length > kSendBoundEverywhere - std::min(everywhere, kSendBoundEverywhere)) {
+        return false;
+    }
     std::span<const unsigned char> bytes(static_cast<const unsigned char*>(data), length);
     if (sentInTheCall && outgoing_->sendHere(bytes) == SendQueue::Outcome::Failed) {
         sender_.noteFailure(outgoing_);
         return false;
     }
-    outgoing_->bytes.append(bytes.data(), bytes.size());
+    outgoing_->append(bytes);
     if (sentInTheCall) {
         outgoing_->sentByPump = !outgoing_->bytes.empty();
         if (outgoing_->sentByPump) sender_.withdraw(outgoing_);
@@ -187,6 +198,31 @@ bool TcpConnection::queueForSending(const void* data, std::size_t length) {
     hold.unlock();
     rewatch();
     return true;
+}
+
+bool TcpConnection::sendBeforeStop() {
+    if (state_ != State::Connected) return false;
+    std::string failure;
+    bool left = false;
+    {
+        const std::lock_guard hold(outgoing_->lock);
+        std::span<const unsigned char> nothingMore;
+        if (outgoing_->sendHere(nothingMore) == SendQueue::Outcome::Failed) failure = outgoing_->failure;
+        left = !outgoing_->bytes.empty();
+    }
+    if (!failure.empty()) lose(failure);
+    return left;
+}
+
+std::size_t TcpConnection::resetIfUnsent() {
+    const std::size_t left = queuedForSending();
+    if (left == 0 || !socket_.valid()) return left;
+    // A close with a zero linger time sends a reset and drops what the
+    // system still holds.
+    const linger abort{1, 0};
+    setsockopt(socket_.descriptor(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    resetOnClose_ = true;
+    return left;
 }
 
 std::size_t TcpConnection::queuedForSending() const {
