@@ -39,7 +39,7 @@ TcpConnection::~TcpConnection() {
 
 void TcpConnection::closeSocket() {
     if (!socket_.valid()) return;
-    sender_.withdraw(outgoing_);
+    sender_.handOver(outgoing_, SendQueue::Owner::Closed);
     outgoing_->descriptor = -1;
     outgoing_->drop();
     socket_.close();
@@ -64,9 +64,11 @@ std::uint32_t TcpConnection::wantedEvents() const {
     switch (state_) {
         case State::Connecting:
             return EPOLLOUT;
-        case State::Connected:
-            // The connection alone writes sentByPump: it reads it unlocked.
-            return (incoming_.size() < kReceiveBound ? EPOLLIN : 0u) | (outgoing_->sentByPump ? EPOLLOUT : 0u);
+        case State::Connected: {
+            const std::lock_guard hold(outgoing_->lock);
+            const bool pumped = outgoing_->owner == SendQueue::Owner::Pump;
+            return (incoming_.size() < kReceiveBound ? EPOLLIN : 0u) | (pumped ? EPOLLOUT : 0u);
+        }
         case State::Lost:
             break;
     }
@@ -146,11 +148,10 @@ void TcpConnection::sendQueuedHere() {
     std::string failure;
     {
         const std::lock_guard hold(outgoing_->lock);
-        if (!outgoing_->sentByPump) return;
-        // No send of the thread's goes on: it leaves the pump's queues alone.
+        if (outgoing_->owner != SendQueue::Owner::Pump) return;
         std::span<const unsigned char> nothingMore;
         if (outgoing_->sendHere(nothingMore) == SendQueue::Outcome::Failed) failure = outgoing_->failure;
-        outgoing_->sentByPump = !outgoing_->bytes.empty();
+        if (outgoing_->bytes.empty()) sender_.handOver(outgoing_, SendQueue::Owner::Idle);
     }
     if (!failure.empty()) lose(failure);
 }
@@ -189,9 +190,10 @@ bool TcpConnection::queueForSending(const void* data, std::size_t length) {
     }
     outgoing_->append(bytes);
     if (sentInTheCall) {
-        outgoing_->sentByPump = !outgoing_->bytes.empty();
-        if (outgoing_->sentByPump) sender_.withdraw(outgoing_);
-    } else if (state_ == State::Connected && !outgoing_->sentByPump && !outgoing_->bytes.empty()) {
+        // What is left waits for room, which the pump watches for; all
+        // sent, nobody needs to.
+        sender_.handOver(outgoing_, outgoing_->bytes.empty() ? SendQueue::Owner::Idle : SendQueue::Owner::Pump);
+    } else if (state_ == State::Connected) {
         // While connecting, the connect's completion hands the bytes on.
         sender_.post(outgoing_);
     }
