@@ -300,11 +300,15 @@
  * over IPv4. The network starts on first use, before dxlib_window_init
  * too, and dxlib_window_exit stops it, closing every connection and socket.
  * Nothing waits: every network export (dxlib_tcp_write only for 64 KiB
- * or more, after its send), every dxlib_window_update and each millisecond
- * of a dxlib_sound_play of type 0 poll all sockets once without waiting,
- * which accepts connections, completes connects, receives into each
- * connection's buffer and notes closes and failures; a program that calls
- * none of them receives nothing. A write of less than 64 KiB only queues
+ * or more, after its send; dxlib_tcp_read only as below;
+ * dxlib_tcp_get_ip_friends never), every dxlib_window_update and each
+ * millisecond of a dxlib_sound_play of type 0 poll all sockets once without
+ * waiting, which accepts connections, completes connects, receives into
+ * each connection's buffer and notes closes and failures; a program that
+ * calls none of them receives nothing. dxlib_tcp_read polls before it
+ * takes only when fewer bytes wait than it asks for (and not within 50
+ * microseconds of the last poll), and after it takes 64 KiB or more, so
+ * that a frame reading every connection costs one poll, not one a read. A write of less than 64 KiB only queues
  * the bytes, and the network's own thread hands them to the system, also
  * while the program calls nothing (and dxlib_window_update sends what it
  * has not started on yet, so that what one frame wrote has gone by the

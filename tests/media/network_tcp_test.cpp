@@ -20,6 +20,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using tovra::test::allowDescriptors;
 using tovra::test::awaitReport;
 using tovra::test::Descriptor;
 using tovra::test::Listener;
@@ -30,17 +31,6 @@ using tovra::test::waitFor;
 constexpr int kReceiveBound = 16 * 1024 * 1024;
 constexpr int kSendBound = 64 * 1024 * 1024;
 constexpr std::size_t kSendBoundEverywhere = 256 << 20;
-
-// Raises the process's limit of open descriptors to at least `needed`, as
-// far as its hard limit allows; false when that is not far enough.
-bool allowDescriptors(rlim_t needed) {
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return false;
-    if (files.rlim_cur >= needed) return true;
-    files.rlim_cur = std::min<rlim_t>(files.rlim_max, needed);
-    setrlimit(RLIMIT_NOFILE, &files);
-    return files.rlim_cur >= needed;
-}
 
 class TcpTest : public tovra::test::WindowTest {
 protected:
@@ -373,7 +363,8 @@ TEST_F(TcpTest, OneByteReadsOfAMegabyteArrivingInPiecesKeepEveryByte) {
     received.reserve(kSize);
     std::size_t offered = 0, piece = 1;
     EXPECT_TRUE(waitFor([&] {
-        for (int round = 0; round < 32 && offered < kSize; ++round) {
+        // The reads go on after the last piece, as a program's frames do.
+        for (int round = 0; round < 32; ++round) {
             // Pieces of 1 to 4093 bytes, cutting across every boundary.
             piece = piece * 7 % 4093 + 1;
             const long now =

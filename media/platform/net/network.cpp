@@ -128,6 +128,8 @@ void Network::pump() {
     Running& network = *running_;
     // First, so that the events below are not of a connection lost here.
     if (network.sender.hasFailures()) noteSendingFailures();
+    ++pumps_;
+    lastPump_ = time::microseconds();
     const int count =
         epoll_wait(network.poller.descriptor(), network.ready.data(), static_cast<int>(network.ready.size()), 0);
     bool listenerReady = false;
@@ -143,6 +145,16 @@ void Network::pump() {
     }
     if (listenerReady && network.listener.valid()) acceptWaiting();
     refusals_.flush(static_cast<std::uint64_t>(time::microseconds() / 1000));
+}
+
+TcpConnection* Network::lookToRead(int handle, std::size_t length) {
+    TcpConnection* connection = findConnection(handle);
+    if (running_ && (!connection || connection->waitingToBeRead() < length) &&
+        time::microseconds() - lastPump_ >= kLookAgainAfter) {
+        pump();
+        connection = findConnection(handle);
+    }
+    return connection;
 }
 
 void Network::catchUpSending() {
@@ -315,9 +327,12 @@ int Network::waitingToBeRead(int handle) {
 }
 
 int Network::read(int handle, void* buffer, std::size_t length) {
-    pump();
-    TcpConnection* connection = findConnection(handle);
-    return connection && connection->take(buffer, length) ? 0 : -1;
+    TcpConnection* connection = lookToRead(handle, length);
+    const bool taken = connection && connection->take(buffer, length);
+    // As after a large write: the room the read made lets a bulk transfer
+    // move on now, which matters most between two ends in one process.
+    if (taken && length >= TcpConnection::kSentInTheCall) pump();
+    return taken ? 0 : -1;
 }
 
 int Network::kill(int handle) {
@@ -354,7 +369,7 @@ int Network::selfAddress(Ipv4Address& address) {
 }
 
 int Network::peerAddress(int handle, Ipv4Address& address) {
-    pump();
+    // The address is known from the start: no look at the system.
     const TcpConnection* connection = findConnection(handle);
     if (!connection) return -1;
     address = connection->peer().address;

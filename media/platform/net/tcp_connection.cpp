@@ -1,7 +1,6 @@
 #include "platform/net/tcp_connection.h"
 
 #include <sys/epoll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -126,9 +125,7 @@ void TcpConnection::receive() {
     while (state_ == State::Connected) {
         const std::size_t room = kReceiveBound - incoming_.size();
         if (room == 0) return;
-        int available = 0;
-        if (ioctl(socket_.descriptor(), FIONREAD, &available) != 0) available = 0;
-        const std::span<unsigned char> space = incoming_.space(static_cast<std::size_t>(std::max(available, 1)));
+        const std::span<unsigned char> space = incoming_.space(receiveOffer_);
         const std::size_t wanted = std::min(space.size(), room);
         const ssize_t received = recv(socket_.descriptor(), space.data(), wanted, MSG_DONTWAIT);
         const int error = errno;
@@ -139,8 +136,13 @@ void TcpConnection::receive() {
             if (error != EAGAIN && error != EWOULDBLOCK) lose(errorText(error));
             return;
         } else if (received > 0 && static_cast<std::size_t>(received) < wanted) {
-            return;  // drained for now
+            // Drained for now; what came says what to offer next time.
+            if (static_cast<std::size_t>(received) < ByteQueue::kSmallestBlock) {
+                receiveOffer_ = ByteQueue::kSmallestBlock;
+            }
+            return;
         }
+        if (received > 0) receiveOffer_ = std::min(receiveOffer_ * 4, ByteQueue::kLargestBlock);
     }
 }
 

@@ -101,6 +101,10 @@ private:
     int poller_ = -1, handle_ = -1;
     std::uint32_t watched_ = 0;
     bool resetOnClose_ = false;
+    // The block a receive asks for when it needs a new one: the smallest
+    // while messages come, growing while a stream fills what it is offered,
+    // so that neither needs a call to ask the system how much has come.
+    std::size_t receiveOffer_ = ByteQueue::kSmallestBlock;
 };
 
 }  // namespace tovra::platform::net
