@@ -73,6 +73,27 @@ protected:
         sender.stop();
     }
 
+    // The bytes go to the thread, which fills the socket and waits for
+    // room; then the peer reads (into `received`) until the room reported
+    // brings the thread to the gate, with the queue in its hand. False when
+    // either does not come.
+    bool holdTheThreadWhenRoomComes(const std::vector<unsigned char>& bytes, std::vector<unsigned char>& received) {
+        {
+            const std::lock_guard hold(queue->lock);
+            queue->append(bytes);
+            sender.post(queue);
+        }
+        const bool full = waitFor([&] {
+            const std::lock_guard hold(queue->lock);
+            return queue->owner == net::SendQueue::Owner::WaitingForRoom;
+        });
+        gate.close();
+        return full && waitFor([&] {
+                   tovra::test::receiveSome(receiving.get(), received);
+                   return gate.reached();
+               });
+    }
+
     // What the peer reads, until `size` bytes have come or the wait's limit.
     std::vector<unsigned char> receive(std::size_t size) {
         std::vector<unsigned char> received;
@@ -97,23 +118,8 @@ protected:
 // reaches the peer.
 TEST_F(SenderTest, AQueueTakenByThePumpAndGivenBackWhileTheThreadLooksAwayIsStillSent) {
     const std::vector<unsigned char> first = pattern(512 << 10), second = pattern(2 << 20, first.size());
-    {
-        const std::lock_guard hold(queue->lock);
-        queue->append(first);
-        sender.post(queue);
-    }
-    ASSERT_TRUE(waitFor([&] {
-        const std::lock_guard hold(queue->lock);
-        return queue->owner == net::SendQueue::Owner::WaitingForRoom;
-    }));
-
-    gate.close();
     std::vector<unsigned char> received;
-    // Read until the room reported wakes the thread.
-    ASSERT_TRUE(waitFor([&] {
-        tovra::test::receiveSome(receiving.get(), received);
-        return gate.reached();
-    }));
+    ASSERT_TRUE(holdTheThreadWhenRoomComes(first, received));
     {
         // The large write's part: the pump takes the queue.
         std::unique_lock hold(queue->lock);
@@ -150,21 +156,8 @@ TEST_F(SenderTest, AQueueTakenByThePumpAndGivenBackWhileTheThreadLooksAwayIsStil
 // Let go, the thread sends nothing on it: the new socket's peer receives
 // only what a queue of its own sends, which the thread takes after.
 TEST_F(SenderTest, AQueueClosedWhileTheThreadHoldsItIsNeverSentOnItsDescriptorAgain) {
-    {
-        const std::lock_guard hold(queue->lock);
-        queue->append(pattern(512 << 10));
-        sender.post(queue);
-    }
-    ASSERT_TRUE(waitFor([&] {
-        const std::lock_guard hold(queue->lock);
-        return queue->owner == net::SendQueue::Owner::WaitingForRoom;
-    }));
-    gate.close();
     std::vector<unsigned char> received;
-    ASSERT_TRUE(waitFor([&] {
-        tovra::test::receiveSome(receiving.get(), received);
-        return gate.reached();
-    }));
+    ASSERT_TRUE(holdTheThreadWhenRoomComes(pattern(512 << 10), received));
     const int descriptor = sending.get();
     const tovra::test::Listener listener;
     {
