@@ -14,9 +14,12 @@
 // Each connection shares a SendQueue with the thread. Everything in it is
 // under its lock, and at any time one party owns it, as its owner field
 // says: nobody (idle), the thread (listed, sending, waiting for room), the
-// connection's pump, or nobody for good (closed). Only the owner sends
-// from it, and only the owner touches its registration for room; whoever
-// takes a queue over removes the registration it inherits. The thread
+// connection (its pump, which is also what a large write, a close and the
+// network's stop send as), or nobody for good (closed). Only the owner
+// sends from it, and only the owner touches its registration for room;
+// whoever takes a queue over removes the registration it inherits. The
+// catch-up of the program's thread (sendListedHere) sends only queues that
+// are listed, which it takes from the thread's list first. The thread
 // lets go of the lock while the system takes the bytes, so that the
 // program is not held up in the meantime: the bytes it hands over stay
 // where they are, since new ones only go behind them (ByteQueue never

@@ -29,7 +29,10 @@ TcpConnection::~TcpConnection() {
     outgoing_->awaitSend(hold);
     // On this thread rather than the sending thread's: the socket closes now.
     std::span<const unsigned char> nothingMore;
-    if (state_ == State::Connected && !resetOnClose_ && !outgoing_->bytes.empty()) outgoing_->sendHere(nothingMore);
+    if (state_ == State::Connected && !resetOnClose_ && !outgoing_->bytes.empty()) {
+        sender_.handOver(outgoing_, SendQueue::Owner::Pump);
+        outgoing_->sendHere(nothingMore);
+    }
     // Explicitly: a copy of the descriptor in a child process between fork
     // and exec would otherwise keep it registered after the close.
     if (socket_.valid() && poller_ >= 0) epoll_ctl(poller_, EPOLL_CTL_DEL, socket_.descriptor(), nullptr);
@@ -186,6 +189,8 @@ bool TcpConnection::queueForSending(const void* data, std::size_t length) {
         return false;
     }
     std::span<const unsigned char> bytes(static_cast<const unsigned char*>(data), length);
+    // The connection sends, so the queue is its own (its pump's) first.
+    if (sentInTheCall) sender_.handOver(outgoing_, SendQueue::Owner::Pump);
     if (sentInTheCall && outgoing_->sendHere(bytes) == SendQueue::Outcome::Failed) {
         sender_.noteFailure(outgoing_);
         return false;
@@ -194,7 +199,7 @@ bool TcpConnection::queueForSending(const void* data, std::size_t length) {
     if (sentInTheCall) {
         // What is left waits for room, which the pump watches for; all
         // sent, nobody needs to.
-        sender_.handOver(outgoing_, outgoing_->bytes.empty() ? SendQueue::Owner::Idle : SendQueue::Owner::Pump);
+        if (outgoing_->bytes.empty()) sender_.handOver(outgoing_, SendQueue::Owner::Idle);
     } else if (state_ == State::Connected) {
         // While connecting, the connect's completion hands the bytes on.
         sender_.post(outgoing_);
@@ -210,6 +215,7 @@ bool TcpConnection::sendBeforeStop() {
     bool left = false;
     {
         const std::lock_guard hold(outgoing_->lock);
+        sender_.handOver(outgoing_, SendQueue::Owner::Pump);
         std::span<const unsigned char> nothingMore;
         if (outgoing_->sendHere(nothingMore) == SendQueue::Outcome::Failed) failure = outgoing_->failure;
         left = !outgoing_->bytes.empty();
