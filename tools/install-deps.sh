@@ -18,6 +18,8 @@ packages=(
   # The full-screen test's window manager: on X11, full screen is its business.
   openbox
   clang libclang-rt-14-dev valgrind
+  # The start-up benchmark counts the picture files opened.
+  strace
   # The package test; tools/package-deb.sh installs these itself when it is
   # run alone.
   debhelper lintian build-essential

@@ -92,7 +92,12 @@
  * row into what it keeps: 2 bytes a pixel, and 1 more where it is not
  * opaque throughout. JPEGs in CMYK or YCCK (Adobe's inverted inks
  * included) are turned into RGB as common viewers do, without a colour
- * profile.
+ * profile. A picture file on disk that a live handle was loaded from, with
+ * the same colour key, and that is unchanged since (the same device, inode,
+ * size and times, those at least two seconds old when it was read), gives
+ * its pixels to a later load without being read again; any other load
+ * reads its file (or memory) and decodes it, sharing the pixels of any
+ * handle decoded from the same bytes.
  *
  * Fonts: faces are matched through fontconfig; the Windows Japanese faces
  * ("MS Pゴシック", "MS ゴシック", "MS PGothic", ...) stand for the IPA Gothic
@@ -175,10 +180,16 @@
  * opened, of no size. Other ciphers (PKWARE's strong encryption) are not
  * read. The library has no key of its own, writes the key nowhere (the
  * log included) and wipes its one copy when it is replaced and at exit.
- * Archive entries are read as they are asked for, and deliver at most the
- * size their directory states (what dxlib_file_size reports): an entry that
- * holds more is damaged, the read that passes that size gives -1 and the
- * log says so. Archives stay open until
+ * Archive entries are read as they are asked for, and deliver exactly the
+ * size their directory states (what dxlib_file_size reports). The read that
+ * would deliver an entry's last byte first checks the entry whole: its CRC
+ * (or its AES authentication code), and that it ends there. An entry that
+ * fails its check, holds more or less than it states, or whose data does not
+ * decompress (a deflate error, a bad LZMA header) is damaged: that read
+ * gives -1 whatever size it asked for, as does every read after, and the
+ * log's one line for the handle names the entry, the archive and what
+ * failed; a picture or a sound loaded from it is refused for that reason.
+ * Archives stay open until
  * a setting changes or dxlib_window_exit; one replaced on disk is opened
  * afresh. Pictures (and any file read whole) larger than 256 MB are
  * refused before they are read.
@@ -281,8 +292,9 @@
  * Log: with its log argument set, dxlib_window_init starts "Log.txt" in the
  * working directory; with it cleared no file is written (unless
  * TOVRA_MEDIA_LOG asks for one). Every failed load of a picture, a font or
- * a sound, and every failed dxlib_file_open and dxlib_file_size, writes one
- * line naming the path (or the face) and why: not found; not readable or
+ * a sound, every failed dxlib_file_open and dxlib_file_size, and the first
+ * failed dxlib_file_read of a handle, writes one line naming the path (or
+ * the face) and why: not found; not readable or
  * not a regular file; in an archive, the entry and the archive with the
  * key missing or wrong, the compression method or cipher not supported, or
  * the entry or archive damaged; larger than 256 MB; not a picture or not a
@@ -400,7 +412,7 @@ TOVRA_MEDIA_API int dxlib_window_background_fill(void);  /* Clear the whole back
 TOVRA_MEDIA_API int dxlib_window_write_screen_image_bmp(int x1, int y1, int x2, int y2,
                                                         const char* path);  /* 24-bit BMP of that rectangle; -1 unless 0<=x1<x2<=width, 0<=y1<y2<=height, or on a write error */
 TOVRA_MEDIA_API int dxlib_callback_device_lost(void (*callback)(void));  /* Called instead of the default rebuild (every file picture reloaded) when a lost display device is restored; null: the default rebuild; always 0 */
-TOVRA_MEDIA_API int dxlib_restore_image_from_file_all(void);  /* Reload every file image into its existing handle now; always 0 */
+TOVRA_MEDIA_API int dxlib_restore_image_from_file_all(void);  /* Reload every file image into its existing handle now (a file unchanged since its pixels were decoded gives them again unread: see Pictures); always 0 */
 TOVRA_MEDIA_API int dxlib_restore_image_from_memory(int handle, const void* data, int size, int red, int green,
                                                     int blue);  /* Set the colour key, decode the in-memory file into an existing picture handle; 0 or -1 */
 

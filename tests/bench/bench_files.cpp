@@ -3,11 +3,16 @@
 // and the same files from one zip archive standing in for their folder;
 // then dxlib_image_load of every game picture from assets/image and from an
 // image.zip of the same files. Beside each archive, `unzip -p` of the same
-// entries into /dev/null, timed in the same run.
+// entries into /dev/null, timed in the same run. Last, 10,000 handles on the
+// game's pictures held at once, as a card database of 10,000 heroes loads
+// them: from the files (whose pixels each later load takes again) and from
+// the files' bytes in memory (each load hashes and compares its bytes), with
+// the heap memory each handle adds.
 //
 //   tovra_bench_files [ROUNDS]
 //
 // Each figure is the median of ROUNDS rounds (default 7).
+#include <malloc.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -19,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scratch_dir.h"
@@ -106,6 +112,33 @@ std::string upperCase(std::string text) {
     return text;
 }
 
+// The bytes malloc has handed out and not had back: what handles add, which
+// the resident size shows only once freed pages are used up.
+std::size_t heapInUse() { return mallinfo2().uordblks; }
+
+constexpr int kHeldHandles = 10'000;
+
+// kHeldHandles loads through load(index of the picture), all held, then
+// released: the milliseconds of the loads, and the heap bytes they added.
+template <class Load>
+std::pair<double, double> holdAndRelease(int pictures, Load load) {
+    std::vector<int> handles;
+    handles.reserve(kHeldHandles);
+    const std::size_t before = heapInUse();
+    const Clock::time_point start = Clock::now();
+    for (int at = 0; at < kHeldHandles; ++at) {
+        handles.push_back(load(at % pictures));
+        if (handles.back() < 0) {
+            std::fprintf(stderr, "cannot load picture %d\n", at % pictures);
+            std::exit(1);
+        }
+    }
+    const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double added = static_cast<double>(heapInUse()) - static_cast<double>(before);
+    for (const int handle : handles) dxlib_image_free(handle);
+    return {milliseconds, added};
+}
+
 std::string fileContent(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -175,6 +208,35 @@ int main(int argc, char** argv) {
     report("from image.zip", medianMilliseconds(rounds, [&] { loadAllOrDie(packedPictures); }), pictureCount);
     report("unzip -p of image.zip's entries (one process)",
            medianMilliseconds(rounds, [&] { runOrDie("unzip -p " + pictureArchive + " > /dev/null"); }), pictureCount);
+
+    std::printf("%d handles held on the %d game pictures (min / median / max of %d rounds):\n", kHeldHandles,
+                pictureCount, rounds);
+    std::vector<std::string> pictureBytes;
+    for (const std::string& picture : pictures) pictureBytes.push_back(fileContent(picture));
+    // One handle on each picture held throughout, so that the rounds count
+    // what a further handle costs, not the pixels decoded for the first.
+    std::vector<int> firstHandles;
+    for (const std::string& picture : pictures)
+        firstHandles.push_back(dxlib_image_load(picture.c_str(), 255, 255, 255));
+    const auto heldFigures = [&](const char* what, auto load) {
+        std::vector<double> times, bytes;
+        for (int round = 0; round < rounds; ++round) {
+            const auto [milliseconds, added] = holdAndRelease(pictureCount, load);
+            times.push_back(1000.0 * milliseconds / kHeldHandles);
+            bytes.push_back(added / kHeldHandles);
+        }
+        std::sort(times.begin(), times.end());
+        std::sort(bytes.begin(), bytes.end());
+        std::printf("  %-30s %6.2f / %6.2f / %6.2f us a load  %6.0f / %6.0f / %6.0f bytes a handle\n", what,
+                    times.front(), times[times.size() / 2], times.back(), bytes.front(), bytes[bytes.size() / 2],
+                    bytes.back());
+    };
+    heldFigures("from the files", [&](int at) { return dxlib_image_load(pictures[at].c_str(), 255, 255, 255); });
+    heldFigures("from their bytes in memory", [&](int at) {
+        const std::string& bytes = pictureBytes[at];
+        return dxlib_image_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), 255, 255, 255);
+    });
+    for (const int handle : firstHandles) dxlib_image_free(handle);
 
     dxlib_window_exit();
     return 0;

@@ -31,11 +31,11 @@ constexpr char kWrongKey[] = "Qv8-other";
 
 bool toolPresent(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null").c_str()) == 0; }
 
-// 3000 bytes of text that compress, each line telling its number.
-std::string sampleText() {
+// Text that compresses, 3000 bytes unless told, each line telling its number.
+std::string sampleText(std::size_t size = 3000) {
     std::string text;
-    for (int line = 0; text.size() < 3000; ++line) text += "line " + std::to_string(line) + " of the sample\n";
-    text.resize(3000);
+    for (int line = 0; text.size() < size; ++line) text += "line " + std::to_string(line) + " of the sample\n";
+    text.resize(size);
     return text;
 }
 
@@ -267,6 +267,216 @@ INSTANTIATE_TEST_SUITE_P(
                       MethodCase{"SevenZipPpmd", "7z", "7z a -tzip -mm=PPMd ../packed.zip data.txt", "PPMd"}),
     [](const ::testing::TestParamInfo<MethodCase>& info) { return std::string(info.param.name); });
 
+// ---- Damaged entries ----------------------------------------------------------
+
+// Python's zipfile through the helper that also damages archives.
+std::string zipDamage(const std::string& arguments) {
+    return std::string("'") + TOVRA_PYTHON + "' '" + TOVRA_ZIP_DAMAGE + "' " + arguments;
+}
+
+// The command line that makes ../made.zip of data.bin: Python's zipfile or
+// Info-ZIP, with a method each names its own way.
+std::string makeArchive(const std::string& maker, const std::string& method) {
+    if (maker == "python") return zipDamage("make ../made.zip data.bin " + method);
+    const std::string options = method == "stored" ? "-0" : method == "bzip2" ? "-Z bzip2" : "";
+    return "zip -q " + options + " ../made.zip data.bin";
+}
+
+bool makerPresent(const std::string& maker) { return toolPresent(maker == "python" ? TOVRA_PYTHON : "zip"); }
+
+// How many times this appears in text.
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+constexpr int kEntrySize = 70'000;
+constexpr int kPiece = 1000;
+
+struct DamageCase {
+    const char* name;
+    const char* maker;   // python or zip
+    const char* method;  // stored or deflated
+    const char* damage;  // the helper's command and its arguments after the entry's name
+    int stated;          // the size the directory states
+    std::string reason;  // what the log says, after "damaged ("
+    int wholePieces;     // reads of kPiece bytes that succeed before the one that fails
+};
+
+class DamagedEntryTest : public ToolArchiveTest, public ::testing::WithParamInterface<DamageCase> {};
+
+// However the entry is read, the read that would deliver its last byte (or
+// the one that finds its data ending before the stated size) fails: in one
+// read of exactly the stated size, in pieces, and whole for a load. Each
+// handle logs the damage once, naming the entry, the archive and the check
+// that failed; a load refuses it with the same reason.
+TEST_P(DamagedEntryTest, FailsTheReadThatReachesItsEnd) {
+    const DamageCase& test = GetParam();
+    if (!makerPresent(test.maker)) GTEST_SKIP() << "no " << test.maker;
+    stage("data.bin", sampleText(kEntrySize));
+    archive(makeArchive(test.maker, test.method));
+    const std::string damage(test.damage);
+    archive(zipDamage(damage.substr(0, damage.find(' ')) + " ../made.zip data.bin" +
+                      (damage.find(' ') == std::string::npos ? "" : damage.substr(damage.find(' ')))));
+    const std::string entry = file("made/data.bin");
+    std::vector<char> buffer(static_cast<std::size_t>(test.stated));
+    int pieces = 0, last = 0;
+    const std::string log = logOfRun([&] {
+        EXPECT_EQ(dxlib_file_size(entry.c_str()), test.stated);
+        int handle = dxlib_file_open(entry.c_str());
+        ASSERT_GT(handle, 0);
+        EXPECT_EQ(dxlib_file_read(buffer.data(), test.stated, handle), -1) << "the stated size in one read";
+        EXPECT_EQ(dxlib_file_read(buffer.data(), 1, handle), -1) << "a read after the failed one";
+        EXPECT_EQ(dxlib_file_close(handle), 0);
+        handle = dxlib_file_open(entry.c_str());
+        ASSERT_GT(handle, 0);
+        while ((last = dxlib_file_read(buffer.data(), kPiece, handle)) == kPiece) ++pieces;
+        EXPECT_EQ(dxlib_file_close(handle), 0);
+        EXPECT_EQ(dxlib_image_load(entry.c_str(), 0, 0, 0), -1);
+        EXPECT_EQ(dxlib_sound_load(entry.c_str()), -1);
+    });
+    EXPECT_EQ(last, -1) << "after " << pieces << " pieces";
+    EXPECT_EQ(pieces, test.wholePieces);
+    const std::string damaged = "entry data.bin in " + file("made.zip") + ": damaged (" + test.reason + ")";
+    EXPECT_EQ(occurrences(log, "file \"" + entry + "\" not read: " + damaged), 2) << log;
+    EXPECT_NE(log.find("picture \"" + entry + "\" not loaded: " + damaged), std::string::npos) << log;
+    EXPECT_NE(log.find("sound \"" + entry + "\" not loaded: " + damaged), std::string::npos) << log;
+}
+
+constexpr char kCrcFailure[] = "its check sum does not match";
+// A stored entry stated longer than it is would read on into the archive's
+// central directory, past the archive's end.
+constexpr char kStoredEndsShort[] = "its stored bytes end before the size its directory states";
+const std::string kEndsShort = "it ends after 70000 of the 80000 bytes its directory states";
+constexpr int kPiecesBeforeTheLast = kEntrySize / kPiece - 1;
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedEntryTest,
+                         ::testing::Values(DamageCase{"PythonStoredByteChanged", "python", "stored", "flip", kEntrySize,
+                                                      kCrcFailure, kPiecesBeforeTheLast},
+                                           DamageCase{"PythonDeflatedByteChanged", "python", "deflated", "flip",
+                                                      kEntrySize, kCrcFailure, kPiecesBeforeTheLast},
+                                           DamageCase{"InfoZipStoredByteChanged", "zip", "stored", "flip", kEntrySize,
+                                                      kCrcFailure, kPiecesBeforeTheLast},
+                                           DamageCase{"InfoZipDeflatedByteChanged", "zip", "deflated", "flip",
+                                                      kEntrySize, kCrcFailure, kPiecesBeforeTheLast},
+                                           DamageCase{"PythonDeflatedShorterThanStated", "python", "deflated",
+                                                      "restate 80000", 80'000, kEndsShort, kEntrySize / kPiece},
+                                           DamageCase{"InfoZipDeflatedShorterThanStated", "zip", "deflated",
+                                                      "restate 80000", 80'000, kEndsShort, kEntrySize / kPiece},
+                                           DamageCase{"PythonStoredShorterThanStated", "python", "stored",
+                                                      "restate 80000", 80'000, kStoredEndsShort, kEntrySize / kPiece},
+                                           DamageCase{"InfoZipStoredShorterThanStated", "zip", "stored",
+                                                      "restate 80000", 80'000, kStoredEndsShort, kEntrySize / kPiece},
+                                           // Deflate's block type 3 is reserved: the stream fails at once.
+                                           DamageCase{"InfoZipDeflateError", "zip", "deflated", "set 0 7", kEntrySize,
+                                                      "its data does not decompress", 0},
+                                           // LZMA's properties byte packs lc, lp and pb below 225.
+                                           DamageCase{"PythonLzmaProperties", "python", "lzma", "set 4 250", kEntrySize,
+                                                      "its LZMA header is not valid", 0}),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+struct StatedSizeCase {
+    const char* name;
+    const char* stated;  // the size its zip64 fields state
+    bool opens;          // else refused at open and measure, as damaged
+};
+
+class Zip64StatedSizeTest : public ToolArchiveTest, public ::testing::WithParamInterface<StatedSizeCase> {};
+
+// A zip64 record may state up to 2^64 - 1 bytes; sizes are 64-bit signed
+// numbers to the program. An entry stating more than those hold is refused;
+// one stating the most they hold opens and fails where its data ends.
+TEST_P(Zip64StatedSizeTest, IsRefusedBeyondWhatASizeHolds) {
+    const StatedSizeCase& test = GetParam();
+    if (!makerPresent("python")) GTEST_SKIP() << "no python3";
+    stage("data.bin", sampleText(4096));
+    archive(zipDamage(std::string("make64 ../huge.zip data.bin ") + test.stated));
+    const std::string entry = file("huge/data.bin");
+    std::vector<char> buffer(100);
+    const std::string log = logOfRun([&] {
+        const int handle = dxlib_file_open(entry.c_str());
+        if (!test.opens) {
+            EXPECT_EQ(handle, 0);
+            EXPECT_EQ(dxlib_file_size(entry.c_str()), -1);
+            return;
+        }
+        ASSERT_GT(handle, 0);
+        EXPECT_EQ(std::to_string(dxlib_file_size(entry.c_str())), test.stated);
+        int got = 0, reads = 0;
+        while ((got = dxlib_file_read(buffer.data(), static_cast<int>(buffer.size()), handle)) == 100) ++reads;
+        EXPECT_EQ(got, -1);
+        EXPECT_EQ(reads, 40);
+        EXPECT_EQ(dxlib_file_close(handle), 0);
+    });
+    const std::string where = "entry data.bin in " + file("huge.zip") + ": damaged (";
+    const std::string reason = test.opens ? "it ends after 4096 of the " + std::string(test.stated) + " bytes"
+                                          : "its directory states " + std::string(test.stated) + " bytes)";
+    EXPECT_NE(log.find(where + reason), std::string::npos) << where + reason << "\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Zip64StatedSizeTest,
+                         ::testing::Values(StatedSizeCase{"AllBitsButTheLastFour", "18446744073709551600", false},
+                                           StatedSizeCase{"TwoToTheSixtyThird", "9223372036854775808", false},
+                                           StatedSizeCase{"TheLargestSize", "9223372036854775807", true}),
+                         [](const ::testing::TestParamInfo<StatedSizeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct WholeCase {
+    const char* name;
+    const char* maker;
+    const char* method;
+    int size;
+};
+
+class UndamagedEntryTest : public ToolArchiveTest, public ::testing::WithParamInterface<WholeCase> {};
+
+// Every method reads byte for byte, in one read of its size and in odd
+// pieces, and then ends with 0; nothing is logged.
+TEST_P(UndamagedEntryTest, ReadsByteForByteThenEnds) {
+    const WholeCase& test = GetParam();
+    if (!makerPresent(test.maker)) GTEST_SKIP() << "no " << test.maker;
+    const std::string text = sampleText(static_cast<std::size_t>(test.size));
+    stage("data.bin", text);
+    archive(makeArchive(test.maker, test.method));
+    const std::string entry = file("made/data.bin");
+    const std::string log = logOfRun([&] {
+        EXPECT_EQ(dxlib_file_size(entry.c_str()), test.size);
+        std::string whole(text.size() + 1, '\0');
+        int handle = dxlib_file_open(entry.c_str());
+        ASSERT_GT(handle, 0);
+        EXPECT_EQ(dxlib_file_read(whole.data(), test.size, handle), test.size);
+        whole.resize(text.size());
+        EXPECT_TRUE(whole == text) << "one read of the stated size";
+        EXPECT_EQ(dxlib_file_read(whole.data(), 1, handle), 0);
+        EXPECT_EQ(dxlib_file_close(handle), 0);
+        handle = dxlib_file_open(entry.c_str());
+        ASSERT_GT(handle, 0);
+        std::string pieces;
+        char piece[997];
+        int got = 0;
+        while ((got = dxlib_file_read(piece, sizeof piece, handle)) > 0) pieces.append(piece, got);
+        EXPECT_EQ(got, 0);
+        EXPECT_TRUE(pieces == text) << "pieces of 997 bytes";
+        EXPECT_EQ(dxlib_file_close(handle), 0);
+    });
+    EXPECT_EQ(log.find("not read"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UndamagedEntryTest,
+                         ::testing::Values(WholeCase{"PythonStored", "python", "stored", kEntrySize},
+                                           WholeCase{"PythonDeflated", "python", "deflated", kEntrySize},
+                                           WholeCase{"PythonBzip2", "python", "bzip2", kEntrySize},
+                                           WholeCase{"PythonLzma", "python", "lzma", kEntrySize},
+                                           WholeCase{"PythonEmptyStored", "python", "stored", 0},
+                                           WholeCase{"PythonEmptyDeflated", "python", "deflated", 0},
+                                           WholeCase{"PythonEmptyLzma", "python", "lzma", 0},
+                                           WholeCase{"InfoZipStored", "zip", "stored", kEntrySize},
+                                           WholeCase{"InfoZipDeflated", "zip", "deflated", kEntrySize},
+                                           WholeCase{"InfoZipBzip2", "zip", "bzip2", kEntrySize}),
+                         [](const ::testing::TestParamInfo<WholeCase>& info) { return std::string(info.param.name); });
+
 // ---- Entry names in code pages ----------------------------------------------
 
 // Info-ZIP in the C locale writes the names' bytes as they are, without the
@@ -338,7 +548,8 @@ TEST_F(ToolArchiveTest, FailedLoadsSayWhy) {
          line("packed/title.png",
               "entry title.png in " + file("packed.zip") + ": compression method Deflate64 is not supported")},
         {"damaged entry", loadPicture(file("damaged/noise.png")),
-         line("damaged/noise.png", "damaged or unreadable (a read failed part way through)")},
+         line("damaged/noise.png",
+              "entry noise.png in " + file("damaged.zip") + ": damaged (its data does not decompress)")},
         {"damaged archive", loadPicture(file("junk/title.png")),
          line("junk/title.png", "archive " + file("junk.zip") + " is damaged or no zip archive")},
     });

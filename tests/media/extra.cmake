@@ -17,7 +17,8 @@ add_test(NAME media_exported_symbols
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exports.cmake)
 
 # These suites write their fixture pictures with libpng and libjpeg.
-foreach(suite media_image_test media_window_test media_file_test media_lifecycle_test media_archive_tools_test)
+foreach(suite media_image_test media_window_test media_file_test media_lifecycle_test media_archive_tools_test
+    media_platform_pictures_test)
   target_link_libraries(${suite} PRIVATE PkgConfig::PNG PkgConfig::JPEG)
 endforeach()
 
@@ -71,3 +72,7 @@ foreach(fixture_and_exit layered:0 back_edge:1 cycle:1 unplaced_family:1)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/check_fixture.py
       ${PROJECT_SOURCE_DIR}/tools/check_family_graph.py ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/${fixture} ${expected_exit})
 endforeach()
+
+# The archive suite makes and damages zip archives with Python's zipfile.
+target_compile_definitions(media_archive_tools_test PRIVATE
+  TOVRA_PYTHON="${Python3_EXECUTABLE}" TOVRA_ZIP_DAMAGE="${CMAKE_CURRENT_SOURCE_DIR}/zip_damage.py")

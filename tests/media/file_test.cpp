@@ -620,7 +620,9 @@ void writeArchiveClaimingFourGigabytes(const std::string& file) {
     archive.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-TEST_F(FileTest, AnEntryLongerThanItsDirectoryStatesDeliversTheStatedSizeThenFails) {
+// The read that would deliver its stated size already finds more behind it,
+// and fails, as does every read after.
+TEST_F(FileTest, AnEntryLongerThanItsDirectoryStatesFailsTheReadThatReachesTheStatedSize) {
     // The directory says 10 bytes; the entry inflates to 50,000,000.
     const std::string archive = file("lying.zip"), entry = file("lying/data.bin");
     ASSERT_TRUE(
@@ -632,7 +634,7 @@ TEST_F(FileTest, AnEntryLongerThanItsDirectoryStatesDeliversTheStatedSizeThenFai
         std::vector<int> results;  // what each gives
     };
     const Case cases[] = {
-        {"the stated size, then past it", {10, 1, 1}, {10, -1, -1}},
+        {"the stated size, then past it", {10, 1, 1}, {-1, -1, -1}},
         {"in pieces", {4, 4, 4}, {4, 4, -1}},
         {"all at once", {1 << 20}, {-1}},
     };
@@ -657,9 +659,9 @@ TEST_F(FileTest, AnEntryLongerThanItsDirectoryStatesDeliversTheStatedSizeThenFai
     dxlib_window_exit();
     std::stringstream log;
     log << std::ifstream(file("files.log")).rdbuf();
-    EXPECT_NE(
-        log.str().find("archive entry \"data.bin\" is damaged: it holds more than the 10 bytes its directory states"),
-        std::string::npos)
+    EXPECT_NE(log.str().find("picture \"" + entry + "\" not loaded: entry data.bin in " + archive +
+                             ": damaged (it holds more than the 10 bytes its directory states)"),
+              std::string::npos)
         << log.str();
 }
 
@@ -671,7 +673,11 @@ TEST_F(FileTest, AnEntryClaimingFourGigabytesCostsOnlyWhatIsRead) {
     ASSERT_GT(handle, 0);
     std::vector<char> buffer(256 << 10);
     std::int64_t total = 0;
-    for (int got; (got = dxlib_file_read(buffer.data(), static_cast<int>(buffer.size()), handle)) > 0;) total += got;
+    int got = 0;
+    while ((got = dxlib_file_read(buffer.data(), static_cast<int>(buffer.size()), handle)) > 0) total += got;
+    // Its data ends long before the size stated: the read that finds the
+    // end is a failure.
+    EXPECT_EQ(got, -1);
     EXPECT_EQ(total, 1 << 20);
     EXPECT_EQ(dxlib_file_close(handle), 0);
     EXPECT_EQ(dxlib_image_load(file("big/big.bin").c_str(), 0, 0, 0), -1);

@@ -589,6 +589,52 @@ TEST_F(ImageTest, EachFailedLoadLogsThePictureAndWhy) {
     start();
 }
 
+// A damaged picture's line carries the decoder's own words: libpng's and
+// libjpeg's messages.
+TEST_F(ImageTest, DamagedPicturesLogTheDecodersReason) {
+    const std::vector<unsigned char> png = encodePng(pngOf(4, 4, gridPixels()));
+    const std::vector<unsigned char> jpeg = encodeJpeg(16, 16, std::vector<Rgba>(256, kRed));
+    const auto withChunkCrcChanged = [&](const char* chunk) {
+        std::vector<unsigned char> bytes = png;
+        const std::size_t type = std::string(bytes.begin(), bytes.end()).find(chunk);
+        EXPECT_NE(type, std::string::npos) << chunk;
+        const std::size_t length = std::size_t{bytes[type - 4]} << 24 | std::size_t{bytes[type - 3]} << 16 |
+                                   std::size_t{bytes[type - 2]} << 8 | bytes[type - 1];
+        bytes[type + 4 + length] ^= 0x01;
+        return bytes;
+    };
+    const std::vector<unsigned char> jpegHalf(jpeg.begin(), jpeg.begin() + jpeg.size() / 2);
+    std::vector<unsigned char> jpegStray(jpeg.begin(), jpeg.end() - 2);
+    jpegStray.insert(jpegStray.end(), {1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0xD9});
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* reason;  // how the decoder's words begin
+    } damages[] = {
+        {"png header's CRC", withChunkCrcChanged("IHDR"), "IHDR: CRC error"},
+        {"png data's CRC", withChunkCrcChanged("IDAT"), "IDAT: CRC error"},
+        {"png cut short", std::vector<unsigned char>(png.begin(), png.end() - 20), "the file ends early"},
+        {"jpeg cut short", jpegHalf, "Premature end of JPEG file"},
+        // How many of them the scan's decoder takes as its own is libjpeg's
+        // business.
+        {"jpeg stray bytes", jpegStray, "Corrupt JPEG data: "},
+    };
+    std::vector<tovra::test::LoadFailure> failures;
+    for (const auto& damage : damages) {
+        const std::string path = write(std::string(damage.name) + ".pic", damage.bytes);
+        const std::string reason = std::string(" not loaded: damaged (") + damage.reason;
+        failures.push_back({damage.name, [path] { return dxlib_image_load(path.c_str(), 0, 0, 0); },
+                            "picture \"" + path + "\"" + reason});
+        const std::vector<unsigned char>& bytes = damage.bytes;
+        failures.push_back(
+            {damage.name,
+             [&bytes] { return dxlib_image_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), 0, 0, 0); },
+             "picture from memory (" + std::to_string(bytes.size()) + " bytes)" + reason});
+    }
+    expectEachLoadLogsItsLine(failures);
+    start();
+}
+
 TEST_F(ImageTest, LoadsFromMemory) {
     const std::vector<unsigned char> png = encodePng(pngOf(4, 4, gridPixels()));
     const int handle = dxlib_image_load_from_memory(png.data(), int(png.size()), 1, 2, 3);

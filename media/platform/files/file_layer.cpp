@@ -20,6 +20,8 @@ constexpr char kTooLarge[] = "larger than 256 MB";
 
 struct OpenFile : handles::HandleObject {
     std::unique_ptr<FileStream> stream;
+    std::string path;  // as given, for the log
+    bool failureLogged = false;
 };
 
 }  // namespace
@@ -48,14 +50,25 @@ Result FileLayer::firstFromSources(const char* cp932Path, std::string& failure, 
 }
 
 std::unique_ptr<FileStream> FileLayer::openFile(const char* cp932Path, std::string& failure) {
-    return firstFromSources<std::unique_ptr<FileStream>>(
+    std::unique_ptr<FileStream> file = firstFromSources<std::unique_ptr<FileStream>>(
         cp932Path, failure,
         [](FileSource& source, const std::string& path, std::string& reason) { return source.open(path, reason); });
+    if (file) ++opens_;
+    return file;
 }
 
-std::optional<std::vector<unsigned char>> FileLayer::readWholeFile(const char* cp932Path, std::string& failure) {
+std::optional<FileIdentity> FileLayer::identify(const char* cp932Path) {
+    std::string ignored;
+    return firstFromSources<std::optional<FileIdentity>>(
+        cp932Path, ignored,
+        [](FileSource& source, const std::string& path, std::string&) { return source.identify(path); });
+}
+
+std::optional<std::vector<unsigned char>> FileLayer::readWholeFile(const char* cp932Path, std::string& failure,
+                                                                   std::optional<FileIdentity>* identity) {
     const std::unique_ptr<FileStream> file = openFile(cp932Path, failure);
     if (!file) return std::nullopt;
+    if (identity) *identity = file->identity();
     if (file->size() > kMaxWholeFileSize) {
         failure = kTooLarge;
         return std::nullopt;
@@ -69,7 +82,7 @@ std::optional<std::vector<unsigned char>> FileLayer::readWholeFile(const char* c
     for (;;) {
         const std::int64_t got = file->read(chunk, sizeof chunk);
         if (got < 0) {
-            failure = "damaged or unreadable (a read failed part way through)";
+            failure = file->failure();
             return std::nullopt;
         }
         if (got == 0) break;
@@ -99,14 +112,22 @@ int FileLayer::openHandle(const char* cp932Path) {
         handles_.release(handle);
         return 0;
     }
-    handles_.get<OpenFile>(handle, handles::HandleKind::File)->stream = std::move(stream);
+    OpenFile* file = handles_.get<OpenFile>(handle, handles::HandleKind::File);
+    file->stream = std::move(stream);
+    file->path = cp932Path;
     return handle;
 }
 
 int FileLayer::readHandle(int handle, void* buffer, std::size_t size) {
     OpenFile* file = handles_.get<OpenFile>(handle, handles::HandleKind::File);
     if (!file) return -1;
-    return static_cast<int>(file->stream->read(buffer, size));
+    const std::int64_t got = file->stream->read(buffer, size);
+    // Once: every read after a failed one fails the same way.
+    if (got < 0 && !file->failureLogged) {
+        file->failureLogged = true;
+        log::write("file " + log::quoted(file->path.c_str()) + " not read: " + file->stream->failure());
+    }
+    return static_cast<int>(got);
 }
 
 std::int64_t FileLayer::fileSize(const char* cp932Path) {

@@ -37,8 +37,17 @@ public:
     // The bytes of the file at a path in code page 932 (the game's text), or
     // nothing when it cannot be opened or read, or is larger than
     // kMaxWholeFileSize (refused before any of it is read): then failure
-    // says why.
-    std::optional<std::vector<unsigned char>> readWholeFile(const char* cp932Path, std::string& failure);
+    // says why. With identity given, that of the file read is put there
+    // (none for an archive entry).
+    std::optional<std::vector<unsigned char>> readWholeFile(const char* cp932Path, std::string& failure,
+                                                            std::optional<FileIdentity>* identity = nullptr);
+    // The identity of the file that openFile would open at a path, found
+    // without opening or reading it: none when it is not on disk (in an
+    // archive, or nowhere).
+    std::optional<FileIdentity> identify(const char* cp932Path);
+    // How many files openFile has opened, for the tests of what is read
+    // again and what is not.
+    std::uint64_t opens() const { return opens_; }
 
     // File handles: a new handle at position 0; 0 when the file cannot be
     // opened (the handle is released again, and the log says why); -1 when
@@ -80,6 +89,7 @@ private:
     // Before the sources, which look names up in it.
     FolderListings listings_;
     std::vector<std::unique_ptr<FileSource>> sources_;
+    std::uint64_t opens_ = 0;
 };
 
 }  // namespace tovra::platform::files

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/file_identity.h"
+
 namespace tovra::platform::files {
 
 // An open file with a read position at its start.
@@ -15,8 +17,14 @@ class FileStream {
 public:
     virtual ~FileStream() = default;
     // Reads up to size bytes and advances: the number read, fewer only at
-    // the end of the file, or -1 when reading fails.
+    // the end of the file, or -1 when reading fails (and from then on).
     virtual std::int64_t read(void* buffer, std::size_t size) = 0;
+    // Why a read gave -1, in the words of the log: what failed, and for an
+    // archive entry which entry of which archive.
+    virtual std::string failure() const = 0;
+    // The file on disk being read, as it was when it was opened; none for
+    // what no one file on disk holds as it is read (an archive entry).
+    virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
     // The size in bytes that the file reports: an archive entry's is what its
     // header claims, which reads need not reach.
     virtual std::int64_t size() const = 0;
@@ -49,6 +57,13 @@ public:
     virtual std::optional<std::int64_t> size(const std::string& path, std::string& failure) {
         const std::unique_ptr<FileStream> file = open(path, failure);
         return file ? std::optional(file->size()) : std::nullopt;
+    }
+    // The identity that open(path) would give its file, found without
+    // opening or reading anything; none when this source has no file there
+    // or none of its files has one.
+    virtual std::optional<FileIdentity> identify(const std::string& path) {
+        static_cast<void>(path);
+        return std::nullopt;
     }
 };
 

@@ -36,14 +36,14 @@ private:
 
 }  // namespace
 
-bool decodeImage(std::span<const unsigned char> file, PixelSink& sink) {
+bool decodeImage(std::span<const unsigned char> file, PixelSink& sink, DamageReason& reason) {
     ReadEnd end = ReadEnd::Damaged;
     switch (formatOf(file)) {
         case ImageFormat::Png:
-            end = decodePng(file, sink);
+            end = decodePng(file, sink, reason);
             break;
         case ImageFormat::Jpeg:
-            end = decodeJpeg(file, sink);
+            end = decodeJpeg(file, sink, reason);
             break;
         case ImageFormat::Unknown:
             break;
@@ -55,7 +55,8 @@ bool decodeImage(std::span<const unsigned char> file, PixelSink& sink) {
 std::optional<DecodedImage> decodePng(std::span<const unsigned char> file) {
     DecodedImage image;
     RgbaSink sink(image);
-    if (decodePng(file, sink) != ReadEnd::Decoded) return std::nullopt;
+    DamageReason ignored;
+    if (decodePng(file, sink, ignored) != ReadEnd::Decoded) return std::nullopt;
     return image;
 }
 

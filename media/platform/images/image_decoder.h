@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/common/uninitialised_allocator.h"
@@ -57,13 +58,18 @@ public:
 // How a decoder's reading ended.
 enum class ReadEnd { Decoded, Damaged, TooLarge };
 
+// The decoder's own words for what it found damaged ("IDAT: CRC error",
+// "Premature end of JPEG file"); empty when it gave none.
+using DamageReason = std::string;
+
 // PNG or JPEG, told apart by their signatures, into the sink: false for any
-// other format and for a corrupt or truncated file. Throws PictureTooLarge
-// for a picture larger than the limits (before the sink hears of it), and
-// whatever the sink throws (std::bad_alloc).
-bool decodeImage(std::span<const unsigned char> file, PixelSink& sink);
-ReadEnd decodePng(std::span<const unsigned char> file, PixelSink& sink);
-ReadEnd decodeJpeg(std::span<const unsigned char> file, PixelSink& sink);
+// other format and for a corrupt or truncated file, with the decoder's
+// reason in reason. Throws PictureTooLarge for a picture larger than the
+// limits (before the sink hears of it), and whatever the sink throws
+// (std::bad_alloc).
+bool decodeImage(std::span<const unsigned char> file, PixelSink& sink, DamageReason& reason);
+ReadEnd decodePng(std::span<const unsigned char> file, PixelSink& sink, DamageReason& reason);
+ReadEnd decodeJpeg(std::span<const unsigned char> file, PixelSink& sink, DamageReason& reason);
 
 // A PNG file whole, as RGBA (a program's icon); nothing when it is damaged
 // or too large.

@@ -17,6 +17,7 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr manager;  // first: libjpeg sees only this part
     std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];  // libjpeg's words for why it stopped
 };
 
 struct Decompressor {
@@ -26,7 +27,12 @@ struct Decompressor {
     ~Decompressor() { jpeg_destroy_decompress(&decoder); }
 };
 
-void jumpBack(j_common_ptr decoder) { std::longjmp(reinterpret_cast<ErrorManager*>(decoder->err)->jump, 1); }
+// Keeps libjpeg's message for the log, then jumps back.
+void jumpBack(j_common_ptr decoder) {
+    auto* errors = reinterpret_cast<ErrorManager*>(decoder->err);
+    errors->manager.format_message(decoder, errors->message);
+    std::longjmp(errors->jump, 1);
+}
 
 // libjpeg reports damaged or missing data as a warning and decodes on with
 // made-up pixels; here that is a failure. The only warnings let through are
@@ -38,9 +44,10 @@ void failOnDamageWarnings(j_common_ptr decoder, int level) {
 }
 
 // libjpeg's memory source pads a truncated file with an end marker and
-// decodes grey; a file that ends early is a failure here.
+// decodes grey, with the warning whose words are taken here; a file that
+// ends early is a failure.
 boolean failAtEndOfData(j_decompress_ptr decoder) {
-    ERREXIT(decoder, JERR_INPUT_EOF);
+    ERREXIT(decoder, JWRN_JPEG_EOF);
     return FALSE;
 }
 
@@ -92,10 +99,12 @@ ReadEnd readJpeg(Decompressor& jpeg, std::span<const unsigned char> file, PixelS
 
 }  // namespace
 
-ReadEnd decodeJpeg(std::span<const unsigned char> file, PixelSink& sink) {
+ReadEnd decodeJpeg(std::span<const unsigned char> file, PixelSink& sink, DamageReason& reason) {
     Decompressor jpeg;
     std::vector<JSAMPLE> row;
-    return readJpeg(jpeg, file, sink, row);
+    const ReadEnd end = readJpeg(jpeg, file, sink, row);
+    if (end == ReadEnd::Damaged) reason = jpeg.errors.message;
+    return end;
 }
 
 }  // namespace tovra::platform::images

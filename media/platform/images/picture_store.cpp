@@ -69,8 +69,9 @@ std::shared_ptr<const PictureStore::SharedPixels> PictureStore::decode(std::span
         return nullptr;
     }
     BitmapSink sink(key);
-    if (!decodeImage(bytes, sink)) {
-        failure = "damaged";
+    DamageReason reason;
+    if (!decodeImage(bytes, sink, reason)) {
+        failure = reason.empty() ? "damaged" : "damaged (" + reason + ")";
         return nullptr;
     }
     auto pixels = std::make_shared<SharedPixels>();
@@ -82,11 +83,36 @@ std::shared_ptr<const PictureStore::SharedPixels> PictureStore::decode(std::span
     return pixels;
 }
 
+// The pixels of a file on disk that is as it was when they were decoded
+// from it are taken without reading the file again; any other file is read
+// and decoded (or found by its bytes). Only a file whose times were settled
+// when it was read is remembered, so that a change in the same tick of the
+// file system's clock is never missed.
 std::shared_ptr<const PictureStore::SharedPixels> PictureStore::decodeFile(const std::string& path, std::uint32_t key,
                                                                            std::string& failure) {
-    const std::optional<std::vector<unsigned char>> bytes = files_.readWholeFile(path.c_str(), failure);
+    if (const std::optional<files::FileIdentity> current = files_.identify(path.c_str())) {
+        if (std::shared_ptr<const SharedPixels> pixels = decodedFrom(*current, key)) return pixels;
+    }
+    std::optional<files::FileIdentity> read;
+    const std::optional<std::vector<unsigned char>> bytes = files_.readWholeFile(path.c_str(), failure, &read);
     if (!bytes) return nullptr;
-    return decode(*bytes, key, failure);
+    std::shared_ptr<const SharedPixels> pixels = decode(*bytes, key, failure);
+    if (pixels && read && read->settled(files::FolderListings::kRecentSeconds)) {
+        std::erase_if(decodedFiles_, [](const auto& entry) { return entry.second.pixels.expired(); });
+        decodedFiles_.emplace(read->inode, DecodedFile{*read, key, pixels});
+    }
+    return pixels;
+}
+
+std::shared_ptr<const PictureStore::SharedPixels> PictureStore::decodedFrom(const files::FileIdentity& identity,
+                                                                            std::uint32_t key) const {
+    const auto [first, last] = decodedFiles_.equal_range(identity.inode);
+    for (auto entry = first; entry != last; ++entry) {
+        if (entry->second.identity == identity && entry->second.key == key) {
+            if (std::shared_ptr<const SharedPixels> pixels = entry->second.pixels.lock()) return pixels;
+        }
+    }
+    return nullptr;
 }
 
 // A new handle for decoded pixels, or -1 with the reason in failure.
@@ -105,9 +131,11 @@ void PictureStore::setColourKey(int red, int green, int blue) {
 }
 
 int PictureStore::loadFile(const char* cp932Path) {
-    return log::loggedLoad("picture " + log::quoted(cp932Path), [&](std::string& failure) {
+    const auto what = [cp932Path] { return "picture " + log::quoted(cp932Path); };
+    return log::loggedLoad(what, [&](std::string& failure) {
         std::string path(cp932Path);
-        return addPicture(decodeFile(path, colourKey_, failure), path, failure);
+        std::shared_ptr<const SharedPixels> pixels = decodeFile(path, colourKey_, failure);
+        return addPicture(std::move(pixels), std::move(path), failure);
     });
 }
 

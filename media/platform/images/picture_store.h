@@ -58,6 +58,8 @@ private:
     std::shared_ptr<const SharedPixels> decode(std::span<const unsigned char> bytes, std::uint32_t key,
                                                std::string& failure);
     std::shared_ptr<const SharedPixels> decodeFile(const std::string& path, std::uint32_t key, std::string& failure);
+    // The live pixels decoded with that key from the file of that identity.
+    std::shared_ptr<const SharedPixels> decodedFrom(const files::FileIdentity& identity, std::uint32_t key) const;
     int addPicture(std::shared_ptr<const SharedPixels> pixels, std::string file, std::string& failure);
 
     handles::HandleTable& handles_;
@@ -66,6 +68,14 @@ private:
     // The live pixels by what they were decoded from. Entries of pixels that
     // no handle holds any more are dropped at the next decode.
     std::unordered_multimap<SourceKey, std::weak_ptr<const SharedPixels>, SourceKeyHash> sharedPixels_;
+    // The same pixels by the file on disk they were read from, as it was
+    // then, by its inode; dropped as those are.
+    struct DecodedFile {
+        files::FileIdentity identity;
+        std::uint32_t key;
+        std::weak_ptr<const SharedPixels> pixels;
+    };
+    std::unordered_multimap<ino_t, DecodedFile> decodedFiles_;
 };
 
 }  // namespace tovra::platform::images

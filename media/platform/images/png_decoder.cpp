@@ -3,6 +3,7 @@
 // a colour key must match the file's bytes).
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -21,14 +22,24 @@ struct Source {
 
 void readFromSource(png_structp png, png_bytep out, png_size_t length) {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (length > source->size - source->at) png_error(png, "truncated");
+    if (length > source->size - source->at) png_error(png, "the file ends early");
     std::memcpy(out, source->data + source->at, length);
     source->at += length;
 }
 
-// libpng's default handlers print to stderr; a bad file is reported by the
-// result alone.
-void failSilently(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+// What libpng said of the file when it gave up, kept in a fixed buffer: its
+// error handler runs inside libpng, where nothing may throw.
+struct ErrorMessage {
+    char text[160] = {};
+};
+
+// libpng's default handlers print to stderr; here its message is kept for
+// the log and the read jumps back.
+void keepMessageAndFail(png_structp png, png_const_charp message) {
+    auto* kept = static_cast<ErrorMessage*>(png_get_error_ptr(png));
+    std::snprintf(kept->text, sizeof kept->text, "%s", message ? message : "");
+    png_longjmp(png, 1);
+}
 
 // libpng only warns of a chunk longer than its chunk limit, and then
 // allocates and zeroes all of it: a 49-byte file claiming a 2 GB text chunk
@@ -99,15 +110,18 @@ ReadEnd readPng(ReadStruct& read, Source& source, PixelSink& sink, std::vector<p
 
 }  // namespace
 
-ReadEnd decodePng(std::span<const unsigned char> file, PixelSink& sink) {
+ReadEnd decodePng(std::span<const unsigned char> file, PixelSink& sink, DamageReason& reason) {
+    ErrorMessage message;
     ReadStruct read;
-    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failSilently, failOnOversizedChunk);
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, keepMessageAndFail, failOnOversizedChunk);
     if (!read.png) return ReadEnd::Damaged;
     read.info = png_create_info_struct(read.png);
     if (!read.info) return ReadEnd::Damaged;
     Source source{file.data(), file.size(), 0};
     std::vector<png_byte> row;
-    return readPng(read, source, sink, row);
+    const ReadEnd end = readPng(read, source, sink, row);
+    if (end == ReadEnd::Damaged) reason = message.text;
+    return end;
 }
 
 }  // namespace tovra::platform::images

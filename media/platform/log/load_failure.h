@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "platform/log/log.h"
 
@@ -26,12 +27,19 @@ Result withoutThrowing(Result failed, std::string& failure, Step step) {
 
 // Runs load(failure), which gives a handle, or -1 with the reason in
 // failure; a failure is logged as the line of what (the file, or "picture
-// from memory").
-template <class Load>
-int loggedLoad(const std::string& what, Load load) {
+// from memory"): a text, or a function that gives it, called only on a
+// failure, for loads that come by the thousand.
+template <class What, class Load>
+int loggedLoad(const What& what, Load load) {
     std::string failure;
     const int handle = withoutThrowing(-1, failure, [&] { return load(failure); });
-    if (handle == -1) writeLoadFailure(what, failure);
+    if (handle == -1) {
+        if constexpr (std::is_invocable_v<const What&>) {
+            writeLoadFailure(what(), failure);
+        } else {
+            writeLoadFailure(what, failure);
+        }
+    }
     return handle;
 }
 

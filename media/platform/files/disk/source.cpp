@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace tovra::platform::files {
 
@@ -14,25 +15,33 @@ namespace {
 
 class DiskStream : public FileStream {
 public:
-    DiskStream(int descriptor, std::int64_t size) : descriptor_(descriptor), size_(size) {}
+    DiskStream(int descriptor, const struct stat& info) : descriptor_(descriptor), identity_(info) {}
     ~DiskStream() override { ::close(descriptor_); }
     DiskStream(const DiskStream&) = delete;
     DiskStream& operator=(const DiskStream&) = delete;
 
     std::int64_t read(void* buffer, std::size_t size) override {
+        if (!failure_.empty()) return -1;
         return readUntilFull(buffer, size, [this](unsigned char* into, std::size_t wanted) -> std::int64_t {
             for (;;) {
                 const ssize_t got = ::read(descriptor_, into, wanted);
+                if (got >= 0) return got;
                 // A signal cuts a read short without a fault.
-                if (got >= 0 || errno != EINTR) return got;
+                if (errno != EINTR) {
+                    failure_ = std::string("not readable (") + std::strerror(errno) + ")";
+                    return -1;
+                }
             }
         });
     }
-    std::int64_t size() const override { return size_; }
+    std::int64_t size() const override { return static_cast<std::int64_t>(identity_.size); }
+    std::string failure() const override { return failure_; }
+    std::optional<FileIdentity> identity() const override { return identity_; }
 
 private:
     int descriptor_;
-    std::int64_t size_;
+    FileIdentity identity_;
+    std::string failure_;
 };
 
 // The regular file at a path exactly as written, or null; missing tells
@@ -52,19 +61,39 @@ std::unique_ptr<FileStream> openRegularFile(const std::string& path, bool& missi
         failure = "not a regular file (a folder, pipe or device)";
         return nullptr;
     }
-    return std::make_unique<DiskStream>(descriptor, static_cast<std::int64_t>(info.st_size));
+    return std::make_unique<DiskStream>(descriptor, info);
+}
+
+// The identity of the regular file at a path exactly as written, found
+// without opening it; missing as for openRegularFile.
+std::optional<FileIdentity> regularFileIdentity(const std::string& path, bool& missing) {
+    struct stat info;
+    const bool found = ::stat(path.c_str(), &info) == 0;
+    missing = !found && (errno == ENOENT || errno == ENOTDIR);
+    if (!found || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileIdentity(info);
 }
 
 }  // namespace
 
-std::unique_ptr<FileStream> DiskSource::open(const std::string& path, std::string& failure) {
+// The path as written first: only a missing name is looked for in other
+// cases, so a path that exists as written costs no look-up.
+template <class Result, class Attempt>
+Result DiskSource::asWrittenOrInAnyCase(const std::string& path, Attempt attempt) {
     bool missing = false;
-    if (std::unique_ptr<FileStream> file = openRegularFile(path, missing, failure)) return file;
-    // Only a missing name is looked for in other cases, so a path that exists
-    // as written costs no look-up.
-    if (!missing) return nullptr;
+    if (Result result = attempt(path, missing)) return result;
+    if (!missing) return Result{};
     const std::optional<std::string> found = listings_.findPath(path, true);
-    return found ? openRegularFile(*found, missing, failure) : nullptr;
+    return found ? attempt(*found, missing) : Result{};
+}
+
+std::unique_ptr<FileStream> DiskSource::open(const std::string& path, std::string& failure) {
+    return asWrittenOrInAnyCase<std::unique_ptr<FileStream>>(
+        path, [&](const std::string& at, bool& missing) { return openRegularFile(at, missing, failure); });
+}
+
+std::optional<FileIdentity> DiskSource::identify(const std::string& path) {
+    return asWrittenOrInAnyCase<std::optional<FileIdentity>>(path, regularFileIdentity);
 }
 
 }  // namespace tovra::platform::files

@@ -15,8 +15,12 @@ public:
 
     // The path as written, or else as found regardless of case.
     std::unique_ptr<FileStream> open(const std::string& path, std::string& failure) override;
+    std::optional<FileIdentity> identify(const std::string& path) override;
 
 private:
+    template <class Result, class Attempt>
+    Result asWrittenOrInAnyCase(const std::string& path, Attempt attempt);
+
     FolderListings& listings_;
 };
 

@@ -32,7 +32,8 @@ public:
         if (wanted == 0) return 0;
         const zip_int64_t got = zip_fread(entry_, into, wanted);
         if (got < 0) {
-            fault_ = EntryFault::Read;
+            const bool ended = zip_error_code_zip(zip_file_get_error(entry_)) == ZIP_ER_EOF;
+            fault_ = ended ? EntryFault::StoredEnd : EntryFault::Read;
             return -1;
         }
         left_ -= static_cast<std::uint64_t>(got);
@@ -66,7 +67,9 @@ public:
             const std::size_t leftBefore = left_;
             std::size_t produced = 0;
             const Step step = decompress(into, size, produced);
-            if (step == Step::Fault) return damaged();
+            if (step == Step::Fault || step == Step::BadHeader) {
+                return damaged(step == Step::BadHeader ? EntryFault::LzmaHeader : EntryFault::Damaged);
+            }
             if (step == Step::End) {
                 ended_ = true;
                 // The layers beneath reach their own ends, where the AES
@@ -76,12 +79,12 @@ public:
             }
             if (produced > 0) return static_cast<std::int64_t>(produced);
             // No output and no input taken: the data stops before its end.
-            if (left_ == leftBefore && (inputEnded_ || left_ > 0)) return damaged();
+            if (left_ == leftBefore && (inputEnded_ || left_ > 0)) return damaged(EntryFault::Damaged);
         }
     }
 
 protected:
-    enum class Step { Going, End, Fault };
+    enum class Step { Going, End, Fault, BadHeader };
     // Decompresses from next_/left_ (advancing them) into `into`.
     virtual Step decompress(unsigned char* into, std::size_t size, std::size_t& produced) = 0;
     bool inputEnded() const { return inputEnded_; }
@@ -90,8 +93,8 @@ protected:
     std::size_t left_ = 0;
 
 private:
-    std::int64_t damaged() {
-        fault_ = EntryFault::Damaged;
+    std::int64_t damaged(EntryFault fault) {
+        fault_ = fault;
         return -1;
     }
 
@@ -202,7 +205,7 @@ private:
         next_ += taken;
         left_ -= taken;
         if (header_.size() < kZipHeader) return Step::Going;
-        if (header_[2] != 5 || header_[3] != 0) return Step::Fault;
+        if (header_[2] != 5 || header_[3] != 0) return Step::BadHeader;
         std::array<unsigned char, 13> alone{};
         std::copy(header_.begin() + 4, header_.end(), alone.begin());
         std::uint32_t dictionary = 0;
@@ -219,7 +222,7 @@ private:
         stream_.next_out = &room;
         stream_.avail_out = 1;
         const lzma_ret result = lzma_code(&stream_, LZMA_RUN);
-        return result == LZMA_OK && stream_.avail_in == 0 ? Step::Going : Step::Fault;
+        return result == LZMA_OK && stream_.avail_in == 0 ? Step::Going : Step::BadHeader;
     }
 
     std::uint64_t size_;
@@ -251,6 +254,28 @@ private:
 };
 
 }  // namespace
+
+std::string faultSign(EntryFault fault) {
+    switch (fault) {
+        case EntryFault::Read:
+            return "its stored bytes do not read";
+        case EntryFault::StoredEnd:
+            return "its stored bytes end before the size its directory states";
+        case EntryFault::WrongKey:
+            return "the key is wrong";
+        case EntryFault::Authentication:
+            return "its authentication code does not match";
+        case EntryFault::Damaged:
+            return "its data does not decompress";
+        case EntryFault::LzmaHeader:
+            return "its LZMA header is not valid";
+        case EntryFault::Crc:
+            return "its check sum does not match";
+        case EntryFault::None:
+            break;
+    }
+    return "it does not read to its end";
+}
 
 bool isAesCipher(std::uint16_t cipher) {
     return cipher == ZIP_EM_AES_128 || cipher == ZIP_EM_AES_192 || cipher == ZIP_EM_AES_256;

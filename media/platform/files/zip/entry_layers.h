@@ -20,11 +20,17 @@ namespace tovra::platform::files {
 enum class EntryFault {
     None,
     Read,            // libzip could not read the stored bytes
+    StoredEnd,       // the stored bytes end before their stated size
     WrongKey,        // the AES password verifier does not match
     Authentication,  // the AES authentication code over the entry does not match
     Damaged,         // the compressed data does not decompress or ends early
+    LzmaHeader,      // the LZMA header before the compressed data is not valid
     Crc,             // the check sum of the data does not match
 };
+
+// What a fault says in the log, after the entry's name: "its check sum does
+// not match".
+std::string faultSign(EntryFault fault);
 
 // One layer of an entry: reads what it can now into `into`, at most size
 // bytes: the count, 0 at the end, -1 on a fault (set in the shared fault).

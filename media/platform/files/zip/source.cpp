@@ -7,38 +7,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files/file_identity.h"
 #include "platform/files/windows_path.h"
 #include "platform/files/zip/entry_layers.h"
 #include "platform/files/zip/entry_names.h"
-#include "platform/log/log.h"
 
 namespace tovra::platform::files {
 
 namespace {
-
-// What tells a file replaced on disk from the one that was opened.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{}, changed{};
-
-    explicit FileIdentity(const struct stat& info)
-        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim), changed(info.st_ctim) {}
-
-    bool operator==(const FileIdentity& other) const {
-        const auto same = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
-               same(changed, other.changed);
-    }
-};
 
 // An entry name that could reach outside the archive's folder, or a folder
 // entry, which is no file.
@@ -59,50 +41,60 @@ std::string joinedNames(const std::vector<std::string_view>& names, std::size_t 
     return joined;
 }
 
-// An entry delivers at most the size its directory states, which is what
-// dxlib_file_size reports: one that inflates to more is damaged, and the
-// read that passes the size fails.
+// An entry delivers exactly the size its directory states, which is what
+// dxlib_file_size reports. The read that delivers its last byte also makes
+// sure the entry ends there and that its check sum (or authentication code)
+// matches, so that a caller reading the stated size in one call learns of
+// damage from that call: an entry that holds less or more than it states, or
+// does not match its check, gives -1 for it, and for every read after.
 class EntryStream : public FileStream {
 public:
     EntryStream(std::shared_ptr<void> archive, std::unique_ptr<EntryLayer> layers, std::unique_ptr<EntryFault> fault,
-                std::int64_t size, std::string name)
+                std::int64_t size, std::string where)
         : archive_(std::move(archive)),
           fault_(std::move(fault)),
           layers_(std::move(layers)),
           size_(size),
-          name_(std::move(name)) {}
+          where_(std::move(where)) {}
 
-    // Never beyond the size the directory states: an entry that holds more
-    // is damaged, and the read that would pass the size fails.
     std::int64_t read(void* buffer, std::size_t size) override {
-        if (damaged_) return -1;
+        if (!damage_.empty()) return -1;
+        if (ended_) return 0;
         const std::size_t within = static_cast<std::size_t>(std::min<std::int64_t>(size, size_ - delivered_));
         const std::int64_t got = readUntilFull(buffer, within, [this](unsigned char* into, std::size_t wanted) {
             return layers_->readSome(into, wanted);
         });
-        if (got < 0) return -1;
+        if (got < 0) return damaged(faultSign(*fault_));
         delivered_ += got;
-        if (within == size && got == static_cast<std::int64_t>(within)) return got;
-        // Asked beyond the stated size: the entry must end there.
+        if (got < static_cast<std::int64_t>(within)) {
+            return damaged("it ends after " + std::to_string(delivered_) + " of the " + std::to_string(size_) +
+                           " bytes its directory states");
+        }
+        if (delivered_ < size_) return got;
         unsigned char beyond = 0;
         const std::int64_t more = layers_->readSome(&beyond, 1);
-        if (more < 0) return -1;
-        if (more == 0) return got;
-        damaged_ = true;
-        log::write("archive entry \"" + name_ + "\" is damaged: it holds more than the " + std::to_string(size_) +
-                   " bytes its directory states");
-        return -1;
+        if (more < 0) return damaged(faultSign(*fault_));
+        if (more > 0) return damaged("it holds more than the " + std::to_string(size_) + " bytes its directory states");
+        ended_ = true;
+        return got;
     }
     std::int64_t size() const override { return size_; }
+    std::string failure() const override { return where_ + ": damaged (" + damage_ + ")"; }
 
 private:
+    std::int64_t damaged(std::string damage) {
+        damage_ = std::move(damage);
+        return -1;
+    }
+
     std::shared_ptr<void> archive_;  // kept open while its entry is
     std::unique_ptr<EntryFault> fault_;
     std::unique_ptr<EntryLayer> layers_;
     std::int64_t size_;
-    std::string name_;  // for the log
+    std::string where_;  // "entry NAME in ARCHIVE", for the log
     std::int64_t delivered_ = 0;
-    bool damaged_ = false;
+    bool ended_ = false;  // delivered whole and checked
+    std::string damage_;  // what the read that failed found
 };
 
 // Reads the layers to their end: the fault that stopped them, or None.
@@ -119,21 +111,8 @@ EntryFault readToTheEnd(EntryLayer& layers, const EntryFault& fault) {
 // with the key given: past the cipher's own check, a wrong key and damage
 // look the same.
 std::string keyFailure(EntryFault fault) {
-    const auto either = [](const char* sign) {
-        return std::string("the key is wrong or the entry is damaged (") + sign + ")";
-    };
-    switch (fault) {
-        case EntryFault::WrongKey:
-            return "the key is wrong";
-        case EntryFault::Authentication:
-            return either("its authentication code does not match");
-        case EntryFault::Crc:
-            return either("its check sum does not match");
-        case EntryFault::Damaged:
-            return either("its data does not decompress");
-        default:
-            return either("it does not read to its end");
-    }
+    if (fault == EntryFault::WrongKey) return faultSign(fault);
+    return "the key is wrong or the entry is damaged (" + faultSign(fault) + ")";
 }
 
 }  // namespace
@@ -243,6 +222,12 @@ std::optional<ArchiveSource::Entry> ArchiveSource::findEntry(const Archive& arch
         failure = entry.where + ": damaged (its directory record does not read)";
         return std::nullopt;
     }
+    // Sizes are signed from here on (dxlib_file_size's among them): a zip64
+    // record may state up to 2^64 - 1 bytes, which no file holds.
+    if (facts.size > static_cast<zip_uint64_t>(INT64_MAX)) {
+        failure = entry.where + ": damaged (its directory states " + std::to_string(facts.size) + " bytes)";
+        return std::nullopt;
+    }
     entry.facts.method = facts.comp_method;
     entry.facts.cipher = (facts.valid & ZIP_STAT_ENCRYPTION_METHOD) ? facts.encryption_method : ZIP_EM_NONE;
     entry.facts.storedSize = facts.comp_size;
@@ -313,7 +298,7 @@ std::unique_ptr<FileStream> ArchiveSource::openEntry(const std::shared_ptr<Archi
         if (!layers) return nullptr;
     }
     return std::make_unique<EntryStream>(archive, std::move(layers), std::move(fault),
-                                         static_cast<std::int64_t>(facts.size), name);
+                                         static_cast<std::int64_t>(facts.size), entry->where);
 }
 
 std::optional<std::int64_t> ArchiveSource::entrySize(const std::shared_ptr<Archive>& archive, const std::string& name,
