@@ -125,6 +125,7 @@ bool TcpConnection::loseIfSendingFailed() {
 }
 
 void TcpConnection::receive() {
+    std::size_t brought = 0;
     while (state_ == State::Connected) {
         const std::size_t room = kReceiveBound - incoming_.size();
         if (room == 0) return;
@@ -133,16 +134,15 @@ void TcpConnection::receive() {
         const ssize_t received = recv(socket_.descriptor(), space.data(), wanted, MSG_DONTWAIT);
         const int error = errno;
         incoming_.commit(received > 0 ? static_cast<std::size_t>(received) : 0);
+        brought += received > 0 ? static_cast<std::size_t>(received) : 0;
         if (received == 0) {
             lose("closed by the peer");
         } else if (received < 0 && error != EINTR) {
             if (error != EAGAIN && error != EWOULDBLOCK) lose(errorText(error));
             return;
         } else if (received > 0 && static_cast<std::size_t>(received) < wanted) {
-            // Drained for now; what came says what to offer next time.
-            if (static_cast<std::size_t>(received) < ByteQueue::kSmallestBlock) {
-                receiveOffer_ = ByteQueue::kSmallestBlock;
-            }
+            // Drained for now; what came in all says what to offer next time.
+            if (brought < ByteQueue::kSmallestBlock) receiveOffer_ = ByteQueue::kSmallestBlock;
             return;
         }
         if (received > 0) receiveOffer_ = std::min(receiveOffer_ * 4, ByteQueue::kLargestBlock);
