@@ -11,7 +11,7 @@ namespace {
 
 // Before init there is no screen to blend into, and init starts opaque.
 int setBlendAlpha(int alpha) {
-    if (core::Session* running = core::session()) running->screen.setBlendAlpha(alpha);
+    if (core::Session* running = core::session()) running->drawing.setBlendAlpha(alpha);
     return 0;
 }
 

@@ -327,6 +327,8 @@ TEST_P(DamagedEntryTest, FailsTheReadThatReachesItsEnd) {
         int handle = dxlib_file_open(entry.c_str());
         ASSERT_GT(handle, 0);
         EXPECT_EQ(dxlib_file_read(buffer.data(), test.stated, handle), -1) << "the stated size in one read";
+        const std::string reason = tovra_media_last_error();
+        EXPECT_EQ(reason.rfind("file \"" + entry + "\" not read: entry data.bin in ", 0), 0u) << reason;
         EXPECT_EQ(dxlib_file_read(buffer.data(), 1, handle), -1) << "a read after the failed one";
         EXPECT_EQ(dxlib_file_close(handle), 0);
         handle = dxlib_file_open(entry.c_str());

@@ -6,7 +6,8 @@ tovra_program_icons(media_platform_icon_test
   999 ${CMAKE_CURRENT_SOURCE_DIR}/data/icon_2x2.png
   32512 ${CMAKE_CURRENT_SOURCE_DIR}/data/icon_1x1.png)
 
-# The library's dynamic symbol table holds exactly the dxlib_* names that the
+# The library's dynamic symbol table holds exactly the function and constant
+# names (dxlib_* and the library's own tovra_media_*) that the
 # public header declares: nothing more (no platform or C++ symbols leak), and
 # nothing less (every declared export is defined).
 add_test(NAME media_exported_symbols
@@ -57,6 +58,15 @@ add_test(NAME media_ends_without_exit
 set_tests_properties(media_ends_without_exit PROPERTIES
   ENVIRONMENT "${TOVRA_HEADLESS_ENV}"
   FAIL_REGULAR_EXPRESSION "Sanitizer|runtime error|tovra_media")
+
+# A headless start that plays a sound under an 8 MiB file-size limit, with
+# SIGXFSZ caught by the program: nothing the library starts (OpenAL Soft's
+# backends among them) may need a larger file. Run on its own: the limit
+# must meet a process in which nothing of the library has started yet.
+add_executable(media_starts_under_file_size_limit starts_under_file_size_limit.c)
+target_link_libraries(media_starts_under_file_size_limit PRIVATE tovra_media)
+add_test(NAME media_starts_under_file_size_limit COMMAND media_starts_under_file_size_limit)
+set_tests_properties(media_starts_under_file_size_limit PROPERTIES ENVIRONMENT "${TOVRA_HEADLESS_ENV}")
 
 # The library's families include each other only downwards and without a
 # cycle (media/platform/README.md); the checker's own fixtures show that it

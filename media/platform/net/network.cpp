@@ -35,7 +35,7 @@ Network::Running* Network::started() {
     if (!running_) {
         Socket poller(epoll_create1(EPOLL_CLOEXEC));
         if (!poller.valid()) {
-            log::write("network cannot start: " + errorText());
+            log::writeFailure("network cannot start: " + errorText());
             return nullptr;
         }
         running_.emplace();
@@ -211,12 +211,12 @@ int Network::connect(const Endpoint& peer) {
     if (!network) return -1;
     const std::string failed = "connect to " + describe(peer) + " failed: ";
     if (openConnections_ >= kMaxConnections) {
-        log::write(failed + std::to_string(kMaxConnections) + " connections are open");
+        log::writeFailure(failed + std::to_string(kMaxConnections) + " connections are open");
         return -1;
     }
     Socket socket = Socket::open(SOCK_STREAM);
     if (!socket.valid()) {
-        log::write(failed + errorText());
+        log::writeFailure(failed + errorText());
         return -1;
     }
     auto state = TcpConnection::State::Connected;
@@ -224,7 +224,7 @@ int Network::connect(const Endpoint& peer) {
     if (::connect(socket.descriptor(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         // EINTR leaves the attempt going on, as EINPROGRESS does.
         if (errno != EINPROGRESS && errno != EINTR) {
-            log::write(failed + errorText());
+            log::writeFailure(failed + errorText());
             return -1;
         }
         state = TcpConnection::State::Connecting;
@@ -234,7 +234,7 @@ int Network::connect(const Endpoint& peer) {
     TcpConnection& made = *connection;
     const int handle = handles_.add(handles::HandleKind::TcpConnection, std::move(connection));
     if (handle < 0) {
-        log::write(failed + "no handle left");
+        log::writeFailure(failed + "no handle left");
         return -1;
     }
     made.watch(network->poller.descriptor(), handle);
@@ -247,7 +247,7 @@ int Network::listenOpen(int port) {
     if (!network) return -1;
     pump();
     if (network->listener.valid()) {
-        log::write("listening on port " + std::to_string(port) + " refused: a listening socket is open");
+        log::writeFailure("listening on port " + std::to_string(port) + " refused: a listening socket is open");
         return -1;
     }
     Socket socket = Socket::open(SOCK_STREAM);
@@ -260,7 +260,7 @@ int Network::listenOpen(int port) {
     if (!socket.valid() || setsockopt(socket.descriptor(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0 ||
         !socket.bindAll(port) || ::listen(socket.descriptor(), SOMAXCONN) != 0 ||
         epoll_ctl(network->poller.descriptor(), EPOLL_CTL_ADD, socket.descriptor(), &interest) != 0) {
-        log::write("listening on port " + std::to_string(port) + " failed: " + errorText());
+        log::writeFailure("listening on port " + std::to_string(port) + " failed: " + errorText());
         return -1;
     }
     network->listener = std::move(socket);
@@ -353,7 +353,7 @@ int Network::selfAddress(Ipv4Address& address) {
     pump();
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) {
-        log::write("listing the network interfaces failed: " + errorText());
+        log::writeFailure("listing the network interfaces failed: " + errorText());
         return -1;
     }
     address.bytes = {127, 0, 0, 1};
@@ -381,7 +381,7 @@ int Network::udpOpen(int port) {
     pump();
     Socket socket = Socket::open(SOCK_DGRAM);
     if (!socket.valid() || !socket.bindAll(port)) {
-        log::write("UDP socket on port " + std::to_string(port) + " failed: " + errorText());
+        log::writeFailure("UDP socket on port " + std::to_string(port) + " failed: " + errorText());
         return -1;
     }
     return handles_.add(handles::HandleKind::UdpSocket, std::make_unique<UdpSocket>(std::move(socket)));
