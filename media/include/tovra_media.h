@@ -358,11 +358,15 @@
  * over IPv4. The network starts on first use, before dxlib_window_init
  * too, and dxlib_window_exit stops it, closing every connection and socket.
  * Nothing waits: every network export (dxlib_tcp_write only for 64 KiB
- * or more, after its send), every dxlib_window_update and each millisecond
- * of a dxlib_sound_play of type 0 poll all sockets once without waiting,
- * which accepts connections, completes connects, receives into each
- * connection's buffer and notes closes and failures; a program that calls
- * none of them receives nothing. A write of less than 64 KiB only queues
+ * or more, after its send; dxlib_tcp_read only as below;
+ * dxlib_tcp_get_ip_friends never), every dxlib_window_update and each
+ * millisecond of a dxlib_sound_play of type 0 poll all sockets once without
+ * waiting, which accepts connections, completes connects, receives into
+ * each connection's buffer and notes closes and failures; a program that
+ * calls none of them receives nothing. dxlib_tcp_read polls before it
+ * takes only when fewer bytes wait than it asks for (and not within 50
+ * microseconds of the last poll), and after it takes 64 KiB or more, so
+ * that a frame reading every connection costs one poll, not one a read. A write of less than 64 KiB only queues
  * the bytes, and the network's own thread hands them to the system, also
  * while the program calls nothing (and dxlib_window_update sends what it
  * has not started on yet, so that what one frame wrote has gone by the
@@ -374,7 +378,9 @@
  * connection holds at most 16 MiB (16,777,216 bytes)
  * waiting to be read, beyond which its socket is left unread so that TCP
  * holds the peer back (nothing is dropped), and at most 64 MiB queued for
- * sending; at most 1,024 connections are open at once, beyond which new
+ * sending, and all connections together at most 256 MiB (268,435,456
+ * bytes) queued, beyond which a write is refused as at a connection's own
+ * bound; at most 1,024 connections are open at once, beyond which new
  * ones are closed at once and the log says so (the first with a line of
  * its own, those after it counted in a line every 10 s at the most); a
  * frame accepts at most 64 new connections, the others waiting in the
@@ -386,7 +392,11 @@
  * received before a loss stay readable until dxlib_tcp_kill. Addresses
  * cross as four bytes, first number of the dotted form first; ports as
  * plain numbers 0 to 65535. Writing to a connection that has gone fails
- * and never raises SIGPIPE.
+ * and never raises SIGPIPE. dxlib_window_exit (and the end of a program
+ * through it) goes on handing what is queued to the system for up to a
+ * second; a connection whose bytes did not all go is then reset, so that
+ * its peer sees a reset rather than a clean end after fewer bytes, and one
+ * line of the log counts the bytes and connections not sent.
  *
  * Program icons: the icon id of dxlib_window_init names an icon that the
  * program carries inside itself, as the table tovra_program_resources
@@ -536,7 +546,7 @@ TOVRA_MEDIA_API int dxlib_tcp_server_listen_open(int port);  /* Accept connectio
 TOVRA_MEDIA_API int dxlib_tcp_server_listen_accept(void);    /* A connection accepted and not reported before, or -1 when there is none (also when the network is not running) */
 TOVRA_MEDIA_API int dxlib_tcp_server_listen_close(void);     /* Stop accepting and free the listening socket (accepted connections stay); 0, or -1 when the network is not running */
 TOVRA_MEDIA_API int dxlib_tcp_is_connect(int handle);        /* 1 once connected, 0 while the connection is being made, -1 for a handle that is no connection or one that failed or was lost */
-TOVRA_MEDIA_API int dxlib_tcp_write(int handle, const void* data, int length);  /* Queue the bytes for sending, also while connecting; 0, or -1 queuing nothing for a lost connection or when more than 64 MiB would be queued */
+TOVRA_MEDIA_API int dxlib_tcp_write(int handle, const void* data, int length);  /* Queue the bytes for sending, also while connecting; 0, or -1 queuing nothing for a lost connection or when more than 64 MiB would be queued (256 MiB on all connections) */
 TOVRA_MEDIA_API int dxlib_tcp_write_incomplete_size(int handle);  /* Bytes queued and not yet handed to the system, or -1 */
 TOVRA_MEDIA_API int dxlib_tcp_read_incomplete_size(int handle);   /* Bytes received and waiting to be read (at most 16 MiB), or -1 */
 TOVRA_MEDIA_API int dxlib_tcp_read(int handle, void* buffer, int length);  /* When at least length bytes wait, move exactly that many into the buffer and return 0; else -1, taking nothing */

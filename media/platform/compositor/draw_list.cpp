@@ -184,7 +184,7 @@ void DrawList::run(const Call& call, std::string_view text, const ClipRect& with
             target_.fill(call.colour, within);
             break;
         case Call::Kind::picture:
-            drawBitmap(target_, *call.picture, call.placement);
+            drawBitmap(target_, *call.picture, call.placement, scratch_);
             break;
         case Call::Kind::text:
             call.font->paint(target_, call.placement.x1, call.placement.y1, text, call.colour,

@@ -182,6 +182,7 @@ private:
     ClipRect clip_;
     int blendAlpha_ = 255;
     std::uint16_t background_ = 0;
+    ScratchRow scratch_;  // the stretched pictures' rows
     bool keeping_ = true;
     Frame current_, last_;
     std::size_t composedCalls_ = 0;  // of current_, composed already by a read
