@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/common/leak_check.h"
 #include "platform/log/log.h"
 #include "platform/log/standard_error.h"
 #include "platform/video/sdl/event.h"
@@ -158,6 +159,10 @@ bool VideoSystem::startOnADisplay(std::string& error) {
                 // Xlib writes why a server refused it (no authorization)
                 // on stderr itself; the reason below says it in one line.
                 const log::StandardErrorToLog opening;
+                // SDL's video start brings up libdbus's connection state,
+                // which the process keeps (about 1 KB), whether a display
+                // opens or not.
+                const common::OneTimeLibraryState dbusState;
                 opened = SDL_Init(SDL_INIT_VIDEO) == 0;
             }
             if (opened) {
