@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "framework/Console.h"
 #include "game/Card.h"
@@ -35,6 +35,23 @@ std::int32_t toInt32(const char* text) {
         return std::numeric_limits<std::int32_t>::min();
     }
     return static_cast<std::int32_t>(value);
+}
+
+// The rest of the file, read in one piece of its size; empty when it is not open.
+std::string wholeFile(std::ifstream& file) {
+    std::string text;
+    if (!file.is_open()) {
+        return text;
+    }
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        file.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    return text;
 }
 
 void fail(const String& fault) { Tovra::Console::writeLine(joined(databasePath, ": ", fault)); }
@@ -133,21 +150,20 @@ void readHero(const tinyxml2::XMLElement& hero, int position) {
     if (type != nullptr) {
         card.type = typeOf(type, reader);
     }
-    cardTable.append(card);
+    cardTable.append(std::move(card));
     cardImages.append(Tovra::Image::Loader(file != nullptr ? file : "", {255, 255, 255}));
 }
 
-}  // namespace
-
-bool loadCardDatabase() {
-    Tovra::Console::writeLine("【Resource】");
+// Parses the file and appends its heroes to both tables. The document and
+// the file's text are gone when it returns, before the pictures take memory.
+bool readHeroes() {
     tinyxml2::XMLDocument document;
     // Only a regular file is read here; any other is left to tinyxml2,
     // which says why it cannot be read.
     std::error_code error;
     std::ifstream file;
     if (std::filesystem::is_regular_file(databasePath, error)) file.open(databasePath, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text = wholeFile(file);
     if (file.is_open() && mostAttributesInATag(text) > mostAttributes) {
         fail(joined("malformed card database: an element with more than ", static_cast<std::int32_t>(mostAttributes),
                     " attributes"));
@@ -155,6 +171,8 @@ bool loadCardDatabase() {
     }
     const tinyxml2::XMLError parsed =
         file.is_open() ? document.Parse(text.data(), text.size()) : document.LoadFile(databasePath);
+    // The document holds its own copy of the text.
+    std::string().swap(text);
     if (parsed != tinyxml2::XML_SUCCESS) {
         const tinyxml2::XMLError error = document.ErrorID();
         const bool unreadable = error == tinyxml2::XML_ERROR_FILE_NOT_FOUND ||
@@ -168,14 +186,32 @@ bool loadCardDatabase() {
         fail("no \"card\" root element");
         return false;
     }
+    const tinyxml2::XMLElement* const firstHero = root->FirstChildElement("hero");
+    // Room for every hero up front: the tables then grow once, without
+    // moving cards that are already read.
+    std::size_t heroes = 0;
+    for (const tinyxml2::XMLElement* hero = firstHero; hero != nullptr; hero = hero->NextSiblingElement("hero")) {
+        ++heroes;
+    }
+    cardTable.reserve(cardTable.size() + heroes);
+    cardImages.reserve(cardImages.size() + heroes);
     int position = 0;
-    for (const tinyxml2::XMLElement* hero = root->FirstChildElement("hero"); hero != nullptr;
-         hero = hero->NextSiblingElement("hero")) {
+    for (const tinyxml2::XMLElement* hero = firstHero; hero != nullptr; hero = hero->NextSiblingElement("hero")) {
         ++cardCount;
         readHero(*hero, ++position);
     }
     if (position == 0) {
         fail("no \"hero\" in the \"card\" element");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool loadCardDatabase() {
+    Tovra::Console::writeLine("【Resource】");
+    if (!readHeroes()) {
         return false;
     }
     // Only now that both tables are complete: an append may have moved the images.
