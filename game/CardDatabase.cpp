@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -22,7 +24,6 @@ constexpr const char* databasePath = "xml/data.xml";
 // attribute up among the element's earlier ones, so an element of many
 // thousands would take minutes: such a file is refused before it is parsed.
 constexpr std::size_t mostAttributes = 64;
-constexpr const char* textElements[] = {"salute", "attack", "defense", "shield", "win", "lose"};
 
 // Like strtol in base 10, clamped to 32 bits: long is wider than int32 here,
 // so an out-of-range value would otherwise wrap instead of sticking to a limit.
@@ -56,37 +57,76 @@ std::string wholeFile(std::ifstream& file) {
 
 void fail(const String& fault) { Tovra::Console::writeLine(joined(databasePath, ": ", fault)); }
 
+// A hero's attributes and child elements, in the order the file lists them.
+constexpr const char* heroAttributes[] = {"name", "type", "hp", "ap", "dp", "agl"};
+constexpr const char* heroChildren[] = {"image", "salute", "attack", "defense", "shield", "win", "lose"};
+enum HeroAttribute { nameAttribute, typeAttribute, firstStat };
+enum HeroChild { imageChild, firstTextChild };
+
+// Where name stands among names, or -1. The one at expected is tried first:
+// in a file in the usual order that is the only comparison.
+template <std::size_t count>
+int indexOf(const char* name, const char* const (&names)[count], int expected) {
+    if (expected < static_cast<int>(count) && std::strcmp(name, names[expected]) == 0) {
+        return expected;
+    }
+    for (int i = 0; i < static_cast<int>(count); ++i) {
+        if (std::strcmp(name, names[i]) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 // Collects everything one hero lacks, so that it is reported in one line.
+// One pass over the hero's attributes and children finds each name's first.
 class HeroReader {
 public:
-    HeroReader(const tinyxml2::XMLElement& hero, int position) : hero(hero), position(position) {}
-
-    // The attribute's value, or null (noted as missing).
-    const char* attribute(const char* name) {
-        const char* value = hero.Attribute(name);
-        if (value == nullptr) {
-            note(joined("no attribute \"", name, "\""));
+    HeroReader(const tinyxml2::XMLElement& hero, int position) : hero(hero), position(position) {
+        int expected = 0;
+        for (const tinyxml2::XMLAttribute* found = hero.FirstAttribute(); found != nullptr; found = found->Next()) {
+            const int at = indexOf(found->Name(), heroAttributes, expected);
+            if (at >= 0 && attributes[at] == nullptr) {
+                attributes[at] = found->Value();
+                expected = at + 1;
+            }
         }
-        return value;
+        expected = 0;
+        for (const tinyxml2::XMLElement* child = hero.FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            const int at = indexOf(child->Name(), heroChildren, expected);
+            if (at >= 0 && children[at] == nullptr) {
+                children[at] = child;
+                expected = at + 1;
+            }
+        }
     }
 
-    // The given attribute of the first child element of that name, or null.
-    const char* childAttribute(const char* element, const char* name) {
-        const tinyxml2::XMLElement* child = hero.FirstChildElement(element);
+    // The attribute's value, or null (noted as missing).
+    const char* attribute(int which) {
+        if (attributes[which] == nullptr) {
+            note(joined("no attribute \"", heroAttributes[which], "\""));
+        }
+        return attributes[which];
+    }
+
+    // The given attribute of the first child element of that kind, or null.
+    const char* childAttribute(int which, const char* name) {
+        const tinyxml2::XMLElement* child = children[which];
         if (child == nullptr) {
-            note(joined("no \"", element, "\" element"));
+            note(joined("no \"", heroChildren[which], "\" element"));
             return nullptr;
         }
         const char* value = child->Attribute(name);
         if (value == nullptr) {
-            note(joined("\"", element, "\" element without \"", name, "\""));
+            note(joined("\"", heroChildren[which], "\" element without \"", name, "\""));
         }
         return value;
     }
 
     // One warning line: which hero, where, and what it lacks or holds wrongly.
     void warn(const String& fault) const {
-        const char* name = hero.Attribute("name");
+        const char* name = attributes[nameAttribute];
         Tovra::Console::writeLine(joined(databasePath, ":", hero.GetLineNum(), ": warning: hero ", position,
                                          name != nullptr ? joined(" \"", name, "\"") : String(), ": ", fault));
     }
@@ -107,6 +147,8 @@ private:
 
     const tinyxml2::XMLElement& hero;
     int position;
+    const char* attributes[std::size(heroAttributes)] = {};
+    const tinyxml2::XMLElement* children[std::size(heroChildren)] = {};
     String missing;
 };
 
@@ -124,25 +166,24 @@ std::int32_t typeOf(const char* letter, const HeroReader& reader) {
 void readHero(const tinyxml2::XMLElement& hero, int position) {
     HeroReader reader(hero, position);
     Card card;
-    if (const char* name = reader.attribute("name")) {
+    if (const char* name = reader.attribute(nameAttribute)) {
         card.name = name;
     }
-    const char* type = reader.attribute("type");
+    const char* type = reader.attribute(typeAttribute);
     std::int32_t* const stats[][2] = {
         {&card.hp, &card.baseHp}, {&card.ap, &card.baseAp}, {&card.dp, &card.baseDp}, {&card.agl, &card.baseAgl}};
-    const char* statNames[] = {"hp", "ap", "dp", "agl"};
     for (int i = 0; i < 4; ++i) {
-        if (const char* value = reader.attribute(statNames[i])) {
+        if (const char* value = reader.attribute(firstStat + i)) {
             *stats[i][0] = *stats[i][1] = toInt32(value);
         }
     }
-    const char* file = reader.childAttribute("image", "file");
+    const char* file = reader.childAttribute(imageChild, "file");
     if (file != nullptr) {
         Tovra::Console::writeLine(file);
     }
     String* const texts[] = {&card.salute, &card.attack, &card.defense, &card.shield, &card.win, &card.lose};
     for (int i = 0; i < 6; ++i) {
-        if (const char* text = reader.childAttribute(textElements[i], "text")) {
+        if (const char* text = reader.childAttribute(firstTextChild + i, "text")) {
             *texts[i] = text;
         }
     }
