@@ -24,6 +24,13 @@ static void wipe(char* buffer, size_t size) {
     while (size-- > 0) *bytes++ = 0;
 }
 
+/* The handle, saying on stderr why a load failed: the library keeps the
+   reason of the last failure of this thread (the key never among its words). */
+static int loaded(int handle) {
+    if (handle == -1) fprintf(stderr, "%s\n", tovra_media_last_error());
+    return handle;
+}
+
 /* The first line of the key file, without its line end; 0 or -1. */
 static int read_key(const char* path, char* key, int size) {
     FILE* file = fopen(path, "r");
@@ -42,8 +49,15 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: archive KEY-FILE (a file whose first line is media.zip's key)\n");
         return 1;
     }
+    /* The library that runs may be a later one than this header, never an
+       earlier one. */
+    if (tovra_media_version() < TOVRA_MEDIA_VERSION) {
+        fprintf(stderr, "this program needs tovra_media %d.%d.%d or later\n", TOVRA_MEDIA_VERSION_MAJOR,
+                TOVRA_MEDIA_VERSION_MINOR, TOVRA_MEDIA_VERSION_PATCH);
+        return 1;
+    }
     if (dxlib_window_init(640, 480, "tovra_media archive", -1, 1, 0, 1, 0) != 0) {
-        fprintf(stderr, "the window did not open\n");
+        fprintf(stderr, "the window did not open: %s\n", tovra_media_last_error());
         return 1;
     }
     /* The library keeps a copy of its own until the key is replaced or the
@@ -51,14 +65,12 @@ int main(int argc, char** argv) {
     dxlib_file_set_password(key);
     wipe(key, sizeof key);
 
-    picture = dxlib_image_load("media/picture.png", 255, 0, 255);
-    chime = dxlib_sound_load("media/chime.wav");
-    font = dxlib_font_load_default(24);
+    picture = loaded(dxlib_image_load("media/picture.png", 255, 0, 255));
+    chime = loaded(dxlib_sound_load("media/chime.wav"));
+    font = loaded(dxlib_font_load_default(24));
     if (picture == -1 || chime == -1 || font == -1) {
         /* A wrong key reads as a file that cannot be opened. */
-        fprintf(stderr,
-                "media/picture.png, media/chime.wav or the default font did not load"
-                " (a wrong key among the reasons; the library's log says why)\n");
+        fprintf(stderr, "media/picture.png, media/chime.wav or the default font did not load\n");
         dxlib_window_exit();
         return 1;
     }

@@ -27,7 +27,7 @@ std::shared_ptr<fonts::Font> findFont(int handle) {
 
 int drawText(int x, int y, const char* text, int color, int handle, std::optional<std::uint16_t> edgeColor) {
     std::shared_ptr<fonts::Font> font = findFont(handle);
-    if (!font || !text || !core::session()->screen.valid()) return -1;
+    if (!font || !text || !core::session()->drawing.screen().valid()) return -1;
     core::session()->drawing.drawText(std::move(font), x, y, {text, std::strlen(text)},
                                       static_cast<std::uint16_t>(color), edgeColor);
     return 0;

@@ -33,7 +33,7 @@ int dxlib_image_load_from_memory(const void* data, int size, int red, int green,
 int dxlib_image_draw(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcWidth, int srcHeight, int handle) {
     return guarded(__func__, -1, [&] {
         core::Session* running = core::session();
-        if (!running || !running->screen.valid()) return -1;
+        if (!running || !running->drawing.screen().valid()) return -1;
         std::shared_ptr<const compositor::Bitmap565> bitmap = running->services.pictures.findBitmap(handle);
         if (!bitmap || srcWidth <= 0 || srcHeight <= 0) return -1;
         running->drawing.drawPicture(std::move(bitmap), {x1, y1, x2, y2, srcX, srcY, srcWidth, srcHeight});
@@ -46,9 +46,9 @@ int dxlib_image_get_size(int handle, int* width, int* height) {
         int pictureWidth = 0, pictureHeight = 0;
         if (handle == TOVRA_MEDIA_SCREEN_FRONT || handle == TOVRA_MEDIA_SCREEN_BACK) {
             const core::Session* running = core::session();
-            if (!running || !running->screen.valid()) return -1;
-            pictureWidth = running->screen.width();
-            pictureHeight = running->screen.height();
+            if (!running || !running->drawing.screen().valid()) return -1;
+            pictureWidth = running->drawing.screen().width();
+            pictureHeight = running->drawing.screen().height();
         } else {
             const std::shared_ptr<const compositor::Bitmap565> bitmap = core::services().pictures.findBitmap(handle);
             if (!bitmap) return -1;

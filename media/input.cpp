@@ -34,7 +34,8 @@ tovra::platform::video::Presenter* window() {
 
 input::ScreenSize screenSize() {
     const core::Session* running = core::session();
-    return running ? input::ScreenSize{running->screen.width(), running->screen.height()} : input::ScreenSize{};
+    return running ? input::ScreenSize{running->drawing.screen().width(), running->drawing.screen().height()}
+                   : input::ScreenSize{};
 }
 
 int mouseButton(int button) { return (devices().mouse.buttons() & button) ? 1 : 0; }

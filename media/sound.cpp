@@ -72,7 +72,7 @@ int dxlib_sound_play(int handle, int type) {
         if (type != dxlib_sound_type_normal && type != dxlib_sound_type_background && type != dxlib_sound_type_loop)
             return -1;
         // Bit 1 of the type repeats the sound, bit 0 returns at once.
-        if (!sound->play((type & 2) != 0)) return -1;
+        if (!sounds()->play(*sound, handle, (type & 2) != 0)) return -1;
         if ((type & 1) == 0) {
             // Looked up anew at each step: the events pumped meanwhile may
             // release the sound, or end the session.

@@ -1,8 +1,7 @@
 // The window and screen family.
-#include <algorithm>
-
 #include "export_guard.h"
 #include "platform/compositor/bmp_writer.h"
+#include "platform/compositor/draw_list.h"
 #include "platform/core/platform.h"
 #include "tovra_media.h"
 
@@ -12,10 +11,10 @@ using tovra::media::guarded;
 
 namespace {
 
-// The back buffer of the running session, or null.
-compositor::BackBuffer* screen() {
+// The drawing of the running session, or null.
+compositor::DrawList* drawing() {
     core::Session* running = core::session();
-    return running && running->screen.valid() ? &running->screen : nullptr;
+    return running && running->drawing.screen().valid() ? &running->drawing : nullptr;
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ int dxlib_window_init(int width, int height, const char* title, int iconId, int 
         }
         if (core::start() != 0) return -1;
         // The back buffer is the one drawing target.
-        return screen() ? 0 : -1;
+        return drawing() ? 0 : -1;
     });
 }
 
@@ -61,12 +60,9 @@ int dxlib_window_visible(int visible) {
 
 int dxlib_window_view(int x1, int y1, int x2, int y2) {
     return guarded(__func__, -1, [&] {
-        compositor::BackBuffer* target = screen();
+        compositor::DrawList* target = drawing();
         if (!target) return -1;
-        const auto clampX = [&](int x) { return std::clamp(x, 0, target->width()); };
-        const auto clampY = [&](int y) { return std::clamp(y, 0, target->height()); };
-        target->setClip(
-            {clampX(std::min(x1, x2)), clampY(std::min(y1, y2)), clampX(std::max(x1, x2)), clampY(std::max(y1, y2))});
+        target->setClip(x1, y1, x2, y2);
         return 0;
     });
 }
@@ -76,24 +72,25 @@ int dxlib_window_background_color(int red, int green, int blue) {
         // Kept for the next init too, as the window's settings are.
         const std::uint16_t colour = compositor::rgb565(red, green, blue);
         core::library().settings.backgroundColour = colour;
-        if (compositor::BackBuffer* target = screen()) target->setBackgroundColour(colour);
+        if (compositor::DrawList* target = drawing()) target->setBackgroundColour(colour);
         return 0;
     });
 }
 
 int dxlib_window_background_fill(void) {
     return guarded(__func__, -1, [] {
-        compositor::BackBuffer* target = screen();
+        compositor::DrawList* target = drawing();
         if (!target) return -1;
-        core::session()->drawing.fill(target->backgroundColour());
+        target->fill(target->backgroundColour());
         return 0;
     });
 }
 
 int dxlib_window_write_screen_image_bmp(int x1, int y1, int x2, int y2, const char* path) {
     return guarded(__func__, -1, [&] {
-        if (!path || !screen()) return -1;
-        return compositor::writeBmp(core::session()->drawing.composed(), x1, y1, x2, y2, path) ? 0 : -1;
+        compositor::DrawList* target = drawing();
+        if (!path || !target) return -1;
+        return compositor::writeBmp(target->composed(), x1, y1, x2, y2, path) ? 0 : -1;
     });
 }
 

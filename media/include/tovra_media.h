@@ -14,10 +14,19 @@
  * library reads during the call. Colours for text are the screen's pixel
  * values as dxlib_color returns them: the back buffer is RGB565.
  *
+ * Code page 932 from a UTF-8 source: GCC turns every string literal into
+ * code page 932 with -finput-charset=UTF-8 -fexec-charset=CP932 (through
+ * iconv; clang knows no other execution character set than UTF-8), so that
+ * "ゲーム" in the source reaches the library as it must. Without the flags,
+ * write the bytes as escapes: "\x83\x51\x81\x5B\x83\x80" is ゲーム, as
+ * the example window.c does. Texts the library gives back
+ * (tovra_media_last_error) are UTF-8, as its log is.
+ *
  * The library comes up inside dxlib_window_init and goes down in
  * dxlib_window_exit; before init the time exports report -1 and drawing
  * fails with -1. All functions are for the thread that called
- * dxlib_window_init.
+ * dxlib_window_init, but for tovra_media_version, which any thread may
+ * call, and tovra_media_last_error, which answers for the thread that asks.
  *
  * Display: dxlib_window_init opens its window on the video driver that
  * SDL_VIDEODRIVER names, or else on the first of SDL's display drivers
@@ -112,20 +121,33 @@
  * Sounds: whatever libsndfile decodes: WAVE (PCM of 8 to 32 bits, float,
  * IMA and MS ADPCM, u-law, A-law), Ogg Vorbis and Opus, FLAC, MP3, AIFF,
  * mono or stereo; a file that is damaged, cut short, or claims more samples
- * than it holds fails to load. An Ogg file that stops before its
- * end-of-stream page is cut short. An MP3 file's length is what decodes
- * (libsndfile only estimates it beforehand). A sound is decoded whole, to
- * 16 bits a sample of each of its channels, and at most 256 MB decoded (25
- * minutes 21 seconds of 44.1 kHz stereo, twice that in mono): a longer one
- * gives -1, told from its header before anything is decoded where the
- * header says its length. Loads of the same bytes (from files or from
- * memory alike) share one copy of the samples; each keeps its own voices
- * and settings, and releasing one leaves the others playing. A file sound
- * has three voices, a memory sound one: each play starts the next voice in
- * turn, and a voice still sounding is not restarted. Volume is 0 to 255
- * (5000 log10(volume / 255) hundredths of a decibel; 0 or less silent,
- * above 255 full). Pan is -10000 to 10000 hundredths of a decibel (beyond
- * is clamped): pan p lowers the far channel by |p| / 100 dB and leaves the
+ * than it holds fails to load. A WAVE (RIFF or RIFX), RF64, Wave64, AIFF,
+ * 8SVX, AU, Creative Voice, AVR, NIST SPHERE, MPC 2000 or Psion A-law file
+ * whose header states more bytes than the file holds is "damaged (cut
+ * short)"; a last chunk without its pad byte, as old tools wrote them, is
+ * whole. An Ogg file that stops before its end-of-stream page is cut short.
+ * GSM 6.10, IMA and MS ADPCM sounds last as long as their fact chunk
+ * states, where they have one, not to the end of their last block. An MP3
+ * file's length is what decodes (libsndfile only estimates it beforehand).
+ * A sound is decoded whole, to 16 bits a sample of each of its channels,
+ * and at most 256 MB decoded (25 minutes 21 seconds of 44.1 kHz stereo,
+ * twice that in mono): a longer one gives -1, told from its header before
+ * anything is decoded where the header says its length. Loads of the same
+ * bytes (from files or from memory alike) share one copy of the samples;
+ * each keeps its own voices and settings, and releasing one leaves the
+ * others playing. A file sound has three voices, a memory sound one: each
+ * play starts the next voice in turn, and a voice still sounding is not
+ * restarted. A voice holds OpenAL sources only from its play until it stops
+ * (one that ran to its end gives them back as soon as another play needs
+ * them), so the number of loaded sounds is bounded by memory (and the
+ * handles) alone, and at most 512 voices sound at once: a play that finds
+ * all 512 sounding cuts the one-shot voice (type 0 or 1) started longest
+ * ago, whose play is then over as if it had ended (never a repeating one),
+ * and gives -1 when all 512 repeat, with the log line "sound HANDLE not
+ * played: all 512 voices sound, and repeat". Volume is 0 to 255 (5000
+ * log10(volume / 255) hundredths of a decibel; 0 or less silent, above 255
+ * full). Pan is -10000 to 10000 hundredths of a decibel (beyond is
+ * clamped): pan p lowers the far channel by |p| / 100 dB and leaves the
  * near one full, so 10000 silences the left channel; mono and stereo sounds
  * alike. Frequency is in Hz and plays the sound faster or slower (0 or -1:
  * its own rate); the most that works is 255 times the output device's rate
@@ -133,23 +155,22 @@
  * and lengths are milliseconds, converted at the sound's own rate. A loop
  * start without an end repeats to the sound's end, an end without a start
  * from its beginning; a start at or after the end is kept but the whole
- * sound repeats until the pair makes sense; loop points set while the
- * sound is playing take effect at a play when none of its voices sounds.
- * The position is where the next play starts: while a voice sounds, the
+ * sound repeats until the pair makes sense; loop points set while the sound
+ * is playing take effect at a play when none of its voices sounds. The
+ * position is where the next play starts: while a voice sounds, the
  * position of the voice started last among those sounding; after
  * dxlib_sound_stop, where it stopped (a play resumes there); after every
- * voice has run to its end, 0.
- * A sound at another rate than the output is resampled with the best
- * band-limited sinc resampler that OpenAL Soft offers
- * (AL_SOFT_source_resampler; with OpenAL Soft 1.19, "23rd order Sinc"),
- * chosen at start and named in the log's sound line: a 44.1 kHz sound keeps
- * its level within 0.5 dB up to 15 kHz, a 22.05 kHz one within 1.5 dB up to
- * 7.7 kHz. Without an audio device the sounds play on OpenAL Soft's loopback device
- * on the real clock, silently, so that a program runs as it would with
- * sound; the sound exports fail with -1 only when OpenAL itself cannot
- * start. The device opens at the first load of a sound (at init when
- * TOVRA_MEDIA_AUDIO_CAPTURE asks for a capture), so that a program that
- * plays nothing runs no mixer.
+ * voice has run to its end, 0. A sound at another rate than the output is
+ * resampled with the best band-limited sinc resampler that OpenAL Soft
+ * offers (AL_SOFT_source_resampler; with OpenAL Soft 1.19, "23rd order
+ * Sinc"), chosen at start and named in the log's sound line: a 44.1 kHz
+ * sound keeps its level within 0.5 dB up to 15 kHz, a 22.05 kHz one within
+ * 1.5 dB up to 7.7 kHz. Without an audio device the sounds play on OpenAL
+ * Soft's loopback device on the real clock, silently, so that a program
+ * runs as it would with sound; the sound exports fail with -1 only when
+ * OpenAL itself cannot start. The device opens at the first load of a sound
+ * (at init when TOVRA_MEDIA_AUDIO_CAPTURE asks for a capture), so that a
+ * program that plays nothing runs no mixer.
  *
  * Files and archives: every file the library reads (pictures too) is found
  * through one file layer. Paths may be written the Windows way: code page
@@ -204,7 +225,21 @@
  *                            pace counted in frames: each
  *                            dxlib_window_update renders 800 frames (1/60
  *                            s), each millisecond of a play of type 0
- *                            renders 48.
+ *                            renders 48. It is mixed without dither:
+ *                            silence renders as zeros, and the same sounds
+ *                            played the same way render the same samples.
+ *                            PulseAudio's client is not started for it
+ *                            (unless ALSOFT_DRIVERS names it), so that a
+ *                            headless start needs no 64 MiB shared memory
+ *                            file and works under a small RLIMIT_FSIZE; a
+ *                            window opened later in the same process
+ *                            reaches the sound card through OpenAL Soft's
+ *                            other backends (ALSA).
+ *   TOVRA_MEDIA_HEADLESS=shown  the same, but every frame is presented as
+ *                            to a window that is seen, into an image in
+ *                            memory (composed at its end, its changed rows
+ *                            taken), still unpaced: for tests that follow
+ *                            a window's path without a display.
  *   TOVRA_MEDIA_AUDIO_CAPTURE=FILE  everything the loopback device renders
  *                            (always headless; without an audio device
  *                            otherwise) is written to FILE as a 16-bit
@@ -306,17 +341,22 @@
  * goes to the log instead (nowhere without one): SDL's messages, and
  * whatever the sound libraries (ALSA, OpenAL Soft) write while init
  * chooses the sound device, such as why a machine without a sound card
- * has none.
+ * has none, and what the sound decoders (libsndfile, mpg123, libvorbis)
+ * write during a load, such as a damaged MP3's frame errors.
  *
  * Network: TCP connections, as clients and as one server, and UDP sockets
  * over IPv4. The network starts on first use, before dxlib_window_init
  * too, and dxlib_window_exit stops it, closing every connection and socket.
  * Nothing waits: every network export (dxlib_tcp_write only for 64 KiB
- * or more, after its send), every dxlib_window_update and each millisecond
- * of a dxlib_sound_play of type 0 poll all sockets once without waiting,
- * which accepts connections, completes connects, receives into each
- * connection's buffer and notes closes and failures; a program that calls
- * none of them receives nothing. A write of less than 64 KiB only queues
+ * or more, after its send; dxlib_tcp_read only as below;
+ * dxlib_tcp_get_ip_friends never), every dxlib_window_update and each
+ * millisecond of a dxlib_sound_play of type 0 poll all sockets once without
+ * waiting, which accepts connections, completes connects, receives into
+ * each connection's buffer and notes closes and failures; a program that
+ * calls none of them receives nothing. dxlib_tcp_read polls before it
+ * takes only when fewer bytes wait than it asks for (and not within 50
+ * microseconds of the last poll), and after it takes 64 KiB or more, so
+ * that a frame reading every connection costs one poll, not one a read. A write of less than 64 KiB only queues
  * the bytes, and the network's own thread hands them to the system, also
  * while the program calls nothing (and dxlib_window_update sends what it
  * has not started on yet, so that what one frame wrote has gone by the
@@ -328,7 +368,9 @@
  * connection holds at most 16 MiB (16,777,216 bytes)
  * waiting to be read, beyond which its socket is left unread so that TCP
  * holds the peer back (nothing is dropped), and at most 64 MiB queued for
- * sending; at most 1,024 connections are open at once, beyond which new
+ * sending, and all connections together at most 256 MiB (268,435,456
+ * bytes) queued, beyond which a write is refused as at a connection's own
+ * bound; at most 1,024 connections are open at once, beyond which new
  * ones are closed at once and the log says so (the first with a line of
  * its own, those after it counted in a line every 10 s at the most); a
  * frame accepts at most 64 new connections, the others waiting in the
@@ -340,7 +382,11 @@
  * received before a loss stay readable until dxlib_tcp_kill. Addresses
  * cross as four bytes, first number of the dotted form first; ports as
  * plain numbers 0 to 65535. Writing to a connection that has gone fails
- * and never raises SIGPIPE.
+ * and never raises SIGPIPE. dxlib_window_exit (and the end of a program
+ * through it) goes on handing what is queued to the system for up to a
+ * second; a connection whose bytes did not all go is then reset, so that
+ * its peer sees a reset rather than a clean end after fewer bytes, and one
+ * line of the log counts the bytes and connections not sent.
  *
  * Program icons: the icon id of dxlib_window_init names an icon that the
  * program carries inside itself, as the table tovra_program_resources
@@ -365,6 +411,15 @@
 #define TOVRA_MEDIA_VERSION_MAJOR 1
 #define TOVRA_MEDIA_VERSION_MINOR 0
 #define TOVRA_MEDIA_VERSION_PATCH 0
+/* A version as one number that compares as versions do, the version of this
+ * header as that number, and whether this header is at least a version;
+ * tovra_media_version() gives the library's own at run time, which may be a
+ * later one of the same major version. */
+#define TOVRA_MEDIA_VERSION_NUMBER(major, minor, patch) ((major)*1000000 + (minor)*1000 + (patch))
+#define TOVRA_MEDIA_VERSION \
+    TOVRA_MEDIA_VERSION_NUMBER(TOVRA_MEDIA_VERSION_MAJOR, TOVRA_MEDIA_VERSION_MINOR, TOVRA_MEDIA_VERSION_PATCH)
+#define TOVRA_MEDIA_VERSION_ATLEAST(major, minor, patch) \
+    (TOVRA_MEDIA_VERSION >= TOVRA_MEDIA_VERSION_NUMBER(major, minor, patch))
 
 /* The listing below is laid out by hand, one aligned line per export. */
 /* clang-format off */
@@ -453,7 +508,7 @@ TOVRA_MEDIA_API int dxlib_joypad_shake_stop(int pad);  /* Stop the rumble; 0 (be
 /* ---- Sound -------------------------------------------------------------- */
 TOVRA_MEDIA_API int dxlib_sound_load(const char* path);  /* Decode a sound file into a handle of three voices; handle, or -1 (also before init) */
 TOVRA_MEDIA_API int dxlib_sound_load_from_memory(const void* data, int size);  /* Decode an in-memory sound file into a handle of one voice; handle or -1 */
-TOVRA_MEDIA_API int dxlib_sound_play(int handle, int type);  /* Start the next voice at the position unless it sounds; type 0 then waits, pumping events, until the sound stops or the window closes; 0, or -1 for a bad handle or type */
+TOVRA_MEDIA_API int dxlib_sound_play(int handle, int type);  /* Start the next voice at the position unless it sounds; type 0 then waits, pumping events, until the sound stops or the window closes; 0, or -1 for a bad handle or type, or when all 512 voices sound and repeat */
 TOVRA_MEDIA_API int dxlib_sound_busy(int handle);  /* 1 while any voice sounds, 0 otherwise, -1 for a bad handle */
 TOVRA_MEDIA_API int dxlib_sound_stop(int handle);  /* Stop every voice, keeping the position for the next play; 0 or -1 */
 TOVRA_MEDIA_API int dxlib_sound_free(int handle);  /* Shared release: 0, or -1 for an invalid or released handle */
@@ -481,7 +536,7 @@ TOVRA_MEDIA_API int dxlib_tcp_server_listen_open(int port);  /* Accept connectio
 TOVRA_MEDIA_API int dxlib_tcp_server_listen_accept(void);    /* A connection accepted and not reported before, or -1 when there is none (also when the network is not running) */
 TOVRA_MEDIA_API int dxlib_tcp_server_listen_close(void);     /* Stop accepting and free the listening socket (accepted connections stay); 0, or -1 when the network is not running */
 TOVRA_MEDIA_API int dxlib_tcp_is_connect(int handle);        /* 1 once connected, 0 while the connection is being made, -1 for a handle that is no connection or one that failed or was lost */
-TOVRA_MEDIA_API int dxlib_tcp_write(int handle, const void* data, int length);  /* Queue the bytes for sending, also while connecting; 0, or -1 queuing nothing for a lost connection or when more than 64 MiB would be queued */
+TOVRA_MEDIA_API int dxlib_tcp_write(int handle, const void* data, int length);  /* Queue the bytes for sending, also while connecting; 0, or -1 queuing nothing for a lost connection or when more than 64 MiB would be queued (256 MiB on all connections) */
 TOVRA_MEDIA_API int dxlib_tcp_write_incomplete_size(int handle);  /* Bytes queued and not yet handed to the system, or -1 */
 TOVRA_MEDIA_API int dxlib_tcp_read_incomplete_size(int handle);   /* Bytes received and waiting to be read (at most 16 MiB), or -1 */
 TOVRA_MEDIA_API int dxlib_tcp_read(int handle, void* buffer, int length);  /* When at least length bytes wait, move exactly that many into the buffer and return 0; else -1, taking nothing */
@@ -498,6 +553,517 @@ TOVRA_MEDIA_API int dxlib_udp_read(int handle, unsigned char* ip1, unsigned char
                                    unsigned char* ip4, int* port, void* buffer, int length);  /* Take the next datagram and its sender (null pointers skipped); its size, -3 when none waits, -2 when larger than the buffer (it stays waiting for a larger one), -1 otherwise */
 TOVRA_MEDIA_API int dxlib_udp_read_check(int handle);  /* 1 when a datagram waits, 0 when none does, taking nothing; -1 for a bad handle or when the network is not running */
 TOVRA_MEDIA_API int dxlib_udp_close(int handle);       /* Shared release: 0, or -1 for an invalid or released handle */
+
+/* ---- The library itself ------------------------------------------------ */
+TOVRA_MEDIA_API int tovra_media_version(void);  /* The library's version as TOVRA_MEDIA_VERSION_NUMBER gives it, for comparing with TOVRA_MEDIA_VERSION; works before init */
+TOVRA_MEDIA_API const char* tovra_media_last_error(void);  /* Why the calling thread's last failure that the log explains happened, in the words of its log line (UTF-8, at most 511 bytes, never a key); "" before the first */
+
+/* ---- Contracts ---------------------------------------------------------- */
+/*
+ * What each export returns and how it fails, for its manual page. Rectangles
+ * (x1, y1)-(x2, y2) include their first corner and leave out the second: the
+ * columns x1 to x2 - 1 and the rows y1 to y2 - 1, so that x1 == x2 covers
+ * nothing. A failure whose reason the log states (a load, an open, a start,
+ * an exception beneath an export) is also what tovra_media_last_error()
+ * gives on that thread; a failure the log does not explain (a bad handle, a
+ * load before init) leaves it as it was. Where an entry names no log line,
+ * its failures write none. Every export turns what the
+ * platform throws beneath it (memory that runs out) into its failure value
+ * and the log line "NAME failed: WHY".
+ *
+ * dxlib_window_init
+ *   Parameters:
+ *     width, height: the screen (the back buffer) in pixels, both above 0.
+ *       The window opens at that size; resized, it scales the screen with
+ *       its aspect ratio kept.
+ *     title: the window's title, code page 932; null keeps the title an
+ *       earlier init set; empty, or none ever set, gives the program's
+ *       name.
+ *     iconId: the id of an icon the program carries (see Program icons in
+ *       tovra_media(3)); -1 keeps the id an earlier init set (at first the
+ *       desktop's default icon), and an id the program does not carry gives
+ *       the default icon.
+ *     windowed: non-zero opens a window; 0 opens full screen at the
+ *       desktop's resolution (Alt+Return and F11 switch either way) and
+ *       takes none of title, iconId, resizable and visible: the window
+ *       keeps what an earlier init or dxlib_window_visible set, or the
+ *       defaults (the program's name, the default icon, a fixed size,
+ *       shown).
+ *     resizable: non-zero lets the user resize the window; 0 keeps its size.
+ *     visible: non-zero shows the window at once; 0 opens it hidden, until
+ *       dxlib_window_visible(1). It replaces what dxlib_window_visible said
+ *       before init.
+ *     log: non-zero writes the log to "Log.txt" in the working directory;
+ *       0 writes none. TOVRA_MEDIA_LOG overrides either.
+ *   Returns: 0 once the library is up (also when it was up already), -1
+ *     when it could not come up; nothing of it is left up then.
+ *   Errors: -1 at once for a width or height of 0 or less, with nothing
+ *     started and no log line. -1 after the log is open for a driver
+ *     variable that does not parse (a message on stderr names it), no
+ *     display that opens (the log names each display tried and why), no
+ *     back buffer, no input devices, or a script that cannot be read or
+ *     parsed; the log's line is then "start failed: WHY".
+ *
+ * dxlib_window_update
+ *   Returns: 0 while the window lives; -1 from the moment it was closed,
+ *     destroyed or its display lost, or a stop signal came, and before init.
+ *   Errors: -1 is the program's cue to stop, not a fault; the log says why
+ *     the window closed, once.
+ *
+ * dxlib_window_render
+ *   Returns: 0 once the frame is presented (or left out as unchanged) and
+ *     paced, -1 otherwise.
+ *   Errors: -1 before init and when the window could not show the frame.
+ *
+ * dxlib_window_exit
+ *   Returns: 0, also when the library was never up.
+ *   Errors: none. After a lost display the program ends here with status 69
+ *     and a line on stderr.
+ *
+ * dxlib_window_visible
+ *   Returns: 0 always.
+ *   Errors: none; before init the wish is kept for init.
+ *
+ * dxlib_window_view
+ *   Parameters:
+ *     x1, y1, x2, y2: the drawing area: (x1, y1) included, (x2, y2) left
+ *       out, in either order, clamped to the screen. The whole screen is
+ *       (0, 0)-(width, height).
+ *   Returns: 0, or -1 before init.
+ *   Errors: -1 before init alone; an area that is empty after clamping is
+ *     no error and lets nothing be drawn.
+ *
+ * dxlib_window_background_color
+ *   Returns: 0 always.
+ *   Errors: none.
+ *
+ * dxlib_window_background_fill
+ *   Returns: 0, or -1 before init.
+ *   Errors: -1 before init alone. The fill ignores the drawing area.
+ *
+ * dxlib_window_write_screen_image_bmp
+ *   Parameters:
+ *     x1, y1, x2, y2: the rectangle written: (x1, y1) included, (x2, y2)
+ *       left out.
+ *     path: the file, code page 932; it is replaced.
+ *   Returns: 0 once the file is written whole, -1 otherwise.
+ *   Errors: -1 before init, for a null path, unless 0 <= x1 < x2 <= width
+ *     and 0 <= y1 < y2 <= height, and when the file cannot be written.
+ *
+ * dxlib_callback_device_lost
+ *   Returns: 0 always.
+ *   Errors: none.
+ *
+ * dxlib_restore_image_from_file_all
+ *   Returns: 0 always.
+ *   Errors: none; a picture whose file cannot be read again keeps its
+ *     pixels, and the log says "picture PATH not rebuilt: WHY".
+ *
+ * dxlib_restore_image_from_memory
+ *   Returns: 0 once the picture holds the decoded pixels, -1 otherwise.
+ *   Errors: -1 for a handle that is no picture, null data, a size of 0 or
+ *     less, or bytes that are no picture, damaged or too large; the picture
+ *     keeps what it held. For bytes that do not decode the log's line is
+ *     "picture from memory (N bytes) not restored: WHY".
+ *
+ * dxlib_blend_mode_normal
+ *   Returns: 0 always.
+ *   Errors: none.
+ *
+ * dxlib_blend_mode_alpha
+ *   Returns: 0 always.
+ *   Errors: none; alpha outside 0 to 255 is clamped.
+ *
+ * dxlib_color
+ *   Returns: the RGB565 value, each component masked to 8 bits first.
+ *   Errors: none: arithmetic alone, which works before init and from any
+ *     thread.
+ *
+ * dxlib_time_get_milli_second
+ *   Returns: the millisecond tick with its top bit cleared (it comes round
+ *     to 0 after 24.8 days), or -1 before init.
+ *   Errors: -1 before init alone.
+ *
+ * dxlib_time_get_nano_second
+ *   Returns: microseconds of the performance counter, or -1 before init.
+ *   Errors: -1 before init alone.
+ *
+ * dxlib_random_init
+ *   Returns: 0 always.
+ *   Errors: none.
+ *
+ * dxlib_random_init_default
+ *   Returns: 0 always.
+ *   Errors: none; before init the seed is -1, as the tick reads then.
+ *
+ * dxlib_random_get_value
+ *   Returns: a number from 0 to maximum, both included.
+ *   Errors: none.
+ *
+ * dxlib_image_load
+ *   Parameters:
+ *     path: the file, code page 932, found through the file layer (Windows
+ *       paths, any case, archives).
+ *     red, green, blue: the colour key from this load on.
+ *   Returns: the picture's handle, or -1.
+ *   Errors: -1 before init, for a null path, and for a file that is not
+ *     found, cannot be read, is no PNG or JPEG, is damaged or cut short, or
+ *     is too large (see Pictures in tovra_media(3)). The log's line is
+ *     "picture "PATH" not loaded: WHY".
+ *
+ * dxlib_image_load_from_memory
+ *   Returns: the picture's handle, or -1.
+ *   Errors: -1 before init, for null data or a size of 0 or less, and for
+ *     bytes that are no picture, damaged or too large. The log's line is
+ *     "picture from memory (N bytes) not loaded: WHY".
+ *
+ * dxlib_image_draw
+ *   Parameters:
+ *     x1, y1, x2, y2: the screen rectangle: (x1, y1) included, (x2, y2) left
+ *       out, so that (0, 0)-(16, 16) covers 16 by 16 pixels. x2 < x1 draws
+ *       mirrored left to right over the columns x2 to x1 - 1, y2 < y1 upside
+ *       down; x1 == x2 or y1 == y2 draws nothing.
+ *     srcX, srcY, srcWidth, srcHeight: the part of the picture, stretched
+ *       onto the rectangle; parts outside the picture draw nothing.
+ *     handle: the picture.
+ *   Returns: 0 once the draw is kept for the frame, -1 otherwise.
+ *   Errors: -1 before init, for a handle that is no picture (the screen
+ *     handles included), and for a srcWidth or srcHeight of 0 or less. A
+ *     rectangle outside the drawing area is no error.
+ *
+ * dxlib_image_get_size
+ *   Returns: 0 with the size through the pointers, or -1.
+ *   Errors: -1 for a handle that is no picture and no screen handle.
+ *
+ * dxlib_image_free
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that was never made or is released already.
+ *
+ * dxlib_font_load
+ *   Parameters:
+ *     face: the face's name, code page 932, matched through fontconfig.
+ *     size: the height of a line in pixels, above 0.
+ *     thickness: -1 for the face's own weight, 0 to 9.
+ *     type: one of the dxlib_font_type_* values.
+ *   Returns: the font's handle, or -1.
+ *   Errors: -1 before init, for a null face, a size of 0 or less, no font
+ *     with Japanese characters installed, a face that does not open at that
+ *     size, or no handle left. The log's line is "font "FACE" at size N not
+ *     loaded: WHY".
+ *
+ * dxlib_font_load_default
+ *   Returns: the font's handle, or -1.
+ *   Errors: as dxlib_font_load.
+ *
+ * dxlib_font_draw
+ *   Returns: 0 once the text is kept for the frame, -1 otherwise.
+ *   Errors: -1 before init, for a handle that is no font and for a null
+ *     text.
+ *
+ * dxlib_font_draw_edge
+ *   Returns: 0 once the text is kept for the frame, -1 otherwise.
+ *   Errors: as dxlib_font_draw.
+ *
+ * dxlib_font_get_width
+ *   Parameters:
+ *     text: code page 932 text; null measures nothing.
+ *     length: how many bytes to measure, stopping early at a zero byte. A
+ *       length of 0 or less measures nothing: -1 does not mean the whole
+ *       text, pass strlen(text) for that.
+ *     handle: the font.
+ *   Returns: the width in pixels as dxlib_font_draw would advance; 0 for a
+ *     null text or a length of 0 or less.
+ *   Errors: -1 for a handle that is no font.
+ *
+ * dxlib_font_free
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that was never made or is released already.
+ *
+ * dxlib_keyboard_get_all
+ *   Returns: 0 with the 256 bytes filled, -1 for a null buffer.
+ *   Errors: -1 for a null buffer.
+ *     A first call before init only brings the input devices up: it gives
+ *     0, or -1 when they cannot start, and leaves the buffer untouched.
+ *
+ * dxlib_mouse_get_point
+ *   Returns: 0 always.
+ *   Errors: none.
+ *
+ * dxlib_mouse_set_point
+ *   Returns: 0 always.
+ *   Errors: none.
+ *
+ * dxlib_mouse_input_left
+ *   Returns: 1 while the button reads down, 0 otherwise.
+ *   Errors: none.
+ *
+ * dxlib_mouse_input_right
+ *   Returns: 1 while the button reads down, 0 otherwise.
+ *   Errors: none.
+ *
+ * dxlib_mouse_input_middle
+ *   Returns: 1 while the button reads down, 0 otherwise.
+ *   Errors: none.
+ *
+ * dxlib_mouse_wheel
+ *   Returns: whole notches since the last call, negative towards the user.
+ *   Errors: none.
+ *
+ * dxlib_mouse_visible
+ *   Returns: 0 always.
+ *   Errors: none.
+ *
+ * dxlib_joypad_get_number
+ *   Returns: the number of joypads connected, 0 for none.
+ *   Errors: none; without joypad support the log says "no joypad support:
+ *     WHY" once and the count is 0.
+ *     A first call before init only brings the input devices up: it gives
+ *     0, or -1 when they cannot start, and reads nothing.
+ *
+ * dxlib_joypad_get_button
+ *   Returns: the pad's state masked with mask, 0 when none of it is down.
+ *   Errors: none; a pad that is not connected reads 0.
+ *     A first call before init only brings the input devices up: it gives
+ *     0, or -1 when they cannot start, and reads nothing.
+ *
+ * dxlib_joypad_shake_start
+ *   Returns: 0.
+ *   Errors: none; a pad that is absent or cannot rumble does nothing.
+ *     A first call before init only brings the input devices up: it gives
+ *     0, or -1 when they cannot start, and rumbles nothing.
+ *
+ * dxlib_joypad_shake_stop
+ *   Returns: 0.
+ *   Errors: none.
+ *     A first call before init only brings the input devices up: it gives
+ *     0, or -1 when they cannot start, and stops nothing.
+ *
+ * dxlib_sound_load
+ *   Returns: the sound's handle, or -1.
+ *   Errors: -1 before init, for a null path, when OpenAL cannot start (the
+ *     log says "no sound system: WHY"), and for a file that is not found,
+ *     cannot be read, is no sound, is damaged or cut short, or is longer
+ *     than 256 MB decoded. The log's line is "sound "PATH" not loaded: WHY".
+ *
+ * dxlib_sound_load_from_memory
+ *   Returns: the sound's handle, or -1.
+ *   Errors: as dxlib_sound_load, for null data or a size of 0 or less too;
+ *     the log's line is "sound from memory (N bytes) not loaded: WHY".
+ *
+ * dxlib_sound_play
+ *   Parameters:
+ *     handle: the sound.
+ *     type: dxlib_sound_type_normal (0) waits until the sound ends;
+ *       dxlib_sound_type_background (1) returns at once;
+ *       dxlib_sound_type_loop (3) returns at once and repeats.
+ *   Returns: 0 once the voice plays (or the wait ended), -1 otherwise.
+ *   Errors: -1 for a handle that is no sound and for any other type.
+ *
+ * dxlib_sound_busy
+ *   Returns: 1 while any voice sounds, 0 when none does.
+ *   Errors: -1 for a handle that is no sound.
+ *
+ * dxlib_sound_stop
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that is no sound.
+ *
+ * dxlib_sound_free
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that was never made or is released already.
+ *
+ * dxlib_sound_set_pan
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that is no sound; a pan beyond 10000 either way
+ *     is clamped.
+ *
+ * dxlib_sound_set_volume
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that is no sound; 0 or less is silent, above
+ *     255 full.
+ *
+ * dxlib_sound_set_frequency
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that is no sound and for a frequency below -1.
+ *
+ * dxlib_sound_set_loop_start_pos
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that is no sound and for a position below -1.
+ *
+ * dxlib_sound_set_loop_end_pos
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that is no sound and for a position below -1.
+ *
+ * dxlib_sound_set_pos
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that is no sound and for a negative position;
+ *     one past the end is taken as the last frame.
+ *
+ * dxlib_sound_get_pos
+ *   Returns: the position in milliseconds.
+ *   Errors: -1 for a handle that is no sound.
+ *
+ * dxlib_sound_get_time_total
+ *   Returns: the sound's length in milliseconds.
+ *   Errors: -1 for a handle that is no sound.
+ *
+ * dxlib_file_open
+ *   Returns: the file's handle, 0 when the file cannot be opened, -1 when no
+ *     handle can be made.
+ *   Errors: 0 for a null path and for a file that is not found, is no
+ *     regular file, cannot be read, or in an archive has a key missing or
+ *     wrong, a method or cipher not read, or is damaged. The log's line is
+ *     "file "PATH" not opened: WHY"; it never holds the key.
+ *
+ * dxlib_file_size
+ *   Returns: the size in bytes, or -1.
+ *   Errors: -1 for a null path and whenever dxlib_file_open would give 0 but
+ *     for an unread method or cipher; the log's line is "file "PATH" not
+ *     measured: WHY".
+ *
+ * dxlib_file_read
+ *   Returns: the bytes read, fewer than size at the end, 0 there.
+ *   Errors: -1 for a handle that is no file, a null buffer with a size above
+ *     0, a negative size, and a read that fails: the read that would
+ *     deliver a damaged archive entry's last byte (its check fails, it holds
+ *     more or less than its directory states, its data does not
+ *     decompress), and every read of that handle after it. The first such
+ *     read writes the log's line "file "PATH" not read: entry NAME in
+ *     ARCHIVE: damaged (WHY)".
+ *
+ * dxlib_file_close
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that was never made or is released already.
+ *
+ * dxlib_file_set_archive_flag
+ *   Returns: 0 always.
+ *   Errors: none.
+ *
+ * dxlib_file_set_archive_extention
+ *   Returns: 0 always.
+ *   Errors: none.
+ *
+ * dxlib_file_set_password
+ *   Returns: 0 always.
+ *   Errors: none; the key is written nowhere, the log included.
+ *
+ * dxlib_tcp_client_open
+ *   Returns: the connection's handle, or -1.
+ *   Errors: -1 for a port outside 0 to 65535 (only the low 8 bits of each
+ *     address argument count), and when the network cannot start, 1,024
+ *     connections are open, a socket cannot be made, the system refuses the
+ *     attempt at once, or no handle is left; the log's line is "connect to
+ *     A.B.C.D:PORT failed: WHY" (or "network cannot start: WHY"). A
+ *     connection that fails later is reported by dxlib_tcp_lost.
+ *
+ * dxlib_tcp_server_listen_open
+ *   Returns: 0 once the socket listens, -1 otherwise.
+ *   Errors: -1 for a port outside 0 to 65535, and when the network cannot
+ *     start, a listening socket is open already, or the port cannot be
+ *     bound; the log's line is "listening on port PORT refused: ..." or
+ *     "listening on port PORT failed: WHY".
+ *
+ * dxlib_tcp_server_listen_accept
+ *   Returns: a connection's handle, or -1 when no new one waits.
+ *   Errors: -1 is no fault: none waits, or the network is not running.
+ *
+ * dxlib_tcp_server_listen_close
+ *   Returns: 0, or -1 when the network is not running.
+ *   Errors: -1 when the network is not running alone.
+ *
+ * dxlib_tcp_is_connect
+ *   Returns: 1 connected, 0 connecting.
+ *   Errors: -1 for a handle that is no connection, and for one that failed
+ *     or was lost.
+ *
+ * dxlib_tcp_write
+ *   Returns: 0 once every byte is queued or sent, -1 with nothing queued.
+ *   Errors: -1 for a handle that is no connection, a lost connection, a
+ *     negative length, null data with a length above 0, and when more than
+ *     64 MiB would be queued. No log line: a lost connection was told by
+ *     dxlib_tcp_lost.
+ *
+ * dxlib_tcp_write_incomplete_size
+ *   Returns: the bytes not yet handed to the system.
+ *   Errors: -1 for a handle that is no connection.
+ *
+ * dxlib_tcp_read_incomplete_size
+ *   Returns: the bytes waiting to be read.
+ *   Errors: -1 for a handle that is no connection.
+ *
+ * dxlib_tcp_read
+ *   Returns: 0 with exactly length bytes taken, -1 taking nothing.
+ *   Errors: -1 for a handle that is no connection, a negative length, a null
+ *     buffer with a length above 0, and while fewer than length bytes wait.
+ *
+ * dxlib_tcp_kill
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that is no connection.
+ *
+ * dxlib_tcp_lost
+ *   Returns: a lost connection's handle, or -1 when none is left to report.
+ *   Errors: -1 is no fault. The log says "connection A.B.C.D:PORT lost:
+ *     WHY" for a connection that was up.
+ *
+ * dxlib_tcp_get_ip_self
+ *   Returns: 0 with the address through the pointers, or -1.
+ *   Errors: -1 when the network cannot start or the interfaces cannot be
+ *     listed; the log's line is "listing the network interfaces failed:
+ *     WHY".
+ *
+ * dxlib_tcp_get_ip_friends
+ *   Returns: 0 with the address through the pointers, or -1.
+ *   Errors: -1 for a handle that is no connection.
+ *
+ * dxlib_udp_open
+ *   Returns: the socket's handle, or -1.
+ *   Errors: -1 for a port above 65535 or below -1, and when the network
+ *     cannot start, the socket cannot be made or bound, or no handle is
+ *     left; the log's line is "UDP socket on port PORT failed: WHY".
+ *
+ * dxlib_udp_write
+ *   Returns: the bytes sent.
+ *   Errors: -2 for more than 65,507 bytes, -3 when the socket cannot take
+ *     the datagram now (send it again later), -1 for a handle that is no
+ *     UDP socket, a port outside 0 to 65535 (only the low 8 bits of each
+ *     address argument count), a negative length or null data with a length
+ *     above 0, and any other failed send.
+ *
+ * dxlib_udp_read
+ *   Returns: the datagram's size, with its bytes in the buffer.
+ *   Errors: -3 when none waits, -2 when it is larger than the buffer (it
+ *     stays waiting), -1 for a handle that is no UDP socket, a negative
+ *     length, a null buffer with a length above 0, and a failed read.
+ *
+ * dxlib_udp_read_check
+ *   Returns: 1 when a datagram waits, 0 when none does.
+ *   Errors: -1 for a handle that is no UDP socket and when the network is
+ *     not running.
+ *
+ * dxlib_udp_close
+ *   Returns: 0, or -1.
+ *   Errors: -1 for a handle that was never made or is released already.
+ *
+ * tovra_media_version
+ *   Returns: MAJOR * 1000000 + MINOR * 1000 + PATCH of the library that
+ *     runs, as TOVRA_MEDIA_VERSION_NUMBER gives it.
+ *   Errors: none; it works before init and from any thread.
+ *   Notes: a program built against this header runs on any later library of
+ *     the same major version: tovra_media_version() >= TOVRA_MEDIA_VERSION
+ *     holds then, and TOVRA_MEDIA_VERSION_ATLEAST asks the header at
+ *     compile time.
+ *
+ * tovra_media_last_error
+ *   Returns: the words of the log line of the calling thread's last failure
+ *     that the log explains (UTF-8, without the line's time), such as
+ *     "picture "cards/knight.png" not loaded: not found"; "" before the
+ *     first. The pointer stays valid for the thread's life; its text
+ *     changes at the thread's next failure.
+ *   Errors: none; it works before init, after exit and whether a log is
+ *     written or not.
+ *   Notes: a success clears nothing, and a failure that writes no line (a
+ *     bad handle, a load before init) leaves the text as it was: ask it
+ *     right after a call that reported a failure. It never holds a key.
+ */
 
 /* ---- Data constants ----------------------------------------------------- */
 /* Key codes: set-1 scan codes, 0xE0-prefixed keys at 0x80 plus their code. */

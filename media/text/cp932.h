@@ -43,6 +43,11 @@ constexpr Cp932Character characterAt(const unsigned char* text, std::size_t leng
 // assigns none (kInvalidCharacter among them).
 char32_t toUnicode(std::uint16_t code);
 
+// The code that writes a code point in code page 932, or kInvalidCharacter
+// where it has none. Several codes read as some code points (the NEC and IBM
+// copies of a character): this is the one Microsoft's converter writes.
+std::uint16_t fromUnicode(char32_t codePoint);
+
 // Code page 932 text as UTF-8; a byte sequence that is not code page 932
 // becomes U+FFFD. Reads exactly length bytes.
 std::string toUtf8(const char* cp932, std::size_t length);

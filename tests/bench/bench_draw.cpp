@@ -16,16 +16,20 @@
 // CAPTURE_DIR receives ours.bmp, sdl.bmp and pixman.bmp of one frame, to see
 // that the three draw the same.
 //
-//   tovra_bench_draw --window SECONDS ours|sdl
+//   tovra_bench_draw --window SECONDS ours|sdl|floor
 //
 // The same frame in a real window on the display (window_bench.py runs it
 // under Xvfb), 60 frames a second for SECONDS after a second of warming up,
 // its background one pixel further along each frame so that every frame is
 // presented whole: through the library, or through SDL's software renderer
 // into the window's surface as SDL sends it to X11 (SDL_RENDER_DRIVER=
-// software, SDL_FRAMEBUFFER_ACCELERATION=0). It prints the process's CPU
-// time as a share of one core.
+// software, SDL_FRAMEBUFFER_ACCELERATION=0), or by the floor: pixman
+// straight into the window's 32-bit MIT-SHM image, put whole each frame. It
+// prints the process's CPU time as a share of one core.
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <iconv.h>
@@ -35,6 +39,8 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <time.h>
 
 #include <algorithm>
@@ -504,13 +510,15 @@ public:
     explicit Pixman(LineRasteriser& lines) : lines_(lines), pixels_(std::size_t(kWidth) * kHeight) {
         target_ = pixman_image_create_bits(PIXMAN_r5g6b5, kWidth, kHeight, reinterpret_cast<uint32_t*>(pixels_.data()),
                                            kWidth * 2);
-        for (int i = 0; i < kPictureCount; ++i) {
-            const Rgba picture = keyed(readPng(assetPath(kPictures[i].path)), kPictures[i]);
-            opaque_[i] = opaque(picture);
-            sources_[i] = image(picture, opaque_[i]);
-        }
-        white_ = solid(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
-        black_ = solid(0, 0, 0, 0xFFFF);
+        makeSources();
+    }
+    // Into pixels of another format that someone else holds (a window's
+    // 32-bit image).
+    // Opaque pictures are then held at 32 bits as well, so that drawing
+    // one is pixman's plain copy.
+    Pixman(LineRasteriser& lines, std::uint32_t* x8r8g8b8, int strideBytes) : lines_(lines), wide_(true) {
+        target_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, x8r8g8b8, strideBytes);
+        makeSources();
     }
     ~Pixman() override {
         for (pixman_image_t* i : sources_) pixman_image_unref(i);
@@ -525,6 +533,11 @@ public:
     }
 
     const char* name() const override { return "pixman"; }
+    void clear() {
+        const pixman_color_t black{0, 0, 0, 0xFFFF};
+        const pixman_box32_t all{0, 0, kWidth, kHeight};
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, target_, &black, 1, &all);
+    }
     void draw(const Draw& d) override {
         pixman_image_t* source = sources_[d.picture];
         const int x = std::min(d.x1, d.x2), y = std::min(d.y1, d.y2);
@@ -558,6 +571,16 @@ public:
     void save(const std::string& path) override { writeBmp565(path, pixels_.data(), kWidth * 2); }
 
 private:
+    void makeSources() {
+        for (int i = 0; i < kPictureCount; ++i) {
+            const Rgba picture = keyed(readPng(assetPath(kPictures[i].path)), kPictures[i]);
+            opaque_[i] = opaque(picture);
+            sources_[i] = image(picture, opaque_[i], wide_);
+        }
+        white_ = solid(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF);
+        black_ = solid(0, 0, 0, 0xFFFF);
+    }
+
     struct GlyphImages {
         pixman_image_t* fill;
         pixman_image_t* outline;
@@ -573,31 +596,37 @@ private:
         if (!m) m = solid(0, 0, 0, std::uint16_t(alpha * 257));
         return m;
     }
-    static pixman_image_t* image(const Rgba& picture, bool isOpaque) {
-        if (isOpaque) {
-            pixman_image_t* i = pixman_image_create_bits(PIXMAN_r5g6b5, picture.width, picture.height, nullptr, 0);
-            auto* out = reinterpret_cast<std::uint16_t*>(pixman_image_get_data(i));
-            const int stride = pixman_image_get_stride(i) / 2;
-            for (int y = 0; y < picture.height; ++y) {
-                for (int x = 0; x < picture.width; ++x) {
-                    const std::uint8_t* p = &picture.pixels[(std::size_t(y) * picture.width + x) * 4];
-                    out[y * stride + x] = std::uint16_t((p[0] & 0xF8) << 8 | (p[1] & 0xFC) << 3 | p[2] >> 3);
-                }
-            }
-            return i;
-        }
-        pixman_image_t* i = pixman_image_create_bits(PIXMAN_a8r8g8b8, picture.width, picture.height, nullptr, 0);
-        auto* out = pixman_image_get_data(i);
-        const int stride = pixman_image_get_stride(i) / 4;
+    // A pixman image of that format, each pixel made from the picture's RGBA
+    // bytes by pixel(), of the given integer type.
+    template <class Pixel, class Make>
+    static pixman_image_t* converted(const Rgba& picture, pixman_format_code_t format, Make pixel) {
+        pixman_image_t* i = pixman_image_create_bits(format, picture.width, picture.height, nullptr, 0);
+        auto* out = reinterpret_cast<Pixel*>(pixman_image_get_data(i));
+        const int stride = pixman_image_get_stride(i) / static_cast<int>(sizeof(Pixel));
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
-                const std::uint8_t* p = &picture.pixels[(std::size_t(y) * picture.width + x) * 4];
-                const unsigned a = p[3];
-                const auto pre = [&](unsigned c) { return (c * a + 127) / 255; };
-                out[y * stride + x] = a << 24 | pre(p[0]) << 16 | pre(p[1]) << 8 | pre(p[2]);
+                out[y * stride + x] =
+                    static_cast<Pixel>(pixel(&picture.pixels[(std::size_t(y) * picture.width + x) * 4]));
             }
         }
         return i;
+    }
+    static pixman_image_t* image(const Rgba& picture, bool isOpaque, bool wide) {
+        if (isOpaque && wide) {
+            return converted<std::uint32_t>(picture, PIXMAN_x8r8g8b8, [](const std::uint8_t* p) {
+                return 0xFF000000u | p[0] << 16 | p[1] << 8 | p[2];
+            });
+        }
+        if (isOpaque) {
+            return converted<std::uint16_t>(picture, PIXMAN_r5g6b5, [](const std::uint8_t* p) {
+                return (p[0] & 0xF8) << 8 | (p[1] & 0xFC) << 3 | p[2] >> 3;
+            });
+        }
+        return converted<std::uint32_t>(picture, PIXMAN_a8r8g8b8, [](const std::uint8_t* p) {
+            const unsigned a = p[3];
+            const auto pre = [&](unsigned c) { return (c * a + 127) / 255; };
+            return a << 24 | pre(p[0]) << 16 | pre(p[1]) << 8 | pre(p[2]);
+        });
     }
     static pixman_image_t* coverageImage(const LineRasteriser::Coverage& coverage) {
         const int width = std::max(coverage.width, 1), height = std::max(coverage.height, 1);
@@ -632,6 +661,7 @@ private:
     }
 
     LineRasteriser& lines_;
+    bool wide_ = false;
     std::vector<std::uint16_t> pixels_;
     pixman_image_t* target_ = nullptr;
     pixman_image_t* sources_[kPictureCount] = {};
@@ -757,6 +787,71 @@ int benchSdlInWindow(const std::vector<Part>& frame, double seconds) {
     return result;
 }
 
+// The floor of the moving frame: the same calls drawn by pixman straight
+// into the window's 32-bit MIT-SHM image, which is then put to the window
+// whole and waited for, as SDL puts a window surface: no 16-bit buffer, no
+// row compare, no widening. Xlib alone, without SDL.
+int benchFloorInWindow(const std::vector<Part>& frame, double seconds) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display || !XShmQueryExtension(display)) {
+        std::fprintf(stderr, "no display with MIT-SHM\n");
+        return 1;
+    }
+    const int screen = DefaultScreen(display);
+    XVisualInfo visual{};
+    if (!XMatchVisualInfo(display, screen, 24, TrueColor, &visual)) {
+        std::fprintf(stderr, "no 24-bit TrueColor visual\n");
+        return 1;
+    }
+    XSetWindowAttributes attributes{};
+    attributes.colormap = XCreateColormap(display, RootWindow(display, screen), visual.visual, AllocNone);
+    attributes.event_mask = StructureNotifyMask;
+    const Window window = XCreateWindow(display, RootWindow(display, screen), 0, 0, kWidth, kHeight, 0, 24, InputOutput,
+                                        visual.visual, CWColormap | CWEventMask | CWBorderPixel, &attributes);
+    XMapWindow(display, window);
+    for (XEvent event; XNextEvent(display, &event), event.type != MapNotify;) {
+    }
+    XShmSegmentInfo segment{};
+    XImage* image = XShmCreateImage(display, visual.visual, 24, ZPixmap, nullptr, &segment, kWidth, kHeight);
+    segment.shmid =
+        shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+    segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    segment.readOnly = False;
+    XShmAttach(display, &segment);
+    XSync(display, False);
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    const GC gc = XCreateGC(display, window, 0, nullptr);
+    int result = 1;
+    {
+        LineRasteriser lines;
+        Pixman pixman(lines, reinterpret_cast<std::uint32_t*>(image->data), image->bytes_per_line);
+        const double start = secondsOf(CLOCK_MONOTONIC);
+        long presented = 0;
+        result = runInWindow("floor", seconds, [&](int offset) {
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+            }
+            pixman.clear();
+            drawMovingFrame(pixman, frame, offset);
+            XShmPutImage(display, window, gc, image, 0, 0, 0, 0, kWidth, kHeight, False);
+            XSync(display, False);
+            const double deadline = start + static_cast<double>(++presented) / 60;
+            const timespec until{static_cast<time_t>(deadline),
+                                 static_cast<long>((deadline - std::floor(deadline)) * 1e9)};
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+            return true;
+        });
+    }
+    XFreeGC(display, gc);
+    XShmDetach(display, &segment);
+    XDestroyImage(image);
+    shmdt(segment.shmaddr);
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -765,7 +860,8 @@ int main(int argc, char** argv) {
         const std::string which = argv[3];
         if (which == "ours") return benchOursInWindow(battleFrame(), seconds);
         if (which == "sdl") return benchSdlInWindow(battleFrame(), seconds);
-        std::fprintf(stderr, "usage: tovra_bench_draw --window SECONDS ours|sdl\n");
+        if (which == "floor") return benchFloorInWindow(battleFrame(), seconds);
+        std::fprintf(stderr, "usage: tovra_bench_draw --window SECONDS ours|sdl|floor\n");
         return 2;
     }
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;

@@ -4,6 +4,11 @@
 //     Ogg Vorbis and a 60-second WAVE file (read, decode and hand over to
 //     OpenAL, as dxlib_sound_load does), next to sndfile-convert and oggdec
 //     decoding the same files in the same run,
+//   - 10,000 loads of one file by path: the time a load takes and the
+//     memory each loaded sound holds, then a play of each (3 rounds),
+//   - the time the loopback device takes to mix a second of 0, 16, 256 and
+//     512 voices sounding at once, headless (3 rounds), and a play that
+//     must cut the oldest one-shot because all 512 voices sound,
 //   - the CPU that the game thread spends on 16 voices sounding at once in
 //     a real window paced at 60 frames a second, over the same loop without
 //     sound (needs a display; without an audio device the loopback device
@@ -15,6 +20,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,8 +38,8 @@ constexpr int kRate = 44100;
 constexpr int kSeconds = 60;
 
 // Something like music: a few tones that change every half second over a
-// little noise, in stereo.
-bool writeMusic(const std::string& path, int format) {
+// little noise, in stereo (60 seconds, or that many milliseconds).
+bool writeMusic(const std::string& path, int format, int milliseconds = kSeconds * 1000) {
     SF_INFO info{};
     info.samplerate = kRate;
     info.channels = 2;
@@ -43,8 +49,10 @@ bool writeMusic(const std::string& path, int format) {
     std::mt19937 generator(1);
     std::uniform_real_distribution<float> noise(-0.02f, 0.02f);
     std::vector<float> second(static_cast<std::size_t>(kRate) * 2);
-    for (int s = 0; s < kSeconds; ++s) {
-        for (int frame = 0; frame < kRate; ++frame) {
+    const int total = static_cast<int>(std::int64_t{kRate} * milliseconds / 1000);
+    for (int s = 0; s * kRate < total; ++s) {
+        const int frames = std::min(kRate, total - s * kRate);
+        for (int frame = 0; frame < frames; ++frame) {
             const double t = static_cast<double>(s * kRate + frame) / kRate;
             const double note = 220.0 * std::pow(2.0, ((s * 2 + frame * 2 / kRate) % 12) / 12.0);
             const double tone =
@@ -52,7 +60,7 @@ bool writeMusic(const std::string& path, int format) {
             second[2 * frame] = static_cast<float>(tone) + noise(generator);
             second[2 * frame + 1] = static_cast<float>(0.8 * tone) + noise(generator);
         }
-        sf_writef_float(file, second.data(), kRate);
+        sf_writef_float(file, second.data(), frames);
     }
     return sf_close(file) == 0;
 }
@@ -99,6 +107,106 @@ void measureMemory(const std::string& ogg) {
     const long after = peakKilobytes();
     std::printf("peak memory, 60 s Ogg Vorbis loaded 3 times: %.1f MB over the %.1f MB before (%s)\n",
                 (after - before) / 1024.0, before / 1024.0, handles[2] > 0 ? "loaded" : "FAILED");
+    for (const int handle : handles) dxlib_sound_free(handle);
+}
+
+// Min, median and max of the rounds' figures.
+struct Spread {
+    double min, median, max;
+};
+
+Spread spreadOf(std::vector<double> figures) {
+    std::sort(figures.begin(), figures.end());
+    return {figures.front(), figures[figures.size() / 2], figures.back()};
+}
+
+constexpr int kRounds = 3;
+
+long residentKilobytes() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kilobytes = 0;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmRSS: %ld", &kilobytes) == 1) break;
+    }
+    std::fclose(status);
+    return kilobytes;
+}
+
+void measureManyLoads(const std::string& effect) {
+    constexpr int kLoads = 10'000;
+    std::vector<double> microsecondsPerLoad, bytesPerSound, microsecondsPerPlay;
+    int failed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<int> handles;
+        handles.reserve(kLoads);
+        const long before = residentKilobytes();
+        auto start = std::chrono::steady_clock::now();
+        for (int load = 0; load < kLoads; ++load) handles.push_back(dxlib_sound_load(effect.c_str()));
+        microsecondsPerLoad.push_back(secondsSince(start) * 1e6 / kLoads);
+        bytesPerSound.push_back((residentKilobytes() - before) * 1024.0 / kLoads);
+        failed += static_cast<int>(std::count(handles.begin(), handles.end(), -1));
+        // A hundred at a time, which end in the four updates after them;
+        // only the plays are timed.
+        double playing = 0;
+        for (int first = 0; first < kLoads; first += 100) {
+            start = std::chrono::steady_clock::now();
+            for (int load = first; load < first + 100; ++load)
+                failed += dxlib_sound_play(handles[load], dxlib_sound_type_background) != 0;
+            playing += secondsSince(start);
+            for (int update = 0; update < 4; ++update) dxlib_window_update();
+        }
+        microsecondsPerPlay.push_back(playing * 1e6 / kLoads);
+        for (const int handle : handles) dxlib_sound_free(handle);
+    }
+    const Spread load = spreadOf(microsecondsPerLoad), play = spreadOf(microsecondsPerPlay);
+    std::printf("10,000 loads of one file by path (%d failed), min / median / max of %d rounds:\n", failed, kRounds);
+    std::printf("  a load             %8.2f %8.2f %8.2f us\n", load.min, load.median, load.max);
+    std::printf("  a play             %8.2f %8.2f %8.2f us\n", play.min, play.median, play.max);
+    // Later rounds reuse what the first one's sounds freed.
+    std::printf("  memory per loaded sound, first round: %.0f bytes\n", bytesPerSound.front());
+}
+
+// Milliseconds of the game thread for a second of mixing (60 updates) with
+// that many voices of one sound sounding, each at a rate of its own.
+double mixingMilliseconds(const std::vector<int>& handles, int voices) {
+    for (int voice = 0; voice < voices; ++voice) {
+        dxlib_sound_set_frequency(kRate + 7 * voice, handles[voice]);
+        dxlib_sound_play(handles[voice], dxlib_sound_type_loop);
+    }
+    const double start = threadCpuSeconds();
+    for (int update = 0; update < 60; ++update) dxlib_window_update();
+    const double milliseconds = (threadCpuSeconds() - start) * 1e3;
+    for (int voice = 0; voice < voices; ++voice) dxlib_sound_stop(handles[voice]);
+    return milliseconds;
+}
+
+void measureVoicesAtOnce(const std::string& effect) {
+    std::vector<int> handles;
+    for (int index = 0; index < 513; ++index) handles.push_back(dxlib_sound_load(effect.c_str()));
+    std::printf("mixing a second headless, game thread, min / median / max of %d rounds:\n", kRounds);
+    for (const int voices : {0, 16, 256, 512}) {
+        std::vector<double> rounds;
+        for (int round = 0; round < kRounds; ++round) rounds.push_back(mixingMilliseconds(handles, voices));
+        const Spread spread = spreadOf(rounds);
+        std::printf("  %3d voices  %8.1f %8.1f %8.1f ms\n", voices, spread.min, spread.median, spread.max);
+    }
+    // Every voice sounding one-shot: each further play cuts the oldest.
+    std::vector<double> rounds;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int voice = 0; voice < 512; ++voice) dxlib_sound_play(handles[voice], dxlib_sound_type_background);
+        const auto start = std::chrono::steady_clock::now();
+        for (int voice = 0; voice < 512; ++voice) {
+            dxlib_sound_play(handles[512], dxlib_sound_type_background);
+            dxlib_sound_stop(handles[512]);
+            dxlib_sound_play(handles[voice], dxlib_sound_type_background);
+        }
+        rounds.push_back(secondsSince(start) * 1e6 / 1024);
+        for (const int handle : handles) dxlib_sound_stop(handle);
+    }
+    const Spread cut = spreadOf(rounds);
+    std::printf("  a play that cuts the oldest of 512  %6.2f %6.2f %6.2f us\n", cut.min, cut.median, cut.max);
     for (const int handle : handles) dxlib_sound_free(handle);
 }
 
@@ -159,8 +267,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tovra_bench_sound";
     std::filesystem::create_directories(folder);
     const std::string ogg = (folder / "music.ogg").string(), wav = (folder / "music.wav").string(),
-                      out = (folder / "decoded.wav").string();
-    if (!writeMusic(ogg, SF_FORMAT_OGG | SF_FORMAT_VORBIS) || !writeMusic(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16)) {
+                      out = (folder / "decoded.wav").string(), effect = (folder / "effect.wav").string();
+    if (!writeMusic(ogg, SF_FORMAT_OGG | SF_FORMAT_VORBIS) || !writeMusic(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16) ||
+        !writeMusic(effect, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 50)) {
         std::fprintf(stderr, "the fixtures cannot be written in %s\n", folder.c_str());
         return 1;
     }
@@ -173,6 +282,8 @@ int main(int argc, char** argv) {
     if (dxlib_window_init(320, 240, "sound benchmark", -1, 1, 0, 0, 0) != 0) return 1;
     measureMemory(ogg);
     measureDecoding(ogg, wav, out);
+    measureManyLoads(effect);
+    measureVoicesAtOnce(effect);
     dxlib_window_exit();
     unsetenv("TOVRA_MEDIA_HEADLESS");
     unsetenv("SDL_VIDEODRIVER");

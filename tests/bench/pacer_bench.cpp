@@ -132,7 +132,7 @@ void benchRender(int frames) {
     const double cpuBefore = clockMs(CLOCK_PROCESS_CPUTIME_ID);
     for (int frame = 0; frame <= frames; ++frame) {
         core::update();
-        core::session()->screen.fill(static_cast<std::uint16_t>(frame * 0x0821));
+        core::session()->drawing.fill(static_cast<std::uint16_t>(frame * 0x0821));
         core::render();
         ends.push_back(wallMs());
     }

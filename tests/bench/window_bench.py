@@ -38,9 +38,11 @@ loaded machine still shows in them: repeat, and read the spread).
 With the other benchmarks named, the same run also prints:
   --draw-bench    tovra_bench_draw --window: the battle frame with its
                   background one pixel further each frame, every frame
-                  presented, through the library and through SDL's software
+                  presented, through the library, through SDL's software
                   renderer into the window's surface (SDL_RENDER_DRIVER=
-                  software, SDL_FRAMEBUFFER_ACCELERATION=0), S seconds each,
+                  software, SDL_FRAMEBUFFER_ACCELERATION=0) and through the
+                  floor (pixman drawing the same calls straight into the
+                  window's 32-bit MIT-SHM image, put whole), S seconds each,
                   as often as --repeat, each on a server of its own
   --files-bench   tovra_bench_files: a file opened by a name in another case
                   against its exact name
@@ -260,16 +262,21 @@ def spread(values):
 def report_moving_frame(bench, repeat, jobs, seconds):
     print(f"\nThe battle frame with its background one pixel further each frame, every frame presented, "
           f"{seconds:g} s in a window, CPU of one core: median (lowest to highest) of {repeat}")
-    runs = [which for which in ("ours", "sdl") for _ in range(repeat)]
+    # Interleaved, so that a spell of load on the machine falls on all three.
+    runs = [which for _ in range(repeat) for which in ("ours", "floor", "sdl")]
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         shares = list(pool.map(lambda which: moving_frame(bench, which, seconds), runs))
-    ours = [share for which, share in zip(runs, shares) if which == "ours" and share is not None]
-    sdl = [share for which, share in zip(runs, shares) if which == "sdl" and share is not None]
-    if not ours or not sdl:
+    measured = {which: [share for run, share in zip(runs, shares) if run == which and share is not None]
+                for which in ("ours", "floor", "sdl")}
+    ours, floor, sdl = measured["ours"], measured["floor"], measured["sdl"]
+    if not ours or not floor or not sdl:
         print("  failed: the draw benchmark did not run in a window")
         return
     print(f"  library                              {spread(ours)}")
+    print(f"  floor: pixman into the MIT-SHM image {spread(floor)}")
     print(f"  SDL's software renderer into X11     {spread(sdl)}")
+    print(f"  library / floor                      {statistics.median(ours) / statistics.median(floor):.2f}"
+          f"  (goal: at most 1.25)")
     print(f"  library / SDL                        {statistics.median(ours) / statistics.median(sdl):.2f}"
           f"  (goal: at most 0.15)")
 

@@ -72,6 +72,10 @@ if TOVRA_MEDIA_SCRIPT=$scratch/frames.script timeout 60 "$scratch/archive-pkg-co
   fail "the archive example ran with a wrong key"
 fi
 grep -q "did not load" "$scratch/wrong.txt" || { cat "$scratch/wrong.txt"; fail "the archive example did not say what failed"; }
+# Why, in the library's words: the entry and its key's fault, never the key.
+grep -q 'picture "media/picture.png" not loaded: .*key' "$scratch/wrong.txt" ||
+  { cat "$scratch/wrong.txt"; fail "the archive example did not say why the picture failed"; }
+! grep -q "not-the-key" "$scratch/wrong.txt" || fail "the archive example's error names the key"
 
 echo_port=$("$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 for name in "${names[@]}"; do

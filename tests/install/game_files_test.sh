@@ -61,4 +61,17 @@ if [[ $status -ne 0 || $(head -n 1 "$scratch/out.txt") != "$banner" ]]; then
   fail "the installed launcher returned $status"
 fi
 find "$data" | sort | diff "$scratch/data-before.txt" - || fail "the game wrote into its data folder"
+
+# The launcher starts the program by its path resolved whole, as ps then
+# shows it: the same launcher in a tree of the same layout, where a
+# stand-in for the program says the path it was started as.
+grep -qx "StartupWMClass=tovra_game" "$share/applications/"*.desktop || fail "the desktop entry names no StartupWMClass=tovra_game"
+tree=$scratch/layout
+mkdir -p "$tree/games" "$tree/libexec" "$tree/share/games/tovra-game"
+cp "$launcher" "$tree/games/tovra_game"
+# shellcheck disable=SC2016  # $0 is the stand-in's own
+printf '#!/bin/sh\necho "$0"\n' >"$tree/libexec/tovra_game"
+chmod +x "$tree/libexec/tovra_game"
+started=$("$tree/games/tovra_game")
+[[ $started == "$(readlink -f "$tree")/libexec/tovra_game" ]] || fail "the launcher started the program as $started"
 echo "PASS: desktop entry, metadata and icons valid; the moved launcher started the game from its own tree"

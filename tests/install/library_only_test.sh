@@ -22,4 +22,14 @@ grep -qx '\.\.\. tovra_media' "$scratch/targets.txt" || fail "no tovra_media tar
 for absent in tovra_game tovra_framework tovra_framework_tests; do
   ! grep -qx "\.\.\. $absent" "$scratch/targets.txt" || fail "$absent is built too"
 done
-echo "PASS: the library alone configures without tinyxml2 and GoogleTest"
+
+# An install of a build that is not done installs nothing and says in one
+# line what to build first.
+if cmake --install "$scratch" --prefix "$scratch/prefix" >"$scratch/install.log" 2>&1; then
+  fail "an install before the build succeeded"
+fi
+said=$(tr -s ' \n' ' ' <"$scratch/install.log")
+[[ $said == *"Nothing installed: "*" is not built; build everything first: cmake --build $scratch"* ]] ||
+  { cat "$scratch/install.log"; fail "the failed install does not say what to build"; }
+[[ ! -e $scratch/prefix ]] || fail "the failed install left $(find "$scratch/prefix" | head -n 3)"
+echo "PASS: the library alone configures without tinyxml2 and GoogleTest; an install before its build installs nothing"

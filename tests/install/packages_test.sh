@@ -108,13 +108,18 @@ root=$scratch/root
 for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
 
 # The pkg-config file with nothing else on the search path: the unpacked
-# folder holds it alone, and it resolves to the unpacked tree.
+# folder holds it alone, it names /usr plainly, and its flags leave out the
+# system's folders, which the compiler searches anyway. A client built with
+# them finds the unpacked tree where the installed one would lie.
 pc_dir=$root/usr/lib/$multiarch/pkgconfig
 [[ $(ls "$pc_dir") == tovra_media.pc ]] || fail "$pc_dir holds more than tovra_media.pc: $(ls "$pc_dir")"
+grep -qx "prefix=/usr" "$pc_dir/tovra_media.pc" || fail "tovra_media.pc does not name the prefix /usr"
 flags=$(PKG_CONFIG_LIBDIR=$pc_dir pkg-config --cflags --libs tovra_media) || fail "tovra_media.pc does not resolve alone"
+[[ ${flags// /} == -ltovra_media ]] || fail "pkg-config gives '$flags', not -ltovra_media alone"
 printf 'int main(void) { return dxlib_window_exit(); }\n' >"$scratch/client.c"
 # shellcheck disable=SC2086  # the flags are words on purpose
-cc -include tovra_media.h "$scratch/client.c" -o "$scratch/client" $flags ||
+cc -include tovra_media.h -I"$root/usr/include" "$scratch/client.c" -o "$scratch/client" \
+  -L"$root/usr/lib/$multiarch" $flags ||
   fail "a client does not build against the unpacked packages with '$flags'"
 
 # Every ELF file: relocation read-only and bound at once, programs

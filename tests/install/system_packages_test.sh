@@ -51,6 +51,11 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${
 for name in "${names[@]}"; do dpkg -L "$name"; done | sort -u >"$scratch/files.txt"
 grep -q 'libtovra_media\.so\.1 ' <<<"$(ldconfig -p)" || fail "the dynamic linker's cache does not list libtovra_media.so.1"
 man -w dxlib_sound_play >/dev/null || fail "man finds no page dxlib_sound_play"
+# A constant by its name, through its page's link to the list of constants.
+[[ $(readlink -f "$(man -w dxlib_key_return)") == */tovra_media_constants.3.gz ]] ||
+  fail "man dxlib_key_return does not open the list of constants"
+flags=$(pkg-config --cflags --libs tovra_media)
+[[ ${flags// /} == -ltovra_media ]] || fail "pkg-config gives '$flags', not -ltovra_media alone"
 
 # A client of the installed library, built with pkg-config alone and run
 # headless where its picture is.

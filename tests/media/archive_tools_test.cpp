@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ struct AesCase {
     const char* given;                   // the key set, or null
     std::optional<std::string> refusal;  // the log's reason when it does not open
 };
+void PrintTo(const AesCase& test, std::ostream* out) { *out << test.name; }
 
 class SevenZipAesTest : public ToolArchiveTest, public ::testing::WithParamInterface<AesCase> {};
 
@@ -177,6 +179,7 @@ struct DamagedAesCase {
     bool inCode;  // the byte changed: in the authentication code, else in the data
     std::string reason;
 };
+void PrintTo(const DamagedAesCase& test, std::ostream* out) { *out << test.name; }
 
 constexpr char kAuthenticationFailure[] =
     "the key is wrong or the entry is damaged (its authentication code does not match)";
@@ -232,6 +235,7 @@ struct MethodCase {
     const char* command;                 // makes ../packed.zip of data.txt
     std::optional<std::string> refused;  // the method named when it is not read
 };
+void PrintTo(const MethodCase& test, std::ostream* out) { *out << test.name; }
 
 class CompressionMethodTest : public ToolArchiveTest, public ::testing::WithParamInterface<MethodCase> {};
 
@@ -303,6 +307,7 @@ struct DamageCase {
     std::string reason;  // what the log says, after "damaged ("
     int wholePieces;     // reads of kPiece bytes that succeed before the one that fails
 };
+void PrintTo(const DamageCase& test, std::ostream* out) { *out << test.name; }
 
 class DamagedEntryTest : public ToolArchiveTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -327,6 +332,8 @@ TEST_P(DamagedEntryTest, FailsTheReadThatReachesItsEnd) {
         int handle = dxlib_file_open(entry.c_str());
         ASSERT_GT(handle, 0);
         EXPECT_EQ(dxlib_file_read(buffer.data(), test.stated, handle), -1) << "the stated size in one read";
+        const std::string reason = tovra_media_last_error();
+        EXPECT_EQ(reason.rfind("file \"" + entry + "\" not read: entry data.bin in ", 0), 0u) << reason;
         EXPECT_EQ(dxlib_file_read(buffer.data(), 1, handle), -1) << "a read after the failed one";
         EXPECT_EQ(dxlib_file_close(handle), 0);
         handle = dxlib_file_open(entry.c_str());
@@ -381,6 +388,7 @@ struct StatedSizeCase {
     const char* stated;  // the size its zip64 fields state
     bool opens;          // else refused at open and measure, as damaged
 };
+void PrintTo(const StatedSizeCase& test, std::ostream* out) { *out << test.name; }
 
 class Zip64StatedSizeTest : public ToolArchiveTest, public ::testing::WithParamInterface<StatedSizeCase> {};
 
@@ -429,6 +437,7 @@ struct WholeCase {
     const char* method;
     int size;
 };
+void PrintTo(const WholeCase& test, std::ostream* out) { *out << test.name; }
 
 class UndamagedEntryTest : public ToolArchiveTest, public ::testing::WithParamInterface<WholeCase> {};
 

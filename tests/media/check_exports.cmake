@@ -13,10 +13,11 @@ foreach(line ${lines})
 endforeach()
 
 file(READ ${HEADER} header)
-string(REGEX MATCHALL "TOVRA_MEDIA_API[^;(]*[ *](dxlib_[a-z0-9_]+)\\(" functions "${header}")
+# The functions: the dxlib_* set and the library's own tovra_media_* ones.
+string(REGEX MATCHALL "TOVRA_MEDIA_API[^;(]*[ *]((dxlib|tovra_media)_[a-z0-9_]+)\\(" functions "${header}")
 set(declared "")
 foreach(declaration ${functions})
-  string(REGEX REPLACE ".*(dxlib_[a-z0-9_]+)\\($" "\\1" name "${declaration}")
+  string(REGEX REPLACE ".*[ *]((dxlib|tovra_media)_[a-z0-9_]+)\\($" "\\1" name "${declaration}")
   list(APPEND declared "${name}")
 endforeach()
 # Each constant's list entry also names its compile-time twin, which must be

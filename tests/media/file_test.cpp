@@ -525,6 +525,45 @@ TEST_F(FileTest, TheKeyIsWrittenNowhere) {
     EXPECT_TRUE(std::filesystem::exists(file("Log.txt")));
 }
 
+// A keyed open or size query that fails says why in tovra_media_last_error(),
+// as its log line does: the entry, the archive and the key's fault, but
+// neither the key given nor any part of it.
+struct KeyedFailureCase {
+    const char* name;
+    int cipher;
+    const char* given;  // the key set, or null
+    bool measure;       // dxlib_file_size rather than dxlib_file_open
+};
+
+class KeyedFailureTest : public FileTest, public ::testing::WithParamInterface<KeyedFailureCase> {};
+
+TEST_P(KeyedFailureTest, TheLastErrorSaysWhyButNeverTheKey) {
+    const KeyedFailureCase& test = GetParam();
+    writeArchive("locked.zip", {{"secret.txt", std::string(3000, 's'), test.cipher, "Zq7-right"}});
+    dxlib_file_set_password(test.given);
+    const std::string entry = file("locked/secret.txt");
+    if (test.measure) {
+        ASSERT_EQ(dxlib_file_size(entry.c_str()), -1);
+    } else {
+        ASSERT_EQ(dxlib_file_open(entry.c_str()), 0);
+    }
+    const std::string reason = tovra_media_last_error();
+    EXPECT_NE(reason.find(test.measure ? "not measured" : "not opened"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("secret.txt"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("locked.zip"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("key"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find("Zq7"), std::string::npos) << reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyedFailureTest,
+                         ::testing::Values(KeyedFailureCase{"Aes256WrongKeyOpen", ZIP_EM_AES_256, "Zq7-wrong", false},
+                                           KeyedFailureCase{"Aes256WrongKeySize", ZIP_EM_AES_256, "Zq7-wrong", true},
+                                           KeyedFailureCase{"Aes256NoKeyOpen", ZIP_EM_AES_256, nullptr, false},
+                                           KeyedFailureCase{"TraditionalWrongKeyOpen", ZIP_EM_TRAD_PKWARE, "Zq7-wrong",
+                                                            false},
+                                           KeyedFailureCase{"TraditionalNoKeySize", ZIP_EM_TRAD_PKWARE, nullptr, true}),
+                         CaseName());
+
 TEST_F(FileTest, EntriesThatLeaveTheArchiveAreNeverMatched) {
     writeArchive("pack.zip",
                  {{"../x.txt", "parent"}, {"/y.txt", "root"}, {"a/../../z.txt", "deeper"}, {"safe.txt", "safe"}});

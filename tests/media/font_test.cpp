@@ -217,6 +217,8 @@ TEST_F(FontTest, WidthsOfEmptySingleAndDoubleByteText) {
     const int font = load(kProportional);
     EXPECT_EQ(dxlib_font_get_width("", 0, font), 0);
     EXPECT_EQ(dxlib_font_get_width("A", 0, font), 0);
+    // -1 is no "up to the zero byte": a length of 0 or less measures nothing.
+    EXPECT_EQ(dxlib_font_get_width("A", -1, font), 0);
     EXPECT_EQ(dxlib_font_get_width("A", -3, font), 0);
     EXPECT_EQ(dxlib_font_get_width(nullptr, 4, font), 0);
 

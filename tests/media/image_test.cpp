@@ -834,6 +834,27 @@ TEST_F(ImageTest, ReversedCornersMirror) {
     }
 }
 
+// The second corner is left out: corners of one column or row apart draw
+// that column or row, equal ones nothing, in either order.
+TEST_F(ImageTest, EqualCornersDrawNothing) {
+    const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2;
+    };
+    const Case cases[] = {{"no width", 3, 0, 3, 4}, {"no height", 0, 2, 4, 2}, {"neither", 5, 5, 5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTo(kBackground);
+        ASSERT_EQ(dxlib_image_draw(c.x1, c.y1, c.x2, c.y2, 0, 0, 4, 4, handle), 0);
+        expectScreen(capture(), [](int, int) { return colourOf(kBackground); });
+    }
+    clearTo(kBackground);
+    ASSERT_EQ(dxlib_image_draw(3, 0, 2, 1, 0, 0, 1, 1, handle), 0);  // one pixel, mirrored
+    expectScreen(capture(),
+                 [](int x, int y) { return x == 2 && y == 0 ? colourOf(gridColour(0, 0)) : colourOf(kBackground); });
+}
+
 TEST_F(ImageTest, DrawsThePartOfTheSourceRectangleThatLiesOnThePicture) {
     const int handle = load(encodePng(pngOf(4, 4, gridPixels())));
     struct Case {
@@ -1086,6 +1107,8 @@ TEST_F(ImageTest, RestoreFromMemoryReplacesThePictureOfAHandle) {
     // Bad data, a bad handle: -1, and the picture stays as it is.
     const std::vector<unsigned char> junk = {'n', 'o', 'p', 'e'};
     EXPECT_EQ(dxlib_restore_image_from_memory(handle, junk.data(), int(junk.size()), 0, 0, 0), -1);
+    EXPECT_STREQ(tovra_media_last_error(),
+                 "picture from memory (4 bytes) not restored: not a picture (neither PNG nor JPEG)");
     EXPECT_EQ(dxlib_restore_image_from_memory(handle, nullptr, 10, 0, 0, 0), -1);
     EXPECT_EQ(dxlib_restore_image_from_memory(-1, replacement.data(), int(replacement.size()), 0, 0, 0), -1);
     // Its pixels came from memory: the file no longer rebuilds it.

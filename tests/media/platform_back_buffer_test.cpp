@@ -66,15 +66,14 @@ TEST(ChangedRowsTest, OnlyRowsWhosePixelsDifferAreTakenJoinedWhereTheyTouch) {
     buffer.takeChangedRows();
     buffer.fill(0);  // drawn, but as shown
     EXPECT_EQ(buffer.takeChangedRows(), Spans{});
-    std::uint16_t* pixels = buffer.pixelsToDraw(0, 8);
-    pixels[6 * 1 + 5] = rgb565(255, 0, 0);
-    pixels[6 * 2] = rgb565(0, 255, 0);
-    pixels[6 * 5 + 3] = rgb565(0, 0, 255);
-    pixels[6 * 7] = rgb565(0, 0, 0);  // black as it was
+    const compositor::DrawRows rows = buffer.drawRows(0, 8);
+    *rows.at(1, 5, 1) = rgb565(255, 0, 0);
+    *rows.at(2, 0, 1) = rgb565(0, 255, 0);
+    *rows.at(5, 3, 1) = rgb565(0, 0, 255);
+    *rows.at(7, 0, 1) = rgb565(0, 0, 0);  // black as it was
     EXPECT_EQ(buffer.takeChangedRows(), (Spans{{1, 3}, {5, 6}}));
     // Changed back: the same rows again, compared with the frame just taken.
-    pixels = buffer.pixelsToDraw(-4, 40);
-    pixels[6 * 2] = 0;
+    *buffer.drawRows(-4, 40).at(2, 0, 1) = 0;
     EXPECT_EQ(buffer.takeChangedRows(), (Spans{{2, 3}}));
     buffer.fill(rgb565(255, 255, 255));
     EXPECT_EQ(buffer.takeChangedRows(), (Spans{{0, 8}}));
@@ -94,6 +93,7 @@ TEST(ChangedRowsTest, PicturesAndGlyphsMarkTheRowsTheyDraw) {
         return compositor::Bitmap565::fromRgba(rgba.data(), 2, 3, translucent, 0x123456);
     };
     const compositor::Bitmap565 opaque = picture(false), translucent = picture(true);
+    compositor::ScratchRow scratch;
     const std::uint8_t coverage[2 * 2] = {255, 0, 0, 255};
     const compositor::CoverageMask glyph{coverage, 2, 2};
     struct Case {
@@ -104,34 +104,34 @@ TEST(ChangedRowsTest, PicturesAndGlyphsMarkTheRowsTheyDraw) {
     const Case cases[] = {
         {"opaque picture, unscaled",
          [&](BackBuffer& b) {
-             compositor::drawBitmap(b, opaque, {1, 2, 3, 5, 0, 0, 2, 3});
+             compositor::drawBitmap(b, opaque, {1, 2, 3, 5, 0, 0, 2, 3}, scratch);
          },
          {{2, 5}}},
         {"translucent picture, unscaled",
          [&](BackBuffer& b) {
-             compositor::drawBitmap(b, translucent, {1, 2, 3, 5, 0, 0, 2, 3});
+             compositor::drawBitmap(b, translucent, {1, 2, 3, 5, 0, 0, 2, 3}, scratch);
          },
          {{2, 5}}},
         {"opaque picture, doubled",
          [&](BackBuffer& b) {
-             compositor::drawBitmap(b, opaque, {0, 1, 4, 7, 0, 0, 2, 3});
+             compositor::drawBitmap(b, opaque, {0, 1, 4, 7, 0, 0, 2, 3}, scratch);
          },
          {{1, 7}}},
         {"translucent picture, mirrored upside down",
          [&](BackBuffer& b) {
-             compositor::drawBitmap(b, translucent, {3, 5, 1, 2, 0, 0, 2, 3});
+             compositor::drawBitmap(b, translucent, {3, 5, 1, 2, 0, 0, 2, 3}, scratch);
          },
          {{2, 5}}},
         {"picture inside a drawing area of rows 3 and 4",
          [&](BackBuffer& b) {
              b.setClip({0, 3, 6, 5});
-             compositor::drawBitmap(b, opaque, {0, 0, 6, 8, 0, 0, 2, 3});
+             compositor::drawBitmap(b, opaque, {0, 0, 6, 8, 0, 0, 2, 3}, scratch);
          },
          {{3, 5}}},
         {"picture at alpha 0",
          [&](BackBuffer& b) {
              b.setBlendAlpha(0);
-             compositor::drawBitmap(b, opaque, {0, 0, 6, 8, 0, 0, 2, 3});
+             compositor::drawBitmap(b, opaque, {0, 0, 6, 8, 0, 0, 2, 3}, scratch);
          },
          {}},
         {"glyph", [&](BackBuffer& b) { compositor::drawCoverage(b, 4, 6, glyph, rgb565(255, 255, 255)); }, {{6, 8}}},
@@ -149,14 +149,44 @@ TEST(ChangedRowsTest, PicturesAndGlyphsMarkTheRowsTheyDraw) {
     }
 }
 
+// A draw reaches only the rows it opened, each no wider than the buffer; a
+// checked build stops at any other pixel, which no take of the changes
+// would ever show.
+TEST(BackBufferTest, ADrawOutsideTheRowsItOpenedStopsACheckedBuild) {
+#ifndef TOVRA_CHECKED_DRAWS
+    GTEST_SKIP() << "draws are checked in debug, sanitizer and fuzz builds only";
+#else
+    BackBuffer buffer;
+    ASSERT_TRUE(buffer.create(6, 8));
+    const compositor::DrawRows rows = buffer.drawRows(2, 5);
+    EXPECT_EQ(rows.first(), 2);
+    EXPECT_EQ(rows.last(), 5);
+    EXPECT_NE(rows.at(2, 0, 6), nullptr);  // the first row whole
+    EXPECT_NE(rows.at(4, 5, 1), nullptr);  // the last pixel
+    struct Case {
+        const char* pixels;
+        int y, x, count;
+    };
+    const Case outside[] = {
+        {"the row above", 1, 0, 1},    {"the row after the last", 5, 0, 1}, {"a row far below", 40, 0, 1},
+        {"left of the row", 3, -1, 2}, {"past the row's end", 3, 4, 3},     {"a negative count", 3, 2, -1},
+    };
+    for (const Case& c : outside) {
+        SCOPED_TRACE(c.pixels);
+        EXPECT_DEATH(rows.at(c.y, c.x, c.count), "draw outside its rows");
+    }
+#endif
+}
+
 TEST(BackBufferTest, BmpKeepsPositionsAndWidensColours) {
     tovra::test::ScratchDir scratch;
     BackBuffer buffer;
     ASSERT_TRUE(buffer.create(5, 3));
     buffer.fill(rgb565(0, 0, 255));
-    buffer.pixelsToDraw(0, 3)[0] = rgb565(255, 0, 0);          // top left
-    buffer.pixelsToDraw(0, 3)[5 * 3 - 1] = rgb565(0, 255, 0);  // bottom right
-    buffer.pixelsToDraw(0, 3)[5 * 1 + 2] = rgb565(8, 4, 16);   // middle
+    const compositor::DrawRows rows = buffer.drawRows(0, 3);
+    *rows.at(0, 0, 1) = rgb565(255, 0, 0);  // top left
+    *rows.at(2, 4, 1) = rgb565(0, 255, 0);  // bottom right
+    *rows.at(1, 2, 1) = rgb565(8, 4, 16);   // middle
     const std::string path = scratch.file("whole.bmp");
     ASSERT_TRUE(writeBmp(buffer, 0, 0, 5, 3, path));
     const auto whole = tovra::test::readBmp(path);

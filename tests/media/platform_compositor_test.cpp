@@ -182,8 +182,8 @@ protected:
     static constexpr int kWidth = 160, kHeight = 120;
 
     void SetUp() override {
-        ASSERT_TRUE(kept.create(kWidth, kHeight));
-        ASSERT_TRUE(drawn.create(kWidth, kHeight));
+        ASSERT_TRUE(keptFrames.create(kWidth, kHeight, 0));
+        ASSERT_TRUE(everyDraw.create(kWidth, kHeight, 0));
         everyDraw.setKeeping(false);
         // The screen-sized opaque background covers the buffer; the others
         // are smaller, and keyed or translucent.
@@ -232,9 +232,9 @@ protected:
         return frame;
     }
 
-    void run(compositor::DrawList& list, compositor::BackBuffer& screen, const Draw& draw) {
-        screen.setClip(draw.clip);
-        screen.setBlendAlpha(draw.alpha);
+    void run(compositor::DrawList& list, const Draw& draw) {
+        list.setClip(draw.clip.x1, draw.clip.y1, draw.clip.x2, draw.clip.y2);
+        list.setBlendAlpha(draw.alpha);
         switch (draw.kind) {
             case 0:
                 list.fill(draw.colour);
@@ -248,18 +248,19 @@ protected:
         }
     }
     void drawBoth(const Draw& draw) {
-        run(keptFrames, kept, draw);
-        run(everyDraw, drawn, draw);
+        run(keptFrames, draw);
+        run(everyDraw, draw);
     }
     void expectSamePixels(const std::string& when) {
         const compositor::BackBuffer& composed = keptFrames.composed();
-        ASSERT_TRUE(std::equal(composed.pixels(), composed.pixels() + kWidth * kHeight, drawn.pixels())) << when;
+        ASSERT_TRUE(std::equal(composed.pixels(), composed.pixels() + kWidth * kHeight, everyDraw.screen().pixels()))
+            << when;
     }
     // Every row whose pixels differ from the frame of the last take is among
     // the rows taken as changed now, as a window showing only those rows
     // needs.
     void expectChangesTaken(const std::string& when) {
-        const std::vector<compositor::RowSpan>& changed = kept.takeChangedRows();
+        const std::vector<compositor::RowSpan>& changed = keptFrames.takeChangedRows();
         const std::uint16_t* now = keptFrames.composed().pixels();
         for (int row = 0; row < kHeight; ++row) {
             const bool taken = std::any_of(changed.begin(), changed.end(), [&](const compositor::RowSpan& span) {
@@ -293,7 +294,7 @@ protected:
         for (const Draw& draw : frame) drawBoth(draw);
         keptFrames.endFrame(true);
         everyDraw.endFrame(true);
-        return kept.takeChangedRows();
+        return keptFrames.takeChangedRows();
     }
 
     std::mt19937 random{5};
@@ -301,8 +302,7 @@ protected:
     tovra::platform::fonts::FontLoader fonts{handles};
     std::shared_ptr<tovra::platform::fonts::Font> font;
     std::vector<std::shared_ptr<const compositor::Bitmap565>> pictures;
-    compositor::BackBuffer kept, drawn;
-    compositor::DrawList keptFrames{kept}, everyDraw{drawn};
+    compositor::DrawList keptFrames, everyDraw;
     std::vector<std::uint16_t> lastTaken = std::vector<std::uint16_t>(kWidth * kHeight, 0);
 };
 
@@ -348,6 +348,55 @@ TEST_F(DrawListTest, KeptFramesReadAsFramesComposedDrawByDraw) {
     }
 }
 
+// The drawing state is the list's: a call keeps the drawing area and the
+// opacity it was made at, ordered and clamped to the buffer, whatever the
+// program sets before the frame is composed.
+TEST_F(DrawListTest, EachCallKeepsTheDrawingStateItWasMadeAt) {
+    struct Case {
+        const char* area;
+        int x1, y1, x2, y2;
+        compositor::ClipRect kept;
+    };
+    const Case cases[] = {
+        {"inside", 10, 20, 70, 50, {10, 20, 70, 50}},
+        {"corners reversed", 70, 50, 10, 20, {10, 20, 70, 50}},
+        {"beyond every side", -30, -5, kWidth + 9, kHeight + 1, {0, 0, kWidth, kHeight}},
+        {"wholly outside", kWidth + 5, 3, kWidth + 40, 9, {kWidth, 3, kWidth, 9}},
+    };
+    const std::uint16_t background = compositor::rgb565(0, 0, 255);
+    const compositor::Bitmap565& picture = *pictures[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        for (const int alpha : {255, 96}) {
+            keptFrames.setClip(0, 0, kWidth, kHeight);
+            keptFrames.setBlendAlpha(255);
+            keptFrames.fill(background);
+            keptFrames.setClip(c.x1, c.y1, c.x2, c.y2);
+            EXPECT_EQ(keptFrames.clip(), c.kept);
+            keptFrames.setBlendAlpha(alpha);
+            keptFrames.drawPicture(pictures[0], {0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight});
+            // Set again before the frame is composed: no call made sees it.
+            keptFrames.setClip(0, 0, kWidth, kHeight);
+            keptFrames.setBlendAlpha(255);
+            keptFrames.endFrame(true);
+            const std::uint16_t* pixels = keptFrames.composed().pixels();
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const bool inside = x >= c.kept.x1 && x < c.kept.x2 && y >= c.kept.y1 && y < c.kept.y2;
+                    const std::uint16_t expected =
+                        inside ? compositor::blendPixel(picture.row(y)[x], background, static_cast<unsigned>(alpha))
+                               : background;
+                    ASSERT_EQ(pixels[y * kWidth + x], expected) << "alpha " << alpha << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+    for (const auto& [given, kept] : {std::pair{300, 255}, {-4, 0}, {128, 128}}) {
+        keptFrames.setBlendAlpha(given);
+        EXPECT_EQ(keptFrames.blendAlpha(), kept) << given;
+    }
+}
+
 // A frame of more draws than a list keeps is composed as it goes, and the
 // frame after it whole, whatever it repeats.
 TEST_F(DrawListTest, AnOverlongFrameIsComposedAsItGoes) {
@@ -377,7 +426,7 @@ using Spans = std::vector<compositor::RowSpan>;
 // does not cover draws into them, even where the copy kept of them holds
 // what the frame draws.
 TEST_F(DrawListTest, ACoveringFrameShowsTheRowsItsDifferingCallsReach) {
-    kept.takeChangedRows();  // the first, which gives every row
+    keptFrames.takeChangedRows();  // the first, which gives every row
     const Draw fill = fillDraw(0);
     const Draw high = pictureDraw(1, {20, 10, 60, 40, 0, 0, 40, 30});
     const Draw low = pictureDraw(1, {20, 80, 60, 110, 0, 0, 40, 30});

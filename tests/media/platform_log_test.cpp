@@ -48,6 +48,28 @@ TEST(StandardErrorToLog, TheLinesGoToTheLogAndNotToTheStream) {
     EXPECT_NE(logged.find("ms: AL lib: (EE) no device\n"), std::string::npos) << logged;
 }
 
+// A library that floods stderr (mpg123 over a damaged MP3 writes a line a
+// frame) fills the log with a bounded part of it, and never waits.
+TEST(StandardErrorToLog, AFloodIsKeptUpToTheBoundAndSaidToBeCut) {
+    const tovra::test::ScratchDir scratch;
+    const std::string path = scratch.file("log.txt");
+    log::open(path);
+    testing::internal::CaptureStderr();
+    {
+        const log::StandardErrorToLog turned;
+        for (int line = 0; line < 100'000; ++line) std::fprintf(stderr, "decoder: bad frame %d\n", line);
+    }
+    const std::string stream = testing::internal::GetCapturedStderr();
+    log::close();
+    EXPECT_EQ(stream, "");
+    const std::string logged = contents(path);
+    EXPECT_NE(logged.find("ms: decoder: bad frame 0\n"), std::string::npos);
+    EXPECT_EQ(logged.find("bad frame 99999"), std::string::npos);
+    EXPECT_LT(logged.size(), 256u * 1024);
+    EXPECT_NE(logged.find("(the libraries wrote more on stderr than the 65536 bytes kept)"), std::string::npos)
+        << logged.substr(logged.size() - std::min<std::size_t>(logged.size(), 300));
+}
+
 TEST(StandardErrorToLog, ALogOnTheStreamLeavesItAlone) {
     log::open("stderr");
     testing::internal::CaptureStderr();

@@ -139,7 +139,7 @@ struct Capture {
             crossings += at(frame - 1, channel) < 0 && at(frame, channel) >= 0;
         return crossings;
     }
-    // The last frame at which either channel is louder than the dither.
+    // The last frame at which either channel is louder than the ringing.
     std::size_t soundingUntil() const {
         std::size_t last = 0;
         for (std::size_t frame = 0; frame < frames(); ++frame) {
@@ -158,8 +158,8 @@ double rmsOf(const Signal& signal, int channel) {
 
 double decibels(double ratio) { return 20 * std::log10(ratio); }
 
-// What the rendering adds to silence (OpenAL Soft dithers its 16-bit
-// output), well below anything played.
+// Below anything played: what a resampler's ringing leaves around a sound
+// that starts or stops.
 constexpr double kSilence = 4.0 / 32768;
 
 class SoundTest : public tovra::test::WindowTest {
@@ -188,6 +188,8 @@ protected:
     }
     int load(const std::vector<unsigned char>& bytes) { return dxlib_sound_load(write(bytes).c_str()); }
     int loadWave(const Signal& signal) { return load(wave(signal)); }
+    // The file the running library captures to.
+    const std::string& capturePath() const { return capture_; }
 
     static void updates(int count) {
         for (int update = 0; update < count; ++update) ASSERT_EQ(dxlib_window_update(), 0);
@@ -309,13 +311,13 @@ TEST_F(SoundTest, AFrequencyBelowMinusOneIsRefused) {
     EXPECT_EQ(dxlib_sound_set_frequency(-2, handle), -1);
 }
 
-// Whether the captured frames [at, at + count) of the left channel are the
-// sound's frames from source on, to within the rendering's dither.
+// Whether the captured frames [at, at + count) of the channel (left unless
+// told) are the sound's frames from source on, to within a rounding.
 ::testing::AssertionResult capturedSpan(const Capture& capture, std::size_t at, const Signal& signal,
-                                        std::size_t source, std::size_t count) {
+                                        std::size_t source, std::size_t count, int channel = 0) {
     for (std::size_t frame = 0; frame < count; ++frame) {
         const double expected = std::round(signal.samples[source + frame] * 32767) / 32768;
-        if (at + frame >= capture.frames() || std::abs(capture.at(at + frame, 0) - expected) > 2.0 / 32768)
+        if (at + frame >= capture.frames() || std::abs(capture.at(at + frame, channel) - expected) > 2.0 / 32768)
             return ::testing::AssertionFailure()
                    << "capture frame " << at + frame << " is not sound frame " << source + frame;
     }
@@ -673,6 +675,208 @@ TEST_F(SoundTest, AnMp3MadeBySoxLoadsWithTheLengthDecoded) {
     EXPECT_NEAR(decibels(capture.rms(0, 4800, 96000) / rmsOf(signal, 0)), 0, 0.5);
 }
 
+std::vector<unsigned char> cut(const std::vector<unsigned char>& bytes, std::size_t size) {
+    return {bytes.begin(), bytes.begin() + static_cast<long>(std::min(size, bytes.size()))};
+}
+
+void putLittle32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value) {
+    for (int byte = 0; byte < 4; ++byte) bytes[at + byte] = static_cast<unsigned char>(value >> 8 * byte);
+}
+
+// Older tools ended a WAVE file with an odd data chunk and no pad byte
+// after it; its RIFF length then counts the pad byte or not.
+TEST_F(SoundTest, AWaveWhoseOddLastChunkHasNoPadByteLoadsWhole) {
+    // A square wave at the output rate: every frame is loud, none is
+    // resampled, and the last one captured is the file's last.
+    Signal odd{kOutputRate, 1, {}};
+    for (int frame = 0; frame < 1963; ++frame) odd.samples.push_back(frame / 24 % 2 ? kAmplitude : -kAmplitude);
+    const std::vector<unsigned char> padded = encode(odd, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    ASSERT_EQ(padded.size() % 2, 0u);
+    ASSERT_EQ(padded.back(), 0) << "libsndfile writes the pad byte";
+    std::vector<unsigned char> unpadded = cut(padded, padded.size() - 1);
+    std::vector<unsigned char> riffWithoutPad = unpadded;
+    putLittle32(riffWithoutPad, 4, static_cast<std::uint32_t>(riffWithoutPad.size() - 8));
+    // The data chunk itself short by a byte has been cut.
+    const std::vector<unsigned char> shortData = cut(padded, padded.size() - 2);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool loads;
+    };
+    for (const Case& c : {Case{"with its pad byte", padded, true}, Case{"RIFF length counting the pad", unpadded, true},
+                          Case{"RIFF length without the pad", riffWithoutPad, true},
+                          Case{"data chunk a byte short", shortData, false}}) {
+        SCOPED_TRACE(c.name);
+        const int fromFile = load(c.bytes);
+        const int fromMemory = dxlib_sound_load_from_memory(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        if (!c.loads) {
+            EXPECT_EQ(fromFile, -1);
+            EXPECT_EQ(fromMemory, -1);
+            continue;
+        }
+        ASSERT_GT(fromFile, 0);
+        ASSERT_GT(fromMemory, 0);
+        EXPECT_EQ(dxlib_sound_get_time_total(fromFile), 1963 * 1000 / kOutputRate);
+        EXPECT_EQ(dxlib_sound_get_time_total(fromMemory), 1963 * 1000 / kOutputRate);
+    }
+    const int handle = load(unpadded);
+    const Capture capture = playThrough(handle, odd);
+    EXPECT_EQ(capture.soundingUntil(), 1963u);
+}
+
+// Each container whose header states its length, cut to half: libsndfile
+// would read the half that is left as the whole sound.
+TEST_F(SoundTest, FilesThatHoldLessThanTheirHeaderStatesAreRefusedAsCutShort) {
+    // Mono, which 8SVX holds alone.
+    const Signal signal = sine(1000, 500);
+    struct Case {
+        const char* name;
+        int format;
+        int wholeMs = 500;  // Psion's A-law is 8 kHz, and plays 6 times longer
+    };
+    const Case cases[] = {
+        {"WAVE", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"WAVE IMA ADPCM", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM},
+        {"RF64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16},
+        {"Wave64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
+        {"Wave64 MS ADPCM", SF_FORMAT_W64 | SF_FORMAT_MS_ADPCM},
+        {"AU", SF_FORMAT_AU | SF_FORMAT_PCM_16},
+        {"AU u-law", SF_FORMAT_AU | SF_FORMAT_ULAW},
+        {"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {"8SVX", SF_FORMAT_SVX | SF_FORMAT_PCM_S8},
+        {"Creative Voice", SF_FORMAT_VOC | SF_FORMAT_PCM_16},
+        {"AVR", SF_FORMAT_AVR | SF_FORMAT_PCM_16},
+        {"NIST SPHERE", SF_FORMAT_NIST | SF_FORMAT_PCM_16},
+        {"MPC 2000", SF_FORMAT_MPC2K | SF_FORMAT_PCM_16},
+        {"Psion A-law", SF_FORMAT_WVE | SF_FORMAT_ALAW, 3000},
+        {"RIFX", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG},
+    };
+    std::vector<tovra::test::LoadFailure> failures;
+    std::vector<std::string> wholes;
+    for (const Case& c : cases) {
+        const std::vector<unsigned char> whole = encode(signal, c.format);
+        ASSERT_FALSE(whole.empty()) << c.name;
+        wholes.push_back(write(whole));
+        const std::string half = write(cut(whole, whole.size() / 2));
+        failures.push_back({c.name, [half] { return dxlib_sound_load(half.c_str()); },
+                            "sound \"" + half + "\" not loaded: damaged (cut short: its header claims"});
+    }
+    expectEachLoadLogsItsLine(failures);
+    start();
+    for (std::size_t index = 0; index < wholes.size(); ++index) {
+        SCOPED_TRACE(cases[index].name);
+        const int handle = dxlib_sound_load(wholes[index].c_str());
+        ASSERT_GT(handle, 0);
+        EXPECT_NEAR(dxlib_sound_get_time_total(handle), cases[index].wholeMs, 12);
+    }
+}
+
+// The codecs that pad their last block: sox writes the sound's own length
+// in the fact chunk, libsndfile would play the padding too.
+TEST_F(SoundTest, BlockCodecsPlayTheLengthTheirFactChunkStates) {
+    if (std::system("sox --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sox here";
+    // 8,711 frames at 8 kHz: 1,088.875 ms, in no whole number of blocks.
+    Signal signal = sine(440, 0, {kAmplitude}, 8000);
+    for (int frame = 0; frame < 8711; ++frame)
+        signal.samples.push_back(
+            static_cast<float>(kAmplitude * std::sin(2 * std::numbers::pi * 440 * frame / 8000.0)));
+    const std::string source = file("source.wav");
+    ASSERT_TRUE(tovra::test::writeFile(source, wave(signal)));
+    for (const char* encoding : {"gsm-full-rate", "ima-adpcm", "ms-adpcm"}) {
+        SCOPED_TRACE(encoding);
+        const std::string made = file(std::string(encoding) + ".wav");
+        ASSERT_EQ(std::system(("sox '" + source + "' -e " + encoding + " '" + made + "'").c_str()), 0);
+        SF_INFO info{};
+        SNDFILE* padded = sf_open(made.c_str(), SFM_READ, &info);
+        ASSERT_NE(padded, nullptr);
+        sf_close(padded);
+        EXPECT_GT(info.frames, 8711) << "the blocks hold more than the sound";
+        const int handle = dxlib_sound_load(made.c_str());
+        ASSERT_GT(handle, 0);
+        EXPECT_EQ(dxlib_sound_get_time_total(handle), 1088);
+    }
+}
+
+// Random bytes between MPEG audio frame headers: mpg123 complains of each
+// frame on stderr.
+std::vector<unsigned char> damagedMp3() {
+    std::vector<unsigned char> bytes;
+    std::mt19937 generator(11);
+    for (int frame = 0; frame < 400; ++frame) {
+        // MPEG-1 layer III, 128 kbit/s, 44.1 kHz: 417 bytes a frame.
+        for (const unsigned char header : {0xFF, 0xFB, 0x90, 0x64}) bytes.push_back(header);
+        for (int byte = 4; byte < 417; ++byte) bytes.push_back(static_cast<unsigned char>(generator()));
+    }
+    return bytes;
+}
+
+TEST_F(SoundTest, TheDecodersMessagesStayOffStandardError) {
+    const std::vector<unsigned char> ogg = encode(sine(1000, 2000), SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    const std::vector<unsigned char> mp3 = damagedMp3();
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    for (const Case& c : {Case{"damaged MP3", mp3}, Case{"Ogg cut short", cut(ogg, ogg.size() / 2)},
+                          Case{"Ogg cut inside its headers", cut(ogg, 200)}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.bytes);
+        ::testing::internal::CaptureStderr();
+        const int fromFile = dxlib_sound_load(path.c_str());
+        const int fromMemory = dxlib_sound_load_from_memory(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told, "");
+        // Whether they load is the decoder's affair; what they write is not
+        // the program's console's.
+        if (fromFile > 0) dxlib_sound_free(fromFile);
+        if (fromMemory > 0) dxlib_sound_free(fromMemory);
+    }
+}
+
+// Nothing that was not played is in a capture, and nothing in it but what
+// was played: the loopback device mixes without dither.
+TEST_F(SoundTest, CapturesHoldSilenceAsZerosAndTheSameSoundsAsTheSameBytes) {
+    updates(60);
+    const Capture silence = finish();
+    ASSERT_EQ(silence.frames(), 60u * kFramesPerUpdate);
+    EXPECT_EQ(std::count(silence.samples.begin(), silence.samples.end(), 0),
+              static_cast<std::ptrdiff_t>(silence.samples.size()));
+    const std::vector<unsigned char> music = wave(sine(440, 700, {kAmplitude, kAmplitude / 3}, 44100));
+    const std::vector<unsigned char> effect = wave(noise(200));
+    std::vector<std::string> paths;
+    const auto scripted = [&] {
+        restart();
+        paths.push_back(capturePath());
+        const int first = load(music);
+        const int second = load(effect);
+        dxlib_sound_set_pan(-2500, first);
+        dxlib_sound_set_volume(180, second);
+        dxlib_sound_set_frequency(52000, second);
+        dxlib_sound_set_loop_start_pos(100, first);
+        dxlib_sound_play(first, dxlib_sound_type_loop);
+        updates(7);
+        dxlib_sound_play(second, dxlib_sound_type_background);
+        dxlib_sound_play(second, dxlib_sound_type_background);
+        updates(50);
+        dxlib_sound_stop(first);
+        updates(5);
+        return finish();
+    };
+    const Capture once = scripted();
+    const Capture again = scripted();
+    ASSERT_EQ(once.frames(), 62u * kFramesPerUpdate);
+    EXPECT_GT(once.rms(0, 0, once.frames()), kAmplitude / 4);
+    EXPECT_TRUE(once.samples == again.samples);
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_TRUE(bytesOf(paths[0]) == bytesOf(paths[1])) << "the capture files differ";
+    // After the last sound stopped, zeros again.
+    EXPECT_EQ(std::count(once.samples.end() - 2 * kFramesPerUpdate, once.samples.end(), 0), 2 * kFramesPerUpdate);
+    start();
+}
+
 TEST_F(SoundTest, MissingFilesAndBadArgumentsGiveMinusOne) {
     EXPECT_EQ(dxlib_sound_load(file("none.wav").c_str()), -1);
     EXPECT_EQ(dxlib_sound_load(nullptr), -1);
@@ -887,6 +1091,159 @@ TEST_F(SoundTest, SoundsOfTheSameBytesKeepTheirOwnSettingsAndOutliveEachOther) {
         EXPECT_TRUE(capturedSpan(capture, at, signal, 100 * kFramesPerMillisecond, 200 * kFramesPerMillisecond));
     EXPECT_GT(capture.rms(1, 0, freed), kAmplitude / 4);
     EXPECT_LT(capture.rms(1, freed, capture.frames()), kSilence);
+}
+
+// Loads of the same bytes share one copy of the samples, and OpenAL keeps
+// loop points with the samples: a sound that changes its loop must not
+// change another's, nor that of a load that comes after it.
+TEST_F(SoundTest, EachLoadOfTheSameBytesPlaysItsOwnLoop) {
+    const Signal signal = noise(400);
+    const std::vector<unsigned char> bytes = wave(signal);
+    const std::size_t ms = kFramesPerMillisecond;
+    struct Case {
+        const char* name;
+        bool otherPlaysMeanwhile;  // or the looped sound holds the samples alone
+    };
+    for (const Case& c : {Case{"while another load of them plays", true}, Case{"as their only holder", false}}) {
+        SCOPED_TRACE(c.name);
+        restart();
+        // On the right, the other load and then the later one; on the
+        // left the sound that loops over 100 to 300 ms.
+        const int other = c.otherPlaysMeanwhile ? load(bytes) : -1;
+        if (c.otherPlaysMeanwhile) {
+            ASSERT_EQ(dxlib_sound_set_pan(10000, other), 0);
+            ASSERT_EQ(dxlib_sound_play(other, dxlib_sound_type_loop), 0);
+        }
+        const int looped = load(bytes);
+        ASSERT_EQ(dxlib_sound_set_pan(-10000, looped), 0);
+        ASSERT_EQ(dxlib_sound_set_loop_start_pos(100, looped), 0);
+        ASSERT_EQ(dxlib_sound_set_loop_end_pos(300, looped), 0);
+        ASSERT_EQ(dxlib_sound_play(looped, dxlib_sound_type_loop), 0);
+        updates(12);
+        if (c.otherPlaysMeanwhile) {
+            ASSERT_EQ(dxlib_sound_stop(other), 0);
+        }
+        const int later = load(bytes);
+        ASSERT_EQ(dxlib_sound_set_pan(10000, later), 0);
+        ASSERT_EQ(dxlib_sound_play(later, dxlib_sound_type_loop), 0);
+        updates(48);
+        const Capture capture = finish();
+        EXPECT_TRUE(capturedSpan(capture, 0, signal, 0, 300 * ms, 0));
+        for (std::size_t at = 300 * ms; at + 200 * ms <= capture.frames(); at += 200 * ms)
+            EXPECT_TRUE(capturedSpan(capture, at, signal, 100 * ms, 200 * ms, 0)) << "left at " << at;
+        const std::size_t laterStart = 12 * kFramesPerUpdate;
+        if (c.otherPlaysMeanwhile) {
+            EXPECT_TRUE(capturedSpan(capture, 0, signal, 0, laterStart, 1));
+        }
+        for (std::size_t at = laterStart; at + 400 * ms <= capture.frames(); at += 400 * ms)
+            EXPECT_TRUE(capturedSpan(capture, at, signal, 0, 400 * ms, 1)) << "right at " << at;
+    }
+}
+
+// Loaded sounds hold no OpenAL source: ten thousand loads of one file take
+// ten thousand handles, and each plays.
+TEST_F(SoundTest, TenThousandLoadsOfOneFileLoadAndPlay) {
+    const std::string path = write(wave(sine(1000, 50)));
+    std::vector<int> handles;
+    for (int index = 0; index < 10'000; ++index) {
+        handles.push_back(dxlib_sound_load(path.c_str()));
+        ASSERT_GT(handles.back(), 0) << "load " << index;
+    }
+    // A hundred at a time, which end within four updates and give their
+    // voices back.
+    constexpr std::size_t kAtOnce = 100;
+    for (std::size_t first = 0; first < handles.size(); first += kAtOnce) {
+        for (std::size_t index = first; index < first + kAtOnce; ++index)
+            ASSERT_EQ(dxlib_sound_play(handles[index], dxlib_sound_type_background), 0) << "play " << index;
+        for (std::size_t index = first; index < first + kAtOnce; ++index)
+            ASSERT_EQ(dxlib_sound_busy(handles[index]), 1) << "play " << index;
+        updates(4);
+        for (std::size_t index = first; index < first + kAtOnce; ++index)
+            ASSERT_EQ(dxlib_sound_busy(handles[index]), 0) << "play " << index;
+    }
+    for (const int handle : handles) ASSERT_EQ(dxlib_sound_free(handle), 0);
+}
+
+constexpr int kVoices = 512;
+
+std::vector<int> loadFromMemory(const std::vector<unsigned char>& bytes, int count) {
+    std::vector<int> handles;
+    for (int index = 0; index < count; ++index)
+        handles.push_back(dxlib_sound_load_from_memory(bytes.data(), static_cast<int>(bytes.size())));
+    return handles;
+}
+
+int busyCount(const std::vector<int>& handles, std::size_t from, std::size_t to) {
+    int busy = 0;
+    for (std::size_t index = from; index < to; ++index) busy += dxlib_sound_busy(handles[index]) == 1;
+    return busy;
+}
+
+// With every voice sounding, a new play cuts the one-shot started longest
+// ago; when every voice repeats it fails, and the log says why.
+TEST_F(SoundTest, APlayBeyondTheVoicesCutsTheOldestOneShotButNeverALoop) {
+    const std::vector<unsigned char> bytes = wave(sine(1000, 2000));
+    std::vector<int> sounds = loadFromMemory(bytes, kVoices + 2);
+    ASSERT_GT(sounds.back(), 0);
+    for (int index = 0; index < kVoices; ++index)
+        ASSERT_EQ(dxlib_sound_play(sounds[index], dxlib_sound_type_background), 0);
+    updates(1);
+    ASSERT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_background), 0);
+    EXPECT_EQ(dxlib_sound_busy(sounds[0]), 0) << "the oldest one-shot is cut";
+    EXPECT_EQ(busyCount(sounds, 1, kVoices + 1), kVoices);
+    // The cut play is over, as if it had ended: it plays again from 0.
+    EXPECT_EQ(dxlib_sound_get_pos(sounds[0]), 0);
+    for (const int sound : sounds) ASSERT_EQ(dxlib_sound_stop(sound), 0);
+
+    for (int index = 0; index < kVoices; ++index) ASSERT_EQ(dxlib_sound_play(sounds[index], dxlib_sound_type_loop), 0);
+    EXPECT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_background), -1);
+    EXPECT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_loop), -1);
+    EXPECT_EQ(busyCount(sounds, 0, kVoices), kVoices);
+    // One loop stopped leaves a voice, and the one-shot that takes it is
+    // the one cut next, whatever the loops' age.
+    ASSERT_EQ(dxlib_sound_stop(sounds[5]), 0);
+    ASSERT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_background), 0);
+    updates(1);
+    ASSERT_EQ(dxlib_sound_play(sounds[kVoices + 1], dxlib_sound_type_background), 0);
+    EXPECT_EQ(dxlib_sound_busy(sounds[kVoices]), 0);
+    EXPECT_EQ(dxlib_sound_busy(sounds[kVoices + 1]), 1);
+    EXPECT_EQ(busyCount(sounds, 0, kVoices), kVoices - 1);
+    // All loops again; a sound released gives its voice back.
+    ASSERT_EQ(dxlib_sound_play(sounds[5], dxlib_sound_type_loop), 0);
+    EXPECT_EQ(dxlib_sound_busy(sounds[kVoices + 1]), 0);
+    EXPECT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_loop), -1);
+    ASSERT_EQ(dxlib_sound_free(sounds[7]), 0);
+    EXPECT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_loop), 0);
+    EXPECT_EQ(busyCount(sounds, kVoices - 4, kVoices + 1), 5);
+
+    const std::string log = logOfRun([&] {
+        sounds = loadFromMemory(bytes, kVoices + 1);
+        for (int index = 0; index < kVoices; ++index) dxlib_sound_play(sounds[index], dxlib_sound_type_loop);
+        EXPECT_EQ(dxlib_sound_play(sounds[kVoices], dxlib_sound_type_background), -1);
+    });
+    EXPECT_NE(log.find("sound " + std::to_string(sounds[kVoices]) + " not played: all 512 voices sound, and repeat"),
+              std::string::npos)
+        << log;
+    start();
+}
+
+// Voices sounding at once all reach the mix: n plays of one sound, started
+// together, sum to n times its level.
+TEST_F(SoundTest, AsManyVoicesAsThereAreMixAtOnce) {
+    const Signal signal = sine(1000, 300, {0.5 / kVoices});
+    const std::vector<unsigned char> bytes = wave(signal);
+    for (const int count : {1, 256, kVoices}) {
+        SCOPED_TRACE(testing::Message() << count << " voices");
+        restart();
+        const std::vector<int> sounds = loadFromMemory(bytes, count);
+        for (const int sound : sounds) ASSERT_EQ(dxlib_sound_play(sound, dxlib_sound_type_background), 0);
+        updates(12);
+        EXPECT_EQ(busyCount(sounds, 0, sounds.size()), count);
+        const Capture capture = finish();
+        const double level = capture.rms(0, 1000, 12000) / (count * rmsOf(signal, 0));
+        EXPECT_NEAR(decibels(level), 0, count == 1 ? 0.1 : 0.05);
+    }
+    start();
 }
 
 TEST_F(SoundTest, ACaptureThatCannotBeWrittenToItsEndIsReportedAndRemoved) {

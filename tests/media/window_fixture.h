@@ -94,7 +94,8 @@ protected:
         return text.str();
     }
     // Each load in a run of its own gives -1 and logs its line, and no other
-    // failed load. The platform is down afterwards.
+    // failed load; tovra_media_last_error() then gives that line's words. The
+    // platform is down afterwards.
     void expectEachLoadLogsItsLine(const std::vector<LoadFailure>& failures) {
         for (const LoadFailure& failure : failures) {
             SCOPED_TRACE(failure.name);
@@ -104,7 +105,15 @@ protected:
             EXPECT_NE(log.find(failure.line), std::string::npos) << log;
             EXPECT_EQ(log.find("not loaded", log.find("not loaded") + 1), std::string::npos) << "one line only:\n"
                                                                                              << log;
+            EXPECT_EQ(tovra_media_last_error(), wordsOfLogLine(log, failure.line));
         }
+    }
+    // The words of the log's line that holds part, without its time.
+    static std::string wordsOfLogLine(const std::string& log, const std::string& part) {
+        const std::size_t at = log.find(part);
+        if (at == std::string::npos) return "";
+        const std::size_t start = log.find("ms: ", log.rfind('\n', at) + 1) + 4;
+        return log.substr(start, log.find('\n', at) - start);
     }
     // A 2 by 2 picture loaded green from a file that is then made blue on
     // disk: only a rebuild from the file shows blue.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/container_header.h"
 #include "platform/audio/ogg_pages.h"
 
 namespace tovra::platform::audio {
@@ -24,11 +25,15 @@ struct Source {
 
 sf_count_t sourceLength(void* user) { return static_cast<sf_count_t>(static_cast<Source*>(user)->bytes.size()); }
 
+// As a file's: a position past the end is one, where reads find nothing.
+// libsndfile seeks over the pad byte after a chunk of odd length, which a
+// file whose last chunk has none does not hold; refused, it would read on
+// from where it stood.
 sf_count_t sourceSeek(sf_count_t offset, int whence, void* user) {
     auto* source = static_cast<Source*>(user);
     const sf_count_t length = static_cast<sf_count_t>(source->bytes.size());
     const sf_count_t base = whence == SEEK_CUR ? source->at : whence == SEEK_END ? length : 0;
-    if (offset < -base || offset > length - base) return -1;
+    if (offset < -base || offset > SF_COUNT_MAX - base) return -1;
     source->at = base + offset;
     return source->at;
 }
@@ -36,7 +41,7 @@ sf_count_t sourceSeek(sf_count_t offset, int whence, void* user) {
 sf_count_t sourceRead(void* out, sf_count_t count, void* user) {
     auto* source = static_cast<Source*>(user);
     const sf_count_t length = static_cast<sf_count_t>(source->bytes.size());
-    const sf_count_t got = std::clamp<sf_count_t>(count, 0, length - source->at);
+    const sf_count_t got = std::clamp<sf_count_t>(count, 0, std::max<sf_count_t>(length - source->at, 0));
     // An empty file has no bytes to copy from.
     if (got > 0) std::memcpy(out, source->bytes.data() + source->at, static_cast<std::size_t>(got));
     source->at += got;
@@ -49,25 +54,21 @@ struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
-// libsndfile shortens a chunk whose length runs past the end of the file
-// and reads what is there; a RIFF or IFF file whose chunks, at the lengths
-// their headers give, do not fit in it has been cut short.
-bool chunksFitInFile(SNDFILE* file, const SF_INFO& info, sf_count_t fileSize) {
-    const int container = info.format & SF_FORMAT_TYPEMASK;
-    if (container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX && container != SF_FORMAT_AIFF) return true;
-    // The first chunk listed is the whole file's (RIFF or FORM): its
-    // 12 bytes of header come before the others, each 8 bytes of header and
-    // its data. Padding bytes are left out, which errs towards a fit.
-    sf_count_t claimed = 12;
-    bool outer = true;
-    for (SF_CHUNK_ITERATOR* chunk = sf_get_chunk_iterator(file, nullptr); chunk;
-         chunk = sf_next_chunk_iterator(chunk)) {
-        SF_CHUNK_INFO chunkInfo{};
-        if (sf_get_chunk_size(chunk, &chunkInfo) != SF_ERR_NO_ERROR) continue;
-        if (!outer) claimed += 8 + static_cast<sf_count_t>(chunkInfo.datalen);
-        outer = false;
-    }
-    return claimed <= fileSize;
+// Codecs whose last block is padded out to whole samples: their "fact"
+// chunk, where there is one, says where the sound ends in it.
+bool padsBlocks(const SF_INFO& info) {
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    return subtype == SF_FORMAT_GSM610 || subtype == SF_FORMAT_IMA_ADPCM || subtype == SF_FORMAT_MS_ADPCM;
+}
+
+// The padding of the last block is no part of the sound, and a fact chunk
+// that ends the sound in that block says where. One that ends it anywhere
+// else is a tool's mistake (libsndfile writes half the frames for stereo
+// IMA ADPCM): the blocks then play whole.
+bool endsInLastBlock(const ContainerHeader& header, sf_count_t paddedFrames) {
+    if (!header.factFrames || !header.framesPerBlock || *header.framesPerBlock == 0) return false;
+    const sf_count_t fact = *header.factFrames;
+    return fact > 0 && fact <= paddedFrames && fact > paddedFrames - static_cast<sf_count_t>(*header.framesPerBlock);
 }
 
 }  // namespace
@@ -89,17 +90,20 @@ std::optional<std::int64_t> decodeSound(std::span<const unsigned char> file, Fra
     if (info.channels != 1 && info.channels != 2) {
         return failed(std::to_string(info.channels) + " channels, where mono and stereo play");
     }
-    if (!chunksFitInFile(sndfile.get(), info, static_cast<sf_count_t>(file.size()))) {
-        return failed("damaged (its header claims more than the file holds)");
-    }
     const int container = info.format & SF_FORMAT_TYPEMASK;
+    const ContainerHeader header = readContainerHeader(file, container);
+    if (header.statedEnd && *header.statedEnd > file.size()) {
+        return failed("damaged (cut short: its header claims " + std::to_string(*header.statedEnd) +
+                      " bytes, the file holds " + std::to_string(file.size()) + ")");
+    }
     if (container == SF_FORMAT_OGG && !oggEndsWhole(file)) return failed("damaged (cut short)");
     // libsndfile only estimates an MPEG stream's frames from its first
     // frames and the file's size: such a stream is taken as one of no
     // stated length, and keeps the length that decodes.
     const bool claimed = container != SF_FORMAT_MPEG && info.frames > 0 && info.frames < SF_COUNT_MAX;
-    if (!sink.begin(info.samplerate, info.channels, claimed ? info.frames : kUnknownFrames, failure))
-        return std::nullopt;
+    const bool factEnds = claimed && padsBlocks(info) && endsInLastBlock(header, info.frames);
+    const sf_count_t sounding = factEnds ? *header.factFrames : info.frames;
+    if (!sink.begin(info.samplerate, info.channels, claimed ? sounding : kUnknownFrames, failure)) return std::nullopt;
     constexpr sf_count_t kChunkFrames = 16384;
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     const bool floatingPoint = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
@@ -109,8 +113,9 @@ std::optional<std::int64_t> decodeSound(std::span<const unsigned char> file, Fra
     for (;;) {
         // libsndfile reads a floating-point file as 16 bits without scaling
         // it: those files are read as floats, from -1 to 1, and scaled here.
-        const sf_count_t got = floatingPoint ? sf_readf_float(sndfile.get(), floats.data(), kChunkFrames)
-                                             : sf_readf_short(sndfile.get(), chunk.data(), kChunkFrames);
+        const sf_count_t wanted = factEnds ? std::min<sf_count_t>(kChunkFrames, sounding - frames) : kChunkFrames;
+        const sf_count_t got = floatingPoint ? sf_readf_float(sndfile.get(), floats.data(), wanted)
+                                             : sf_readf_short(sndfile.get(), chunk.data(), wanted);
         const std::size_t samples = static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * info.channels);
         if (floatingPoint) {
             std::transform(
@@ -120,12 +125,12 @@ std::optional<std::int64_t> decodeSound(std::span<const unsigned char> file, Fra
         }
         if (samples > 0 && !sink.take({chunk.data(), samples}, failure)) return std::nullopt;
         frames += std::max<sf_count_t>(got, 0);
-        if (got < kChunkFrames) break;
+        if (got < wanted || (factEnds && frames == sounding)) break;
     }
     if (sf_error(sndfile.get()) != SF_ERR_NO_ERROR) return failed("damaged");
     if (frames == 0) return failed("empty");
     // A stream that ends before the frames its header announced is cut short.
-    if (claimed && frames < info.frames) return failed("damaged (cut short)");
+    if (claimed && frames < sounding) return failed("damaged (cut short)");
     return frames;
 }
 

@@ -29,8 +29,9 @@ constexpr std::int64_t kUnknownFrames = -1;
 // sink: the number of frames decoded. Nothing, with the reason in failure,
 // for another channel count, a corrupt or truncated file (an Ogg file that
 // stops before its end-of-stream page among them), a file whose header
-// claims more than it holds (MP3, whose length libsndfile only estimates,
-// takes the length decoded), or one that the sink refuses.
+// claims more than it holds (container_header.h; MP3, whose length
+// libsndfile only estimates, takes the length decoded), or one that the
+// sink refuses. GSM 6.10 and ADPCM sounds end where their fact chunk says.
 std::optional<std::int64_t> decodeSound(std::span<const unsigned char> file, FrameSink& sink, std::string& failure);
 
 }  // namespace tovra::platform::audio

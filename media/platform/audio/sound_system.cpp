@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/log/load_failure.h"
+#include "platform/log/log.h"
 
 namespace tovra::platform::audio {
 
@@ -16,6 +17,7 @@ void SoundSystem::openDevice() {
     if (opened_) return;
     opened_ = true;
     device_ = openDevice_();
+    if (device_) voices_ = std::make_shared<VoicePool>(*device_);
 }
 
 // The samples of a sound file: those that a sound of the same bytes holds,
@@ -23,7 +25,8 @@ void SoundSystem::openDevice() {
 std::shared_ptr<SampleBuffers> SoundSystem::samplesOf(std::span<const unsigned char> file, std::string& failure) {
     const ContentDigest digest = digestOf(file);
     if (const auto found = sharedSamples_.find(digest); found != sharedSamples_.end()) {
-        if (std::shared_ptr<SampleBuffers> samples = found->second.lock()) return samples;
+        std::shared_ptr<SampleBuffers> samples = found->second.lock();
+        if (samples && samples->wholeLoop()) return samples;
     }
     std::shared_ptr<SampleBuffers> samples = SampleBuffers::decode(*device_, file, failure);
     if (!samples) return nullptr;
@@ -36,11 +39,7 @@ std::shared_ptr<SampleBuffers> SoundSystem::samplesOf(std::span<const unsigned c
 int SoundSystem::addSound(std::span<const unsigned char> file, int voices, std::string& failure) {
     std::shared_ptr<SampleBuffers> samples = samplesOf(file, failure);
     if (!samples) return -1;
-    std::unique_ptr<Sound> sound = Sound::create(*device_, std::move(samples), voices);
-    if (!sound) {
-        failure = "OpenAL has no room for its sources";
-        return -1;
-    }
+    auto sound = std::make_unique<Sound>(*device_, voices_, std::move(samples), voices);
     const int handle = handles_.add(handles::HandleKind::Sound, std::move(sound));
     if (handle == -1) failure = "no handle left";
     return handle;
@@ -80,6 +79,13 @@ Sound* SoundSystem::findSound(int handle) {
     if (!device_) return nullptr;
     device_->catchUp();
     return handles_.get<Sound>(handle, handles::HandleKind::Sound);
+}
+
+bool SoundSystem::play(Sound& sound, int handle, bool repeat) {
+    std::string failure;
+    if (sound.play(repeat, failure)) return true;
+    log::write("sound " + std::to_string(handle) + " not played: " + failure);
+    return false;
 }
 
 bool SoundSystem::sounding(int handle) {

@@ -11,6 +11,7 @@
 #include "platform/audio/content_digest.h"
 #include "platform/audio/device.h"
 #include "platform/audio/openal/sound.h"
+#include "platform/audio/openal/voice_pool.h"
 #include "platform/files/file_layer.h"
 #include "platform/handles/handle_table.h"
 
@@ -22,9 +23,9 @@ using DeviceOpener = std::function<std::unique_ptr<AudioDevice>()>;
 class SoundSystem {
 public:
     // Sounds are read through that file layer and go into that table. The
-    // device is opened at the first load, or by openDevice(): OpenAL's mixer
-    // holds some 8 MB of voices from its start, whether anything plays or
-    // not, which a program that plays nothing need not pay for. With no
+    // device is opened at the first load, or by openDevice(): OpenAL Soft
+    // and its mixer hold some 11 MB from their start, whether anything
+    // plays or not, which a program that plays nothing need not pay for. With no
     // device (no sound system at all) every load fails.
     SoundSystem(handles::HandleTable& handles, files::FileLayer& files, DeviceOpener openDevice);
     SoundSystem(const SoundSystem&) = delete;
@@ -45,6 +46,10 @@ public:
     // present; null for any other handle or without a sound system.
     Sound* findSound(int handle);
 
+    // Starts the sound's next voice (Sound::play); a play that finds no
+    // voice is logged with the handle and why. False then.
+    bool play(Sound& sound, int handle, bool repeat);
+
     // For a play that waits for its end: whether the handle's sound still
     // sounds (looked up anew each time, as what runs during the wait may
     // release it), and one millisecond of that wait.
@@ -57,12 +62,16 @@ private:
     DeviceOpener openDevice_;
     bool opened_ = false;  // tried: device_ stays null when none opened
     std::unique_ptr<AudioDevice> device_;
+    // Made with the device and gone before it; sounds reach it weakly.
+    std::shared_ptr<VoicePool> voices_;
 
     std::shared_ptr<SampleBuffers> samplesOf(std::span<const unsigned char> file, std::string& failure);
     int addSound(std::span<const unsigned char> file, int voices, std::string& failure);
 
     // The samples alive by the digest of the bytes they were decoded from;
     // entries that no sound holds any more are dropped at the next decode.
+    // Samples whose loop points a sound has changed in place are not handed
+    // out again while they have them.
     std::map<ContentDigest, std::weak_ptr<SampleBuffers>> sharedSamples_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/compositor/back_buffer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tovra::platform::compositor {
@@ -29,7 +31,6 @@ void BackBuffer::destroy() {
     changedRows_ = {};
     clip_ = {};
     blendAlpha_ = 255;
-    background_ = 0;
 }
 
 bool BackBuffer::valid() const { return !pixels_.empty(); }
@@ -38,11 +39,18 @@ int BackBuffer::height() const { return height_; }
 const std::uint16_t* BackBuffer::pixels() const { return pixels_.data(); }
 int BackBuffer::strideBytes() const { return width_ * static_cast<int>(sizeof(std::uint16_t)); }
 
-std::uint16_t* BackBuffer::pixelsToDraw(int firstRow, int lastRow) {
+void DrawRows::outside(std::int64_t y, std::int64_t x, std::int64_t count) const {
+    std::fprintf(stderr, "draw outside its rows: row %lld, columns %lld..%lld, open rows %d..%d of width %d\n",
+                 static_cast<long long>(y), static_cast<long long>(x), static_cast<long long>(x + count), first_, last_,
+                 width_);
+    std::abort();
+}
+
+DrawRows BackBuffer::drawRows(int firstRow, int lastRow) {
     firstRow = std::clamp(firstRow, 0, height_);
     lastRow = std::clamp(lastRow, firstRow, height_);
     for (int row = firstRow; row < lastRow; ++row) rowMarks_[row] = std::max<std::uint8_t>(rowMarks_[row], kDrawn);
-    return pixels_.data();
+    return {pixels_.data(), width_, firstRow, lastRow};
 }
 
 void BackBuffer::markChanged(int firstRow, int lastRow) {
@@ -90,16 +98,14 @@ void BackBuffer::fill(std::uint16_t colour, const ClipRect& area) {
     const int left = std::max(area.x1, 0), right = std::min(area.x2, width_);
     const int top = std::max(area.y1, 0), bottom = std::min(area.y2, height_);
     if (left >= right || top >= bottom) return;
-    std::uint16_t* first = pixelsToDraw(top, bottom) + static_cast<std::size_t>(top) * width_ + left;
+    const DrawRows rows = drawRows(top, bottom);
+    const int count = right - left;
+    std::uint16_t* first = rows.at(top, left, count);
     // One row, then copies of it: a copy runs at the speed of memory, a loop
     // of 16-bit stores at a fraction of it.
-    std::fill_n(first, right - left, colour);
-    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof *first;
-    for (int row = top + 1; row < bottom; ++row) {
-        std::memcpy(first + static_cast<std::size_t>(row - top) * width_, first, bytes);
-    }
+    std::fill_n(first, count, colour);
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof *first;
+    for (int row = top + 1; row < bottom; ++row) std::memcpy(rows.at(row, left, count), first, bytes);
 }
-void BackBuffer::setBackgroundColour(std::uint16_t colour) { background_ = colour; }
-std::uint16_t BackBuffer::backgroundColour() const { return background_; }
 
 }  // namespace tovra::platform::compositor

@@ -1,12 +1,17 @@
 // The RGB565 back buffer that every draw call composes into, with the
-// drawing state that applies to all of them (drawing area, blend opacity),
-// and what changed in it since the frame last shown: every draw marks the
-// rows it touched, and taking the changes keeps of those only the rows
-// whose pixels differ from a copy of that frame (a game redraws its whole
-// screen each frame, most of it the same). Rows whose change is known
-// otherwise (the draw list knows where its calls differ from the last
-// frame's) are taken as they are, without the comparison or the copy, which
-// for a frame that changes everywhere cost as much as composing it.
+// state of the draw being composed (drawing area, blend opacity), and what
+// changed in it since the frame last shown: every draw marks the rows it
+// touched, and taking the changes keeps of those only the rows whose pixels
+// differ from a copy of that frame (a game redraws its whole screen each
+// frame, most of it the same). Rows whose change is known otherwise (the
+// draw list knows where its calls differ from the last frame's) are taken
+// as they are, without the comparison or the copy, which for a frame that
+// changes everywhere cost as much as composing it.
+// - Owned by the draw list (draw_list.h), which alone writes it and keeps
+//   the program's drawing state; the rest of the library reads it.
+// - Pixels are written only through DrawRows, which marks the rows it opens
+//   before it hands out any of them: a write outside those rows would never
+//   be shown, so checked builds stop at one.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +30,33 @@ struct RowSpan {
     bool operator==(const RowSpan&) const = default;
 };
 
+// Rows first..last (half-open) of a buffer open to one draw, every one of
+// them marked drawn. at() is the only way to their pixels; in checked
+// builds (debug, sanitizers, fuzzing) it stops the program when asked for
+// pixels outside the rows or the row's width.
+class DrawRows {
+public:
+    int first() const { return first_; }
+    int last() const { return last_; }
+    int width() const { return width_; }
+    // count pixels of row y from column x on.
+    std::uint16_t* at(std::int64_t y, std::int64_t x, std::int64_t count) const {
+#ifdef TOVRA_CHECKED_DRAWS
+        if (y < first_ || y >= last_ || x < 0 || count < 0 || x + count > width_) outside(y, x, count);
+#endif
+        return pixels_ + y * width_ + x;
+    }
+
+private:
+    friend class BackBuffer;
+    DrawRows(std::uint16_t* pixels, int width, int first, int last)
+        : pixels_(pixels), width_(width), first_(first), last_(last) {}
+    [[noreturn]] void outside(std::int64_t y, std::int64_t x, std::int64_t count) const;
+
+    std::uint16_t* pixels_;
+    int width_, first_, last_;
+};
+
 class BackBuffer {
 public:
     // A buffer of that size cleared to black, drawing area the whole buffer,
@@ -36,9 +68,9 @@ public:
     int width() const;
     int height() const;
     const std::uint16_t* pixels() const;
-    // The pixels, to draw into rows firstRow..lastRow (exclusive, clamped to
-    // the buffer) and no others: those rows are marked as drawn.
-    std::uint16_t* pixelsToDraw(int firstRow, int lastRow);
+    // Rows firstRow..lastRow (exclusive, clamped to the buffer) to draw
+    // into, marked as drawn.
+    DrawRows drawRows(int firstRow, int lastRow);
     int strideBytes() const;
 
     // Rows firstRow..lastRow (exclusive, clamped) may differ from the frame
@@ -52,7 +84,7 @@ public:
     // nothing.
     const std::vector<RowSpan>& takeChangedRows();
 
-    // Drawing area of dxlib_window_view, already ordered and clamped.
+    // The drawing area of the draw being composed, ordered and clamped.
     void setClip(const ClipRect& clip);
     const ClipRect& clip() const;
 
@@ -64,10 +96,6 @@ public:
     // The whole buffer, whatever the drawing area; or only the area given.
     void fill(std::uint16_t colour);
     void fill(std::uint16_t colour, const ClipRect& area);
-    // The colour of dxlib_window_background_fill: black until set, and again
-    // after destroy().
-    void setBackgroundColour(std::uint16_t colour);
-    std::uint16_t backgroundColour() const;
 
 private:
     int width_ = 0, height_ = 0;
@@ -81,7 +109,6 @@ private:
     std::vector<RowSpan> changedRows_;
     ClipRect clip_;
     int blendAlpha_ = 255;
-    std::uint16_t background_ = 0;
 };
 
 inline std::uint16_t rgb565(int red, int green, int blue) {

@@ -20,6 +20,24 @@ ClipRect unite(const ClipRect& a, const ClipRect& b) {
 
 }  // namespace
 
+bool DrawList::create(int width, int height, std::uint16_t background) {
+    current_.clear();
+    last_.clear();
+    composedCalls_ = 0;
+    overlong_ = lastKnown_ = lastWaiting_ = false;
+    if (!target_.create(width, height)) return false;
+    clip_ = whole();
+    blendAlpha_ = 255;
+    background_ = background;
+    return true;
+}
+
+void DrawList::setClip(int x1, int y1, int x2, int y2) {
+    const auto clampX = [&](int x) { return std::clamp(x, 0, target_.width()); };
+    const auto clampY = [&](int y) { return std::clamp(y, 0, target_.height()); };
+    clip_ = {clampX(std::min(x1, x2)), clampY(std::min(y1, y2)), clampX(std::max(x1, x2)), clampY(std::max(y1, y2))};
+}
+
 bool DrawList::sameCall(const Frame& frame, const Call& call, const Frame& otherFrame, const Call& other) {
     const bool sameSource = !call.source.owner_before(other.source) && !other.source.owner_before(call.source);
     return call.kind == other.kind && call.alpha == other.alpha && call.outlined == other.outlined &&
@@ -92,8 +110,8 @@ ClipRect DrawList::opaqueArea(const Call& call) const {
 bool DrawList::covers(const Call& call) const { return call.kind == Call::Kind::fill || opaqueArea(call) == whole(); }
 
 void DrawList::add(Call call, std::string_view text) {
-    call.alpha = static_cast<std::uint8_t>(target_.blendAlpha());
-    call.clip = target_.clip();
+    call.alpha = static_cast<std::uint8_t>(blendAlpha_);
+    call.clip = clip_;
     if (keeping_ && !overlong_ &&
         (current_.calls.size() >= kMaxCalls || current_.text.size() + text.size() > kMaxTextBytes)) {
         composePending();
@@ -165,7 +183,7 @@ void DrawList::run(const Call& call, std::string_view text, const ClipRect& with
             target_.fill(call.colour, within);
             break;
         case Call::Kind::picture:
-            drawBitmap(target_, *call.picture, call.placement);
+            drawBitmap(target_, *call.picture, call.placement, scratch_);
             break;
         case Call::Kind::text:
             call.font->paint(target_, call.placement.x1, call.placement.y1, text, call.colour,
@@ -196,8 +214,6 @@ void DrawList::compose(const Frame& frame, std::size_t from, const ClipRect& wit
     // What comes before the last covering call is hidden by it.
     if (frame.covered) from = std::max(from, frame.coverAt);
     if (from >= frame.calls.size() || isEmpty(within)) return;
-    const ClipRect liveClip = target_.clip();
-    const int liveAlpha = target_.blendAlpha();
     const bool everywhere = within == whole();
     for (std::size_t at = from; at < frame.calls.size(); ++at) {
         const Call& call = frame.calls[at];
@@ -208,8 +224,6 @@ void DrawList::compose(const Frame& frame, std::size_t from, const ClipRect& wit
             run(call, frame.textOf(call), within);
         }
     }
-    target_.setClip(liveClip);
-    target_.setBlendAlpha(liveAlpha);
 }
 
 void DrawList::composePending() {

@@ -21,6 +21,12 @@
 // and not at all when a covering frame follows it first. Pixels are read
 // through composed(), which brings the buffer up to every call made so far.
 //
+// The draw list owns the back buffer and the program's drawing state (the
+// drawing area, the blend opacity, the background colour): everything
+// outside the compositor reads the buffer, and changes what is drawn only
+// through the list, so that no write reaches the buffer behind the calls it
+// compares.
+//
 // Until they are composed the calls hold their pictures and fonts, so that
 // a picture released or restored after a draw still composes as it was
 // drawn; afterwards only the identity of each (its shared owner), so that
@@ -28,6 +34,7 @@
 // is never mistaken for an old one that stood at the same address.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,16 +70,32 @@ public:
     static constexpr std::size_t kMaxCalls = 8192;
     static constexpr std::size_t kMaxTextBytes = 1 << 20;
 
-    explicit DrawList(BackBuffer& target) : target_(target) {}
+    DrawList() = default;
     DrawList(const DrawList&) = delete;
     DrawList& operator=(const DrawList&) = delete;
+
+    // A buffer of that size cleared to black, the drawing area the whole of
+    // it, opaque, with the background colour given, and no last frame.
+    // False when a side is not positive.
+    bool create(int width, int height, std::uint16_t background);
+    // The buffer as far as it is composed: its size, and whether there is one.
+    const BackBuffer& screen() const { return target_; }
 
     // Off (before the first call), every call is composed as it is made, as
     // though no frame ever repeated another. On by default.
     void setKeeping(bool keeping) { keeping_ = keeping; }
 
-    // The calls, each at the target's drawing state (drawing area, blend
-    // alpha) as it stands when it is made.
+    // The drawing state the next calls are made at. The area is ordered and
+    // clamped to the buffer; the opacity clamped to 0..255 (255: normal).
+    void setClip(int x1, int y1, int x2, int y2);
+    void setBlendAlpha(int alpha) { blendAlpha_ = std::clamp(alpha, 0, 255); }
+    const ClipRect& clip() const { return clip_; }
+    int blendAlpha() const { return blendAlpha_; }
+    // The colour of dxlib_window_background_fill.
+    void setBackgroundColour(std::uint16_t colour) { background_ = colour; }
+    std::uint16_t backgroundColour() const { return background_; }
+
+    // The calls, each at the drawing state as it stands when it is made.
     void fill(std::uint16_t colour);
     void drawPicture(std::shared_ptr<const Bitmap565> picture, const Placement& placement);
     void drawText(std::shared_ptr<TextPainter> font, int x, int y, std::string_view text, std::uint16_t colour,
@@ -86,6 +109,9 @@ public:
     // The next frame is composed whole whatever it draws (the display device
     // was rebuilt).
     void forgetLastFrame() { lastKnown_ = false; }
+    // For the window, after endFrame: the rows that differ from the frame it
+    // took last (BackBuffer::takeChangedRows).
+    const std::vector<RowSpan>& takeChangedRows() { return target_.takeChangedRows(); }
 
 private:
     struct Call {
@@ -135,8 +161,7 @@ private:
     // part of it that one later opaque picture hides: drawn there anyway,
     // with whatever it draws over the fill.
     void fillUnhidden(const Frame& frame, std::size_t at, const ClipRect& within);
-    // The frame's calls from that one on, within an area; the live drawing
-    // state stays the program's.
+    // The frame's calls from that one on, within an area.
     void compose(const Frame& frame, std::size_t from, const ClipRect& within);
     // Brings the buffer up to every call: the last frame if it waits, then
     // this frame's calls not yet composed.
@@ -145,7 +170,11 @@ private:
     void finishFrame(bool waiting);
     ClipRect whole() const { return {0, 0, target_.width(), target_.height()}; }
 
-    BackBuffer& target_;
+    BackBuffer target_;
+    ClipRect clip_;
+    int blendAlpha_ = 255;
+    std::uint16_t background_ = 0;
+    ScratchRow scratch_;  // the stretched pictures' rows
     bool keeping_ = true;
     Frame current_, last_;
     std::size_t composedCalls_ = 0;  // of current_, composed already by a read

@@ -14,11 +14,11 @@ void drawCoverage(BackBuffer& target, std::int64_t x, std::int64_t y, const Cove
     const std::int64_t top = std::max<std::int64_t>(y, clip.y1),
                        bottom = std::min<std::int64_t>(y + mask.height, clip.y2);
     if (alpha == 0 || left >= right || top >= bottom) return;
-    std::uint16_t* pixels = target.pixelsToDraw(static_cast<int>(top), static_cast<int>(bottom));
-    const std::int64_t stride = target.width();
+    const DrawRows out = target.drawRows(static_cast<int>(top), static_cast<int>(bottom));
+    const int count = static_cast<int>(right - left);
     for (std::int64_t row = top; row < bottom; ++row) {
         const std::uint8_t* coverage = mask.coverage + (row - y) * mask.width + (left - x);
-        fillRowMasked(pixels + row * stride + left, colour, coverage, static_cast<int>(right - left), alpha);
+        fillRowMasked(out.at(row, left, count), colour, coverage, count, alpha);
     }
 }
 

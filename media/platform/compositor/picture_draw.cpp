@@ -75,19 +75,6 @@ bool opaqueBetween(const Bitmap565& bitmap, int srcRow, int first, int last) {
     return false;
 }
 
-// A stretched or mirrored draw gathers each source row it needs once into
-// these, then composes them like an unscaled row.
-struct ScratchRow {
-    std::vector<std::int64_t> columns;
-    std::vector<std::uint16_t> colour;
-    std::vector<std::uint8_t> alpha;
-};
-
-ScratchRow& scratchRow() {
-    static ScratchRow scratch;
-    return scratch;
-}
-
 // ---- Opaque copies through pixman ------------------------------------------
 
 // Copies rows rowBegin..rowEnd, columns x..x + count of the target from the
@@ -101,18 +88,20 @@ bool copyWithPixman(BackBuffer& target, const Bitmap565& bitmap, std::int64_t x,
     if (first >= last) return true;
     const PixmanImage source(wrapRgb565(bitmap.row(0), bitmap.width(), bitmap.height(), bitmap.stride()));
     if (!source.image) return false;
-    const PixmanImage destination(wrapRgb565(target.pixelsToDraw(static_cast<int>(first), static_cast<int>(last)),
-                                             target.width(), target.height(), target.width()));
+    // pixman sees the rows opened and no others.
+    const DrawRows rows = target.drawRows(static_cast<int>(first), static_cast<int>(last));
+    const int height = rows.last() - rows.first();
+    const PixmanImage destination(
+        wrapRgb565(rows.at(rows.first(), 0, rows.width()), rows.width(), height, rows.width()));
     if (!destination.image) return false;
     pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, destination.image, srcColumn,
-                             static_cast<int>(first + rowOffset), 0, 0, static_cast<int>(x), static_cast<int>(first),
-                             count, static_cast<int>(last - first));
+                             static_cast<int>(first + rowOffset), 0, 0, static_cast<int>(x), 0, count, height);
     return true;
 }
 
 }  // namespace
 
-void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& placement) {
+void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& placement, ScratchRow& scratch) {
     const unsigned alpha = static_cast<unsigned>(target.blendAlpha());
     if (alpha == 0) return;
     const Placement& p = placement;
@@ -127,7 +116,6 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
     const std::int64_t rowEnd = std::min<std::int64_t>(top + height, clip.y2);
     if (columnBegin >= columnEnd || rowBegin >= rowEnd) return;
 
-    const std::int64_t stride = target.width();
     AxisWalk rows(height, p.srcY, p.srcHeight, mirrorY, rowBegin - top);
 
     // Where each draw goes, as the draw benchmark measured it: pixman's
@@ -154,16 +142,15 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
         // Rows are marked as drawn only here, where the draw is sure to write
         // into them: a draw that misses the picture leaves the frame's
         // changed rows as they were.
-        std::uint16_t* pixels = target.pixelsToDraw(static_cast<int>(rowBegin), static_cast<int>(rowEnd));
+        const DrawRows out = target.drawRows(static_cast<int>(rowBegin), static_cast<int>(rowEnd));
         for (std::int64_t y = rowBegin; y < rowEnd; ++y, rows.next()) {
             const std::int64_t srcRow = rows.index();
             if (srcRow < 0 || srcRow >= bitmap.height()) continue;
-            composeRuns(pixels + y * stride + columnBegin, bitmap, static_cast<int>(srcRow), srcColumn, count, alpha);
+            composeRuns(out.at(y, columnBegin, count), bitmap, static_cast<int>(srcRow), srcColumn, count, alpha);
         }
         return;
     }
 
-    ScratchRow& scratch = scratchRow();
     scratch.columns.clear();
     AxisWalk columns(width, p.srcX, p.srcWidth, mirrorX, columnBegin - left);
     for (std::int64_t x = columnBegin; x < columnEnd; ++x, columns.next()) scratch.columns.push_back(columns.index());
@@ -174,7 +161,7 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
     while (first < last && !onBitmap(scratch.columns[first])) ++first;
     while (last > first && !onBitmap(scratch.columns[last - 1])) --last;
     if (first == last) return;
-    std::uint16_t* pixels = target.pixelsToDraw(static_cast<int>(rowBegin), static_cast<int>(rowEnd));
+    const DrawRows out = target.drawRows(static_cast<int>(rowBegin), static_cast<int>(rowEnd));
     const int count = static_cast<int>(last - first);
     const int lowest = static_cast<int>(std::min(scratch.columns[first], scratch.columns[last - 1]));
     const int highest = static_cast<int>(std::max(scratch.columns[first], scratch.columns[last - 1]));
@@ -197,11 +184,11 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
             }
             gathered = srcRow;
         }
-        std::uint16_t* out = pixels + y * stride + columnBegin + static_cast<std::int64_t>(first);
+        std::uint16_t* destination = out.at(y, columnBegin + static_cast<std::int64_t>(first), count);
         if (opaque) {
-            blendRow(out, scratch.colour.data(), count, alpha);
+            blendRow(destination, scratch.colour.data(), count, alpha);
         } else {
-            blendRowMasked(out, scratch.colour.data(), scratch.alpha.data(), count, alpha);
+            blendRowMasked(destination, scratch.colour.data(), scratch.alpha.data(), count, alpha);
         }
     }
 }

@@ -39,7 +39,8 @@ constexpr DeviceRow<video::Presenter> kVideoDevices[] = {
      }},
     {"headless", headless,
      [](const DriverVariables& variables, const common::WindowSettings& settings, std::string& error) {
-         return video::headless::openHeadlessPresenter(settings, variables.fullScreenKeys, error);
+         return video::headless::openHeadlessPresenter(settings, variables.fullScreenKeys, variables.headlessShown,
+                                                       error);
      }},
 };
 
@@ -85,7 +86,9 @@ std::string variable(const char* name) {
 
 DriverVariables readDriverVariables() {
     DriverVariables variables;
-    variables.headless = variable("TOVRA_MEDIA_HEADLESS") == "1";
+    const std::string headless = variable("TOVRA_MEDIA_HEADLESS");
+    variables.headless = headless == "1" || headless == "shown";
+    variables.headlessShown = headless == "shown";
     variables.scriptPath = variable("TOVRA_MEDIA_SCRIPT");
     variables.recordPath = variable("TOVRA_MEDIA_RECORD");
     variables.audioCapturePath = variable("TOVRA_MEDIA_AUDIO_CAPTURE");

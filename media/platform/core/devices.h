@@ -18,7 +18,8 @@ namespace tovra::platform::core {
 
 // What the variables ask of this start.
 struct DriverVariables {
-    bool headless = false;               // TOVRA_MEDIA_HEADLESS=1
+    bool headless = false;               // TOVRA_MEDIA_HEADLESS=1 or shown
+    bool headlessShown = false;          // TOVRA_MEDIA_HEADLESS=shown: frames presented into memory
     std::optional<std::uint32_t> seed;   // TOVRA_MEDIA_SEED; none: seed from the tick
     common::RendererChoice renderer{};   // TOVRA_MEDIA_RENDERER
     bool fullScreenKeys = true;          // TOVRA_MEDIA_FULLSCREEN_KEYS: 0 leaves them to the program

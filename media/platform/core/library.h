@@ -21,7 +21,6 @@
 
 #include "platform/audio/sound_system.h"
 #include "platform/common/settings.h"
-#include "platform/compositor/back_buffer.h"
 #include "platform/compositor/draw_list.h"
 #include "platform/files/file_layer.h"
 #include "platform/fonts/font.h"
@@ -53,9 +52,8 @@ struct Session {
     script::Context scriptContext();
 
     Services& services;
-    compositor::BackBuffer screen;
-    // Every draw goes through it into the screen.
-    compositor::DrawList drawing{screen};
+    // The back buffer and the drawing state: every draw goes through it.
+    compositor::DrawList drawing;
     std::unique_ptr<video::Presenter> window;
     audio::SoundSystem sounds;
     fonts::FontLoader fonts;

@@ -51,7 +51,7 @@ void takeDown() {
 }
 
 int failStart(const std::string& reason) {
-    log::write("start failed: " + reason);
+    log::writeFailure("start failed: " + reason);
     takeDown();
     return -1;
 }
@@ -106,8 +106,9 @@ int start() {
     Session& running = *owner.session();
     // A capture holds everything the session renders, from its start.
     if (!variables.audioCapturePath.empty()) running.sounds.openDevice();
-    if (!running.screen.create(settings.width, settings.height)) return failStart("no back buffer");
-    running.screen.setBackgroundColour(settings.backgroundColour);
+    if (!running.drawing.create(settings.width, settings.height, settings.backgroundColour)) {
+        return failStart("no back buffer");
+    }
     running.drawing.setKeeping(variables.frameSkip);
     signals::catchStopSignals();
 
@@ -190,7 +191,7 @@ int render() {
     running->drawing.endFrame(running->window->showsFrames());
     script::Context context = running->scriptContext();
     running->player.runRender(++running->renders, context);
-    return running->window->present(running->screen) ? 0 : -1;
+    return running->window->present(running->drawing) ? 0 : -1;
 }
 
 int shutdown() {

@@ -108,7 +108,7 @@ int FileLayer::openHandle(const char* cp932Path) {
         throw;
     }
     if (!stream) {
-        log::write("file " + log::quoted(cp932Path) + " not opened: " + failure);
+        log::writeFailure("file " + log::quoted(cp932Path) + " not opened: " + failure);
         handles_.release(handle);
         return 0;
     }
@@ -125,7 +125,7 @@ int FileLayer::readHandle(int handle, void* buffer, std::size_t size) {
     // Once: every read after a failed one fails the same way.
     if (got < 0 && !file->failureLogged) {
         file->failureLogged = true;
-        log::write("file " + log::quoted(file->path.c_str()) + " not read: " + file->stream->failure());
+        log::writeFailure("file " + log::quoted(file->path.c_str()) + " not read: " + file->stream->failure());
     }
     return static_cast<int>(got);
 }
@@ -135,7 +135,7 @@ std::int64_t FileLayer::fileSize(const char* cp932Path) {
     const std::optional<std::int64_t> size = firstFromSources<std::optional<std::int64_t>>(
         cp932Path, failure,
         [](FileSource& source, const std::string& path, std::string& reason) { return source.size(path, reason); });
-    if (!size) log::write("file " + log::quoted(cp932Path) + " not measured: " + failure);
+    if (!size) log::writeFailure("file " + log::quoted(cp932Path) + " not measured: " + failure);
     return size.value_or(-1);
 }
 

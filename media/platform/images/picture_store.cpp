@@ -181,7 +181,10 @@ int PictureStore::restoreFromMemory(int handle, const void* data, int size, int 
     // Only this handle takes the new pixels; others that shared its old ones
     // keep them.
     std::shared_ptr<const SharedPixels> pixels = decode(bytesOf(data, size), colourKey_, failure);
-    if (!pixels) return -1;
+    if (!pixels) {
+        log::writeFailure("picture from memory (" + std::to_string(size) + " bytes) not restored: " + failure);
+        return -1;
+    }
     picture->pixels = std::move(pixels);
     // Its pixels come from memory now: a rebuild from its file would undo
     // what the caller restored.

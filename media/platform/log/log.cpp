@@ -32,6 +32,11 @@ State& state() {
     return log;
 }
 
+// Per thread, as each thread asks for its own calls' failures; outside the
+// library's owner, as a load that fails before init or after exit has its
+// reason too.
+thread_local char lastFailureLine[512];
+
 }  // namespace
 
 void setEnabled(bool enabled) { state().enabled = enabled; }
@@ -69,14 +74,23 @@ void tell(std::string_view message) {
     if (!writesToStandardError()) write(message);
 }
 
+void writeFailure(std::string_view line) noexcept {
+    const std::size_t kept = std::min(line.size(), sizeof lastFailureLine - 1);
+    std::memcpy(lastFailureLine, line.data(), kept);
+    lastFailureLine[kept] = '\0';
+    write(line);
+}
+
+const char* lastFailure() noexcept { return lastFailureLine; }
+
 void writeExportFailure(const char* exportName, const char* why) noexcept {
     char line[512];
     const int length = std::snprintf(line, sizeof line, "%s failed: %s", exportName, why);
-    if (length > 0) write(std::string_view(line, std::min<std::size_t>(length, sizeof line - 1)));
+    if (length > 0) writeFailure(std::string_view(line, std::min<std::size_t>(length, sizeof line - 1)));
 }
 
 void writeLoadFailure(std::string_view what, std::string_view reason) {
-    write(std::string(what) + " not loaded: " + std::string(reason));
+    writeFailure(std::string(what) + " not loaded: " + std::string(reason));
 }
 
 std::string quoted(const char* cp932Name) { return '"' + text::toUtf8(cp932Name, std::strlen(cp932Name)) + '"'; }

@@ -26,6 +26,14 @@ bool writesToStandardError();
 // elsewhere.
 void tell(std::string_view message);
 
+// The line of a failure that the calling thread's export reports (a load,
+// an open, a connection, a start): written as write() does, and kept as that
+// thread's last failure whether a log is open or not. Allocates nothing.
+void writeFailure(std::string_view line) noexcept;
+// The calling thread's last line given to writeFailure, cut to 511 bytes;
+// "" before its first.
+const char* lastFailure() noexcept;
+
 // The line for an export that failed on an exception: "<export> failed:
 // <why>". Never throws, and allocates nothing, as it runs when memory may
 // have run out.

@@ -1,7 +1,7 @@
 #include "platform/log/standard_error.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,16 +15,26 @@ namespace tovra::platform::log {
 
 StandardErrorToLog::StandardErrorToLog() {
     if (writesToStandardError()) return;
-    // First, so that a closed stderr stays closed: the file made next
+    // First, so that a closed stderr stays closed: the pipe made next
     // would take its number.
     saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     if (saved_ < 0) return;
     std::fflush(stderr);
-    kept_ = memfd_create("tovra_media stderr", MFD_CLOEXEC);
-    if (kept_ >= 0 && dup2(kept_, STDERR_FILENO) >= 0) return;
-    if (kept_ >= 0) ::close(kept_);
+    int ends[2];
+    // A pipe, not a file: what is kept is bounded by the pipe, and no
+    // RLIMIT_FSIZE applies to it. Writes to a full pipe fail at once
+    // rather than wait, as nothing reads it until the end.
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+        if (dup2(ends[1], STDERR_FILENO) >= 0) {
+            ::close(ends[1]);
+            kept_ = ends[0];
+            return;
+        }
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
     ::close(saved_);
-    kept_ = saved_ = -1;
+    saved_ = -1;
 }
 
 StandardErrorToLog::~StandardErrorToLog() {
@@ -32,17 +42,22 @@ StandardErrorToLog::~StandardErrorToLog() {
     std::fflush(stderr);
     dup2(saved_, STDERR_FILENO);
     ::close(saved_);
+    const int capacity = fcntl(kept_, F_GETPIPE_SZ);
     std::string written;
     char block[4096];
-    for (ssize_t got; (got = pread(kept_, block, sizeof block, static_cast<off_t>(written.size()))) > 0;) {
+    for (ssize_t got; (got = read(kept_, block, sizeof block)) > 0;)
         written.append(block, static_cast<std::size_t>(got));
-    }
     ::close(kept_);
     for (std::size_t start = 0; start < written.size();) {
         const std::size_t end = std::min(written.find('\n', start), written.size());
         write(std::string_view(written).substr(start, end - start));
         start = end + 1;
     }
+    // A write that finds less room than it needs fails whole (up to
+    // PIPE_BUF bytes are written at once or not at all): a pipe within that
+    // of its capacity was full.
+    if (capacity > 0 && written.size() + PIPE_BUF > static_cast<std::size_t>(capacity))
+        write("(the libraries wrote more on stderr than the " + std::to_string(capacity) + " bytes kept)");
 }
 
 }  // namespace tovra::platform::log

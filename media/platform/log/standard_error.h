@@ -6,9 +6,10 @@
 
 namespace tovra::platform::log {
 
-// While one lives, whatever is written on file descriptor 2 is kept; once
-// it ends, each line goes to the log. Nothing is kept where the log is the
-// standard error stream itself, or stderr is closed.
+// While one lives, whatever is written on file descriptor 2 is kept, up to
+// a pipe's capacity (64 KiB; what comes after is dropped, and the log says
+// so); once it ends, each line goes to the log. Nothing is kept where the
+// log is the standard error stream itself, or stderr is closed.
 class StandardErrorToLog {
 public:
     StandardErrorToLog();
@@ -17,7 +18,7 @@ public:
     StandardErrorToLog& operator=(const StandardErrorToLog&) = delete;
 
 private:
-    int kept_ = -1;   // what was written meanwhile
+    int kept_ = -1;   // the pipe's end that what was written meanwhile is read from
     int saved_ = -1;  // the stream itself, back on 2 at the end
 };
 

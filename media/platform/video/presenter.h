@@ -12,7 +12,7 @@
 #include "platform/video/viewport.h"
 
 namespace tovra::platform::compositor {
-class BackBuffer;
+class DrawList;
 }
 
 namespace tovra::platform::video {
@@ -63,8 +63,9 @@ public:
     // after the window was exposed, resized, moved to another screen, shown
     // again or its device rebuilt) and waits for its turn; a frame without
     // changes is not shown at all, nor is any while none would be seen.
-    // False when it could not be shown.
-    virtual bool present(compositor::BackBuffer& frame) = 0;
+    // False when it could not be shown. The frame is read, and its changed
+    // rows taken, never drawn into.
+    virtual bool present(compositor::DrawList& frame) = 0;
     // Recreates what a lost display device took with it. False on failure.
     virtual bool resetDevice() = 0;
     // A line for the log: driver and renderer.

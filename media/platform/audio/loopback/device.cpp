@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -35,6 +37,33 @@ struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
+// OpenAL Soft starts every backend it knows at its first call, loopback or
+// not, and PulseAudio's client sets up a 64 MiB shared memory file for it:
+// under a small RLIMIT_FSIZE that alone ends the process. The loopback
+// device plays through none of them, so PulseAudio's is left out unless
+// the user chose the backends. Once OpenAL has started (a window's output
+// device tried first), this changes nothing.
+class WithoutPulseAudio {
+public:
+    WithoutPulseAudio() : chosen_(std::getenv("ALSOFT_DRIVERS") != nullptr) {
+        if (!chosen_) setenv("ALSOFT_DRIVERS", "-pulse,", 1);
+    }
+    ~WithoutPulseAudio() {
+        if (!chosen_) unsetenv("ALSOFT_DRIVERS");
+    }
+    WithoutPulseAudio(const WithoutPulseAudio&) = delete;
+    WithoutPulseAudio& operator=(const WithoutPulseAudio&) = delete;
+
+private:
+    bool chosen_;
+};
+
+// A mixed sample, -1 to 1, as 16 bits, rounded to the nearest: what OpenAL
+// Soft's own 16-bit output does, without the dither it adds to it.
+std::int16_t sixteenBits(float sample) {
+    return static_cast<std::int16_t>(std::lrint(std::clamp(sample * 32768.0f, -32768.0f, 32767.0f)));
+}
+
 class LoopbackDevice final : public OpenAlDevice {
 public:
     explicit LoopbackDevice(LoopbackPace pace) : pace_(pace) {}
@@ -47,15 +76,22 @@ public:
         const auto openLoopback =
             reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-        ALCdevice* device = openLoopback && render_ ? openLoopback(nullptr) : nullptr;
+        ALCdevice* device = nullptr;
+        if (openLoopback && render_) {
+            const WithoutPulseAudio backends;
+            device = openLoopback(nullptr);
+        }
         if (!device) {
             error = "OpenAL has no loopback device";
             return false;
         }
         // The limiter delays what it renders by its look-ahead and bends
         // loud mixes: off, a rendered frame is the sum of the sounds then.
+        // Mixed as floats, which OpenAL Soft does not dither, and made 16
+        // bits here: silence renders as zeros, and the same sounds as the
+        // same samples each time.
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                     ALC_SHORT_SOFT,           ALC_FREQUENCY,   kRate,
+                                     ALC_FLOAT_SOFT,           ALC_FREQUENCY,   kRate,
                                      ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
         if (!adopt(device, attributes, error)) return false;
         if (!capturePath.empty()) {
@@ -107,7 +143,7 @@ public:
     }
 
     std::string describe() const override {
-        std::string line = std::string("loopback device, 48000 Hz 16-bit stereo, ") +
+        std::string line = std::string("loopback device, 48000 Hz 16-bit stereo without dither, ") +
                            (pace_ == LoopbackPace::FrameCount ? "800 frames an update" : "on the real clock") +
                            resamplerText();
         return capturePath_.empty() ? line : line + ", captured to " + capturePath_;
@@ -117,9 +153,11 @@ private:
     void renderFrames(std::uint64_t frames) {
         while (frames > 0) {
             const auto chunk = static_cast<ALCsizei>(std::min<std::uint64_t>(frames, kChunkFrames));
-            render_(device_, samples_.data(), chunk);
-            if (capture_ && sf_writef_short(capture_.get(), samples_.data(), chunk) != chunk) abandonCapture();
+            render_(device_, mixed_.data(), chunk);
             frames -= static_cast<std::uint64_t>(chunk);
+            if (!capture_) continue;
+            std::transform(mixed_.begin(), mixed_.begin() + chunk * kChannels, samples_.begin(), sixteenBits);
+            if (sf_writef_short(capture_.get(), samples_.data(), chunk) != chunk) abandonCapture();
         }
     }
 
@@ -138,6 +176,7 @@ private:
     LoopbackPace pace_;
     LPALCRENDERSAMPLESSOFT render_ = nullptr;
     std::uint64_t renderedUntil_ = 0;  // clock counter up to which frames are rendered
+    std::array<float, kChunkFrames * kChannels> mixed_{};
     std::array<std::int16_t, kChunkFrames * kChannels> samples_{};
     std::unique_ptr<SNDFILE, SndfileCloser> capture_;
     std::string capturePath_;

@@ -4,14 +4,16 @@
 
 #include <vector>
 
+#include "platform/audio/openal/voice_pool.h"
+
 namespace tovra::platform::audio {
 
 namespace {
 
-// Each voice takes two sources; OpenAL Soft's default of 256 sources would
-// hold only 42 sounds of three voices, and an idle source costs it nothing
-// to mix.
-constexpr ALCint kSources = 4096;
+// Two sources a voice: OpenAL Soft's default of 256 would let only 128
+// voices sound at once. Sources are lent to voices only while they play
+// (voice_pool.h), so this bounds what sounds at once, not what is loaded.
+constexpr ALCint kSources = 2 * kMaxVoices;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/audio/sound_decoder.h"
+#include "platform/log/standard_error.h"
 
 namespace tovra::platform::audio {
 
@@ -90,6 +91,10 @@ private:
 
 std::shared_ptr<SampleBuffers> SampleBuffers::decode(const AudioDevice& device, std::span<const unsigned char> file,
                                                      std::string& failure) {
+    // libsndfile's decoders (mpg123 among them) write their complaints on
+    // stderr: a damaged MP3 gives a line for each of its frames, once for
+    // each pass.
+    const log::StandardErrorToLog decoderMessages;
     Filler claimed(device, std::nullopt);
     const std::optional<std::int64_t> frames = decodeSound(file, claimed, failure);
     if (!frames) return nullptr;

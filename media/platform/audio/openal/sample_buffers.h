@@ -28,7 +28,8 @@ public:
     // The file's samples on the current context of that device; null with
     // the reason in failure when it does not decode, would decode to more
     // than kMaxDecodedBytes (told from its header before anything is
-    // allocated, or while it decodes), or OpenAL has no room.
+    // allocated, or while it decodes), or OpenAL has no room. What the
+    // decoders write on stderr meanwhile goes to the log.
     static std::shared_ptr<SampleBuffers> decode(const AudioDevice& device, std::span<const unsigned char> file,
                                                  std::string& failure);
     ~SampleBuffers();
@@ -47,6 +48,8 @@ public:
     // The span a looping source repeats, [start, end) in frames: the whole
     // sound until set.
     const std::array<ALint, 2>& loopPoints() const { return loopPoints_; }
+    // Whether the loop points are the whole sound, as decoded.
+    bool wholeLoop() const { return loopPoints_ == std::array<ALint, 2>{0, frames_}; }
     // Only while no source holds the buffers, as OpenAL wants.
     void setLoopPoints(const std::array<ALint, 2>& points);
 

@@ -26,56 +26,62 @@ int currentOutputRate() {
 
 }  // namespace
 
-std::unique_ptr<Sound> Sound::create(const AudioDevice& device, std::shared_ptr<SampleBuffers> samples,
-                                     int voiceCount) {
-    std::unique_ptr<Sound> sound(new Sound(device.lifetime(), std::move(samples)));
-    const std::optional<int> resampler = device.resampler();
-    // OpenAL has no gain per channel of a source, and pans a mono source
-    // between two sides at constant power, which is not the decibel law of
-    // pan. So a voice is a pair of mono sources started together, one at
-    // each side of the listener, where the whole of a source reaches its
-    // own output channel: the gain of each source is then the gain of that
-    // channel alone. The left source plays the file's left channel, the
-    // right one its right; both play a mono sound's one buffer.
-    alGetError();
-    for (int index = 0; index < voiceCount; ++index) {
-        Voice voice;
-        alGenSources(2, voice.sources.data());
-        if (alGetError() != AL_NO_ERROR) return nullptr;
-        sound->voices_.push_back(voice);
-        for (int channel = 0; channel < 2; ++channel) {
-            const ALuint source = voice.sources[channel];
-            alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-            alSource3f(source, AL_POSITION, channel == 0 ? -1.0f : 1.0f, 0.0f, 0.0f);
-            alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
-            // No distance from the listener attenuates it.
-            alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-            if (resampler) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, *resampler);
-        }
-    }
-    sound->attachBuffers(true);
-    if (alGetError() != AL_NO_ERROR) return nullptr;
-    return sound;
-}
+// OpenAL has no gain per channel of a source, and pans a mono source
+// between two sides at constant power, which is not the decibel law of pan.
+// So a voice is a pair of mono sources started together, one at each side
+// of the listener (voice_pool.cpp), where the whole of a source reaches its
+// own output channel: the gain of each source is then the gain of that
+// channel alone. The left source plays the file's left channel, the right
+// one its right; both play a mono sound's one buffer.
+Sound::Sound(const AudioDevice& device, std::weak_ptr<VoicePool> pool, std::shared_ptr<SampleBuffers> samples,
+             int voiceCount)
+    : device_(device.lifetime()),
+      pool_(std::move(pool)),
+      samples_(std::move(samples)),
+      rate_(samples_->rate()),
+      frames_(samples_->frames()),
+      voices_(static_cast<std::size_t>(voiceCount)) {}
 
 Sound::~Sound() {
     // Its sources and buffers went with the device.
     if (device_.expired()) return;
-    for (Voice& voice : voices_) alDeleteSources(2, voice.sources.data());
+    if (const std::shared_ptr<VoicePool> pool = pool_.lock()) {
+        for (const Voice& voice : voices_) {
+            if (voice.sources) pool->giveBack(*voice.sources);
+        }
+    }
 }
 
-bool Sound::play(bool repeat) {
+bool Sound::play(bool repeat, std::string& failure) {
     Voice& voice = voices_[nextVoice_];
-    if (voiceSounding(voice.sources)) return true;
+    if (voiceSounding(voice)) return true;
+    const std::shared_ptr<VoicePool> pool = pool_.lock();
+    if (!pool) {
+        failure = "the sound device has closed";
+        return false;
+    }
     const ALint start = positionFrames();
     applyLoopPoints();
+    if (!voice.sources) voice.sources = pool->lend(*this, nextVoice_, failure);
+    if (!voice.sources) return false;
+    const ChannelPair& sources = *voice.sources;
     alGetError();
-    for (const ALuint source : voice.sources) {
+    for (int channel = 0; channel < 2; ++channel) {
+        const ALuint source = sources[channel];
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(samples_->bufferFor(channel)));
         alSourcei(source, AL_LOOPING, repeat ? AL_TRUE : AL_FALSE);
+        alSourcef(source, AL_PITCH, pitch_);
         alSourcei(source, AL_SAMPLE_OFFSET, start);
     }
-    alSourcePlayv(2, voice.sources.data());
-    if (alGetError() != AL_NO_ERROR) return false;
+    applyGains(sources);
+    alSourcePlayv(2, sources.data());
+    if (alGetError() != AL_NO_ERROR) {
+        pool->giveBack(sources);
+        voice.sources.reset();
+        failure = "OpenAL refused to play it";
+        return false;
+    }
+    pool->starting(sources, repeat);
     voice.started = ++plays_;
     nextVoice_ = (nextVoice_ + 1) % voices_.size();
     // A play that runs to its end leaves the position at the start.
@@ -87,24 +93,33 @@ bool Sound::sounding() const { return latestSounding() != nullptr; }
 
 void Sound::stop() {
     restingPosition_ = positionFrames();
-    for (Voice& voice : voices_) alSourceStopv(2, voice.sources.data());
+    const std::shared_ptr<VoicePool> pool = pool_.lock();
+    for (Voice& voice : voices_) {
+        if (pool && voice.sources) pool->giveBack(*voice.sources);
+        voice.sources.reset();
+    }
 }
 
 void Sound::setVolume(int hundredths) {
     volume_ = hundredths;
-    applyGains();
+    for (const Voice& voice : voices_) {
+        if (voice.sources) applyGains(*voice.sources);
+    }
 }
 
 void Sound::setPan(int pan) {
     pan_ = pan;
-    applyGains();
+    for (const Voice& voice : voices_) {
+        if (voice.sources) applyGains(*voice.sources);
+    }
 }
 
 void Sound::setFrequency(int frequency) {
     const int highest = kMaxFramesPerOutputFrame * currentOutputRate();
-    const float pitch = frequency == 0 ? 1.0f : static_cast<float>(std::min(frequency, highest)) / rate_;
+    pitch_ = frequency == 0 ? 1.0f : static_cast<float>(std::min(frequency, highest)) / rate_;
     for (const Voice& voice : voices_) {
-        for (const ALuint source : voice.sources) alSourcef(source, AL_PITCH, pitch);
+        if (!voice.sources) continue;
+        for (const ALuint source : *voice.sources) alSourcef(source, AL_PITCH, pitch_);
     }
 }
 
@@ -124,9 +139,9 @@ void Sound::setPosition(int milliseconds) {
     if (Voice* voice = latestSounding()) {
         // Stopped and started again together, so that the two channels of
         // the voice cannot be moved in different mixes.
-        alSourceStopv(2, voice->sources.data());
-        for (const ALuint source : voice->sources) alSourcei(source, AL_SAMPLE_OFFSET, frame);
-        alSourcePlayv(2, voice->sources.data());
+        alSourceStopv(2, voice->sources->data());
+        for (const ALuint source : *voice->sources) alSourcei(source, AL_SAMPLE_OFFSET, frame);
+        alSourcePlayv(2, voice->sources->data());
     } else {
         restingPosition_ = frame;
     }
@@ -135,10 +150,24 @@ void Sound::setPosition(int milliseconds) {
 int Sound::position() const { return millisecondsOf(positionFrames()); }
 int Sound::totalTime() const { return millisecondsOf(frames_); }
 
-bool Sound::voiceSounding(const ChannelPair& voice) const {
+// Taken back by the pool for another play, or because it ended: the play
+// it was is over, as if it had run to its end.
+void Sound::voiceTaken(std::size_t slot) { voices_[slot].sources.reset(); }
+
+bool Sound::voiceSounding(const Voice& voice) const {
+    if (!voice.sources) return false;
     ALint state = AL_STOPPED;
-    alGetSourcei(voice[0], AL_SOURCE_STATE, &state);
+    alGetSourcei((*voice.sources)[0], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
+}
+
+void Sound::giveBackStopped() {
+    const std::shared_ptr<VoicePool> pool = pool_.lock();
+    for (Voice& voice : voices_) {
+        if (!voice.sources || voiceSounding(voice)) continue;
+        if (pool) pool->giveBack(*voice.sources);
+        voice.sources.reset();
+    }
 }
 
 // Milliseconds and frames convert at the sound's own rate.
@@ -150,7 +179,7 @@ Sound::Voice* Sound::latestSounding() { return const_cast<Voice*>(static_cast<co
 const Sound::Voice* Sound::latestSounding() const {
     const Voice* latest = nullptr;
     for (const Voice& voice : voices_) {
-        if ((!latest || voice.started > latest->started) && voiceSounding(voice.sources)) latest = &voice;
+        if ((!latest || voice.started > latest->started) && voiceSounding(voice)) latest = &voice;
     }
     return latest;
 }
@@ -160,20 +189,18 @@ const Sound::Voice* Sound::latestSounding() const {
 ALint Sound::positionFrames() const {
     if (const Voice* voice = latestSounding()) {
         ALint offset = 0;
-        alGetSourcei(voice->sources[0], AL_SAMPLE_OFFSET, &offset);
+        alGetSourcei((*voice->sources)[0], AL_SAMPLE_OFFSET, &offset);
         return offset;
     }
     return restingPosition_;
 }
 
-void Sound::applyGains() {
+void Sound::applyGains(const ChannelPair& sources) const {
     const float level = gainOf(volume_);
     // Pan p attenuates the channel away from its side by |p| hundredths of a
     // decibel and leaves the other at full level.
     const std::array<float, 2> channelGains{level * gainOf(-std::max(pan_, 0)), level * gainOf(std::min(pan_, 0))};
-    for (const Voice& voice : voices_) {
-        for (int channel = 0; channel < 2; ++channel) alSourcef(voice.sources[channel], AL_GAIN, channelGains[channel]);
-    }
+    for (int channel = 0; channel < 2; ++channel) alSourcef(sources[channel], AL_GAIN, channelGains[channel]);
 }
 
 void Sound::applyLoopPoints() {
@@ -185,24 +212,16 @@ void Sound::applyLoopPoints() {
     const std::array<ALint, 2> points = start < end ? std::array{start, end} : std::array{0, frames_};
     if (points == samples_->loopPoints()) return;
     // OpenAL takes loop points only on a buffer that no source holds: they
-    // wait for a moment when no voice sounds. Samples that other sounds
-    // play too are copied first, so that their loops stay as they are.
+    // wait for a moment when no voice of this sound sounds. Samples that
+    // other sounds hold too are copied first, so that their loops stay as
+    // they are; samples of this sound alone change in place, and are no
+    // longer handed to a later load of the same bytes (sound_system.cpp).
     if (sounding()) return;
+    giveBackStopped();
     std::shared_ptr<SampleBuffers> own = samples_.use_count() > 1 ? samples_->copy() : samples_;
     if (!own) return;
-    attachBuffers(false);
     samples_ = std::move(own);
     samples_->setLoopPoints(points);
-    attachBuffers(true);
-}
-
-void Sound::attachBuffers(bool attached) {
-    for (const Voice& voice : voices_) {
-        for (int channel = 0; channel < 2; ++channel) {
-            const ALuint buffer = attached ? samples_->bufferFor(channel) : 0;
-            alSourcei(voice.sources[channel], AL_BUFFER, static_cast<ALint>(buffer));
-        }
-    }
 }
 
 }  // namespace tovra::platform::audio

@@ -1,6 +1,7 @@
 // A loaded sound: its samples in OpenAL buffers (shared with the other
-// sounds of the same bytes), and the voices (OpenAL sources) of its own that
-// play them. Both audio devices are OpenAL's.
+// sounds of the same bytes), and its voices, each a slot that holds a pair
+// of OpenAL sources only while it plays (voice_pool.h). Both audio devices
+// are OpenAL's.
 #pragma once
 
 #include <AL/al.h>
@@ -9,26 +10,28 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/audio/device.h"
 #include "platform/audio/openal/sample_buffers.h"
+#include "platform/audio/openal/voice_pool.h"
 #include "platform/handles/handle_table.h"
 
 namespace tovra::platform::audio {
 
-class Sound final : public handles::HandleObject {
+class Sound final : public handles::HandleObject, private VoicePool::Holder {
 public:
-    // On the current context of that device, its sources given the device's
-    // resampler where it has one; null when OpenAL has no room for its
-    // buffers or sources.
-    static std::unique_ptr<Sound> create(const AudioDevice& device, std::shared_ptr<SampleBuffers> samples,
-                                         int voiceCount);
+    // Its voices are lent by that pool when they play; nothing is taken
+    // from OpenAL until then.
+    Sound(const AudioDevice& device, std::weak_ptr<VoicePool> pool, std::shared_ptr<SampleBuffers> samples,
+          int voiceCount);
     ~Sound() override;
 
     // Starts the next voice at position(), repeating or not, unless that
-    // voice is still sounding. False when OpenAL refuses.
-    bool play(bool repeat);
+    // voice is still sounding. False, with the reason in failure, when no
+    // voice is to be had (voice_pool.h) or OpenAL refuses.
+    bool play(bool repeat, std::string& failure);
     bool sounding() const;
     // Stops every voice; position() stays where the last one stood.
     void stop();
@@ -48,30 +51,26 @@ public:
     int totalTime() const;
 
 private:
-    // One per output channel: left, right.
-    using ChannelPair = std::array<ALuint, 2>;
     struct Voice {
-        ChannelPair sources{};
-        std::uint64_t started = 0;  // the play that started it last, counted from 1
+        std::optional<ChannelPair> sources;  // while lent
+        std::uint64_t started = 0;           // the play that started it last, counted from 1
     };
 
-    Sound(std::weak_ptr<const void> device, std::shared_ptr<SampleBuffers> samples)
-        : device_(std::move(device)),
-          samples_(std::move(samples)),
-          rate_(samples_->rate()),
-          frames_(samples_->frames()) {}
-    bool voiceSounding(const ChannelPair& voice) const;
+    void voiceTaken(std::size_t slot) override;
+    bool voiceSounding(const Voice& voice) const;
     // The voice started last among those sounding, or null.
     Voice* latestSounding();
     const Voice* latestSounding() const;
-    void attachBuffers(bool attached);
+    // Gives back the voices that no longer sound.
+    void giveBackStopped();
     std::int64_t framesOf(int milliseconds) const;
     int millisecondsOf(std::int64_t frames) const;
     ALint positionFrames() const;
-    void applyGains();
+    void applyGains(const ChannelPair& sources) const;
     void applyLoopPoints();
 
     std::weak_ptr<const void> device_;  // the device's lifetime
+    std::weak_ptr<VoicePool> pool_;
     std::shared_ptr<SampleBuffers> samples_;
     int rate_;
     ALint frames_;
@@ -81,6 +80,7 @@ private:
     // Where the next play starts while no voice sounds.
     ALint restingPosition_ = 0;
     int volume_ = 0, pan_ = 0;
+    float pitch_ = 1.0f;
     std::optional<std::int64_t> loopStart_, loopEnd_;  // in frames, as set
 };
 

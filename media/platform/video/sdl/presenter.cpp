@@ -13,7 +13,7 @@
 #include <atomic>
 #include <filesystem>
 
-#include "platform/compositor/back_buffer.h"
+#include "platform/compositor/draw_list.h"
 #include "platform/log/log.h"
 #include "platform/time/frame_pacer.h"
 #include "platform/video/sdl/present_path.h"
@@ -162,7 +162,7 @@ public:
         return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) && !x11::windowCovered();
     }
 
-    bool present(compositor::BackBuffer& frame) override {
+    bool present(compositor::DrawList& frame) override {
         bool shown = true;
         if (!showsFrames()) {
             // The changes wait in the frame, and what the window shows once
@@ -172,7 +172,7 @@ public:
                    wholeFrameDue_ || !changed.empty()) {
             // Asked as late as can be, as the window may go at any moment.
             if (x11::windowDestroyedSincePump() || x11::displayLost()) return false;
-            shown = path_->show(frame, changed, wholeFrameDue_.exchange(false));
+            shown = path_->show(frame.screen(), changed, wholeFrameDue_.exchange(false));
             // What a failed present left in the window is unknown.
             if (!shown) wholeFrameDue_ = true;
         }

@@ -1,0 +1,2 @@
+// A character that code page 932 lacks.
+const char* kEmoji = "😀";

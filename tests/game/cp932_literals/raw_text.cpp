@@ -1,0 +1,2 @@
+// Raw literals cannot hold escapes.
+const char* kRaw = R"(あ)";
