@@ -40,10 +40,10 @@ LISTED = {
         "signal dispositions are the process's: which of them the library took, to give back",
     "tovra::platform::signals::(anonymous namespace)::previous":
         "signal dispositions are the process's: those the library's handlers replaced, to give back",
-    "tovra::platform::signals::(anonymous namespace)::brokenPipeBefore":
-        "signal dispositions are the process's: SIGPIPE's before the library ignored it, to give back",
-    "tovra::platform::signals::(anonymous namespace)::brokenPipeIgnored":
-        "signal dispositions are the process's: whether the library ignored SIGPIPE, to give it back",
+    "tovra::platform::signals::(anonymous namespace)::beforeIgnored":
+        "signal dispositions are the process's: SIGPIPE's and SIGXFSZ's before the library ignored them, to give back",
+    "tovra::platform::signals::(anonymous namespace)::ignored":
+        "signal dispositions are the process's: which of SIGPIPE and SIGXFSZ the library ignored, to give back",
     "tovra::platform::video::x11::(anonymous namespace)::current":
         "Xlib calls its handlers with no pointer of ours: the session's watch of its window, which the video system owns",
     "tovra::platform::video::x11::(anonymous namespace)::xlibErrorHandler":

@@ -33,8 +33,10 @@
  * whose display opens (X11 on DISPLAY; Wayland on WAYLAND_DISPLAY, or
  * wayland-0 in XDG_RUNTIME_DIR; KMS/DRM), never on SDL's off-screen or
  * dummy drivers unless SDL_VIDEODRIVER names them. Without a display it
- * reports -1 at once, and the log names each display tried and why it did
- * not open.
+ * reports -1 at once, and one line on stderr (and in the log) names each
+ * display tried and why it did not open. Every failed init says why in
+ * such a line, "tovra_media: start failed: REASON", whether or not a log
+ * was asked for.
  *
  * Full screen: Alt+Return (either Alt key) and F11 switch the window between
  * windowed and full screen at the desktop's resolution, the screen scaled
@@ -53,16 +55,20 @@
  * program or its display lost, and from the moment SIGTERM, SIGINT or
  * SIGHUP came (caught from init to exit; one that the program was started
  * ignoring stays ignored); the caller then stops in order and calls
- * dxlib_window_exit. When the display is gone for good (the program's
+ * dxlib_window_exit. From the moment dxlib_window_exit begins they do what
+ * they did before init again (by default, end the process at once), so
+ * that an exit that cannot finish can still be stopped. When the display is gone for good (the program's
  * connection killed, the X server gone) the library writes one line on
  * stderr, "tovra_media: the display NAME was lost", and the program ends
  * with status 69 (EX_UNAVAILABLE of sysexits.h): in dxlib_window_exit,
  * once everything else is down, when the loss was noticed while events
  * were processed; at once otherwise, without exit handlers or static
  * destructors (in the middle of showing a frame above all, as the GL
- * driver beneath cannot be returned into then). From init to exit SIGPIPE,
- * unless the program set what it does, is ignored, so that a display that
- * closed the connection is reported lost rather than killing the program.
+ * driver beneath cannot be returned into then). From init to exit SIGPIPE
+ * and SIGXFSZ, unless the program set what they do, are ignored, so that a
+ * display that closed the connection is reported lost rather than killing
+ * the program, and a write past the file-size limit (ulimit -f) fails as on
+ * a full disk.
  *
  * Input: the readings are of the state, down or up, with one latch: a key,
  * mouse button, joypad button or direction that went down and up again
@@ -79,9 +85,13 @@
  * nor presented, only paced; a frame that draws over the last without
  * covering it is composed every time. While the window is hidden,
  * minimised or covered whole by others nothing is presented, and frames
- * that cover the screen are composed only when their pixels are read; the
- * whole frame is presented once the window is seen again. The back
- * buffer's pixels, as every read sees them, are the same either way.
+ * that cover the screen are composed only when their pixels are read. Once
+ * the window is seen again (shown, mapped, uncovered, restored), the next
+ * update presents the last frame rendered, whole, without waiting for the
+ * next dxlib_window_render; only when the draws of the next frame have
+ * already gone into the back buffer (its pixels read, an overlong frame,
+ * TOVRA_MEDIA_FRAME_SKIP=0) does that render present its frame whole. The
+ * back buffer's pixels, as every read sees them, are the same either way.
  *
  * Screen handles: TOVRA_MEDIA_SCREEN_FRONT and TOVRA_MEDIA_SCREEN_BACK name
  * the screen itself; dxlib_image_get_size on either gives the screen size.

@@ -135,3 +135,13 @@ endif()
 # The archive suite makes and damages zip archives with Python's zipfile.
 target_compile_definitions(media_archive_tools_test PRIVATE
   TOVRA_PYTHON="${Python3_EXECUTABLE}" TOVRA_ZIP_DAMAGE="${CMAKE_CURRENT_SOURCE_DIR}/zip_damage.py")
+
+# A program of the library's under a file-size limit it sets itself, run by
+# the sound and script suites as a child: the limit and SIGXFSZ's default
+# disposition stay in that process.
+add_executable(media_under_file_size_limit under_file_size_limit.c)
+target_link_libraries(media_under_file_size_limit PRIVATE tovra_media)
+foreach(suite media_sound_test media_script_test)
+  target_compile_definitions(${suite} PRIVATE
+    TOVRA_UNDER_FILE_SIZE_LIMIT="$<TARGET_FILE:media_under_file_size_limit>")
+endforeach()
