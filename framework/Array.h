@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 template <typename T>
@@ -15,7 +16,13 @@ public:
     virtual ~Array() = default;
 
     void append(const T& value) { elements.push_back(value); }
+    // Takes over the value's contents where T can be moved.
+    void append(T&& value) { elements.push_back(std::move(value)); }
     std::size_t size() const { return elements.size(); }
+
+    // Makes room for at least count elements, so that appends up to that
+    // size neither move the elements nor invalidate pointers to them.
+    void reserve(std::size_t count) { elements.reserve(count); }
 
     T& operator[](std::size_t index) { return elements[index]; }
     const T& operator[](std::size_t index) const { return elements[index]; }

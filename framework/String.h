@@ -12,6 +12,9 @@ public:
     String(const char* bytes, std::size_t length);
     String(const String& other) = default;
     String& operator=(const String& other) = default;
+    // Moves hand the bytes over without copying them.
+    String(String&& other) noexcept = default;
+    String& operator=(String&& other) noexcept = default;
     virtual ~String() = default;
 
     String& operator=(const char* text);

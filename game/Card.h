@@ -35,6 +35,8 @@ public:
     Card();
     Card(const Card& other) = default;
     Card& operator=(const Card& other) = default;
+    Card(Card&& other) noexcept = default;
+    Card& operator=(Card&& other) noexcept = default;
     virtual ~Card();
 };
 

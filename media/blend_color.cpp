@@ -27,6 +27,8 @@ int dxlib_blend_mode_alpha(int alpha) {
     return guarded(__func__, -1, [&] { return setBlendAlpha(alpha); });
 }
 
+// Arithmetic on its arguments alone, which cannot throw: the one export of
+// this family without a guard (tools/check_exports_guarded.py lists it).
 int dxlib_color(int red, int green, int blue) { return compositor::rgb565(red, green, blue); }
 
 }  // extern "C"

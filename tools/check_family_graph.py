@@ -8,7 +8,9 @@ SOURCE_ROOT is the folder that holds media/ (default: this tree's root).
 A family is media/*.cpp and media/*.h (exports), media/text/ (text), or one
 first-level folder of media/platform/ with its sub-folders; files directly in
 media/platform/ belong to core. An edge is a quoted #include of a file of
-another family. LAYERS below says which family sits where: an edge may go to
+another family, quoted or in angle brackets (which the compiler looks up in
+the include roots alone); every file under media/ is read, whatever its
+suffix, and a folder of media/ that no family owns is an error. LAYERS below says which family sits where: an edge may go to
 the same layer or lower, never higher; within a layer the edges must form no
 cycle; a family in SELF_CONTAINED includes no other family.
 
@@ -31,38 +33,44 @@ LAYERS = [
 # Shared by everything, so it must stay free to be used from anywhere.
 SELF_CONTAINED = {"common"}
 
-SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp", ".inl")
+# Folders of media/ that hold no family's code: the public C header (which
+# belongs to no family) and the build's scripts.
+OUTSIDE_FAMILIES = {"include", "cmake"}
 # The folders the library's sources name their includes from, besides their
 # own folder; media/include/ is the public C header, which belongs to no
 # family.
 INCLUDE_ROOTS = ["media", "media/include"]
 USAGE = "usage: tools/check_family_graph.py [SOURCE_ROOT]"
-QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 LAYER_OF = {family: rank for rank, (_, families) in enumerate(LAYERS) for family in families}
 LAYER_NAME = {family: name for name, families in LAYERS for family in families}
 
 
 def family_of(path):
-    """The family of a path relative to the source root, or None."""
+    """The family of a path relative to the source root, None outside the
+    families, or the folder itself ("media/util") for a folder of media/
+    that no family owns."""
     parts = path.split("/")
     if parts[0] != "media" or len(parts) < 2:
         return None
     if len(parts) == 2:
-        return "exports" if path.endswith(SOURCE_SUFFIXES) else None
+        return "exports"
     if parts[1] == "text":
         return "text"
     if parts[1] == "platform":
         return "core" if len(parts) == 3 else parts[2]
-    return None
+    if parts[1] in OUTSIDE_FAMILIES:
+        return None
+    return "media/" + parts[1]
 
 
-def resolve(root, including, name):
-    """The path (relative to root) that a quoted include names, searched as
-    the compiler does: the including file's folder first, then the include
-    roots. A platform/ or text/ name that is not there yet still names its
-    family."""
-    for folder in [os.path.dirname(including)] + INCLUDE_ROOTS:
+def resolve(root, including, name, quoted):
+    """The path (relative to root) that an include names, searched as the
+    compiler does: the including file's folder first (quoted includes only),
+    then the include roots. A platform/ or text/ name that is not there yet
+    still names its family."""
+    for folder in ([os.path.dirname(including)] if quoted else []) + INCLUDE_ROOTS:
         candidate = os.path.normpath(os.path.join(folder, name))
         if os.path.isfile(os.path.join(root, candidate)):
             return candidate
@@ -75,8 +83,7 @@ def source_files(root):
     for folder, subfolders, files in os.walk(os.path.join(root, "media")):
         subfolders.sort()
         for file in sorted(files):
-            if file.endswith(SOURCE_SUFFIXES):
-                yield os.path.relpath(os.path.join(folder, file), root).replace(os.sep, "/")
+            yield os.path.relpath(os.path.join(folder, file), root).replace(os.sep, "/")
 
 
 def collect_edges(root):
@@ -90,15 +97,16 @@ def collect_edges(root):
         families.add(source_family)
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
             for number, line in enumerate(source, 1):
-                match = QUOTED_INCLUDE.match(line)
+                match = INCLUDE.match(line)
                 if not match:
                     continue
-                target = resolve(root, path, match.group(1))
+                name = match.group(1) or match.group(2)
+                target = resolve(root, path, name, quoted=match.group(1) is not None)
                 target_family = family_of(target) if target else None
                 if target_family is None or target_family == source_family:
                     continue
                 families.add(target_family)
-                edges.setdefault((source_family, target_family), []).append((path, number, match.group(1)))
+                edges.setdefault((source_family, target_family), []).append((path, number, name))
     return edges, families
 
 
@@ -157,8 +165,12 @@ def edge_order(edge):
 def violations(families, edges):
     """The lines that name every family out of place and every include
     against the allowed direction."""
-    lines = [f"  {family}: media/platform/{family}/ is in no layer; place it in LAYERS in tools/check_family_graph.py"
-             for family in sorted(families - LAYER_OF.keys())]
+    lines = []
+    for family in sorted(families - LAYER_OF.keys()):
+        if family.startswith("media/"):
+            lines.append(f"  {family}/ belongs to no family; move its files into one of media/platform/ or media/text/")
+        else:
+            lines.append(f"  {family}: media/platform/{family}/ is in no layer; place it in LAYERS in tools/check_family_graph.py")
     placed = sorted((edge for edge in edges if edge[0] in LAYER_OF and edge[1] in LAYER_OF), key=edge_order)
     for origin, to in placed:
         if origin in SELF_CONTAINED:

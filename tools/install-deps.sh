@@ -15,7 +15,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick python3
   dpkg-dev file desktop-file-utils appstream man-db
   sndfile-programs vorbis-tools
-  # The full-screen test's window manager: on X11, full screen is its business.
+  # The window manager of the full-screen test (on X11, full screen is its
+  # business) and of the exit-path tests.
   openbox
   clang libclang-rt-14-dev valgrind
   # The start-up benchmark counts the picture files opened.

@@ -21,6 +21,9 @@ public:
     // A copy refers to the same platform image without counting as a user.
     Loader(const Loader& other) = default;
     Loader& operator=(const Loader& other) = default;
+    // So does a moved one, which takes the file name over without copying it.
+    Loader(Loader&& other) noexcept = default;
+    Loader& operator=(Loader&& other) noexcept = default;
     // Reports a loader that is still loaded; does not free the image.
     virtual ~Loader();
 

@@ -33,8 +33,10 @@
  * whose display opens (X11 on DISPLAY; Wayland on WAYLAND_DISPLAY, or
  * wayland-0 in XDG_RUNTIME_DIR; KMS/DRM), never on SDL's off-screen or
  * dummy drivers unless SDL_VIDEODRIVER names them. Without a display it
- * reports -1 at once, and the log names each display tried and why it did
- * not open.
+ * reports -1 at once, and one line on stderr (and in the log) names each
+ * display tried and why it did not open. Every failed init says why in
+ * such a line, "tovra_media: start failed: REASON", whether or not a log
+ * was asked for.
  *
  * Full screen: Alt+Return (either Alt key) and F11 switch the window between
  * windowed and full screen at the desktop's resolution, the screen scaled
@@ -53,16 +55,20 @@
  * program or its display lost, and from the moment SIGTERM, SIGINT or
  * SIGHUP came (caught from init to exit; one that the program was started
  * ignoring stays ignored); the caller then stops in order and calls
- * dxlib_window_exit. When the display is gone for good (the program's
+ * dxlib_window_exit. From the moment dxlib_window_exit begins they do what
+ * they did before init again (by default, end the process at once), so
+ * that an exit that cannot finish can still be stopped. When the display is gone for good (the program's
  * connection killed, the X server gone) the library writes one line on
  * stderr, "tovra_media: the display NAME was lost", and the program ends
  * with status 69 (EX_UNAVAILABLE of sysexits.h): in dxlib_window_exit,
  * once everything else is down, when the loss was noticed while events
  * were processed; at once otherwise, without exit handlers or static
  * destructors (in the middle of showing a frame above all, as the GL
- * driver beneath cannot be returned into then). From init to exit SIGPIPE,
- * unless the program set what it does, is ignored, so that a display that
- * closed the connection is reported lost rather than killing the program.
+ * driver beneath cannot be returned into then). From init to exit SIGPIPE
+ * and SIGXFSZ, unless the program set what they do, are ignored, so that a
+ * display that closed the connection is reported lost rather than killing
+ * the program, and a write past the file-size limit (ulimit -f) fails as on
+ * a full disk.
  *
  * Input: the readings are of the state, down or up, with one latch: a key,
  * mouse button, joypad button or direction that went down and up again
@@ -79,9 +85,13 @@
  * nor presented, only paced; a frame that draws over the last without
  * covering it is composed every time. While the window is hidden,
  * minimised or covered whole by others nothing is presented, and frames
- * that cover the screen are composed only when their pixels are read; the
- * whole frame is presented once the window is seen again. The back
- * buffer's pixels, as every read sees them, are the same either way.
+ * that cover the screen are composed only when their pixels are read. Once
+ * the window is seen again (shown, mapped, uncovered, restored), the next
+ * update presents the last frame rendered, whole, without waiting for the
+ * next dxlib_window_render; only when the draws of the next frame have
+ * already gone into the back buffer (its pixels read, an overlong frame,
+ * TOVRA_MEDIA_FRAME_SKIP=0) does that render present its frame whole. The
+ * back buffer's pixels, as every read sees them, are the same either way.
  *
  * Screen handles: TOVRA_MEDIA_SCREEN_FRONT and TOVRA_MEDIA_SCREEN_BACK name
  * the screen itself; dxlib_image_get_size on either gives the screen size.
@@ -351,11 +361,15 @@
  * every network export returns its failure value at once and writes the
  * log line "network: not available in a web browser".
  * Nothing waits: every network export (dxlib_tcp_write only for 64 KiB
- * or more, after its send), every dxlib_window_update and each millisecond
- * of a dxlib_sound_play of type 0 poll all sockets once without waiting,
- * which accepts connections, completes connects, receives into each
- * connection's buffer and notes closes and failures; a program that calls
- * none of them receives nothing. A write of less than 64 KiB only queues
+ * or more, after its send; dxlib_tcp_read only as below;
+ * dxlib_tcp_get_ip_friends never), every dxlib_window_update and each
+ * millisecond of a dxlib_sound_play of type 0 poll all sockets once without
+ * waiting, which accepts connections, completes connects, receives into
+ * each connection's buffer and notes closes and failures; a program that
+ * calls none of them receives nothing. dxlib_tcp_read polls before it
+ * takes only when fewer bytes wait than it asks for (and not within 50
+ * microseconds of the last poll), and after it takes 64 KiB or more, so
+ * that a frame reading every connection costs one poll, not one a read. A write of less than 64 KiB only queues
  * the bytes, and the network's own thread hands them to the system, also
  * while the program calls nothing (and dxlib_window_update sends what it
  * has not started on yet, so that what one frame wrote has gone by the
@@ -367,7 +381,9 @@
  * connection holds at most 16 MiB (16,777,216 bytes)
  * waiting to be read, beyond which its socket is left unread so that TCP
  * holds the peer back (nothing is dropped), and at most 64 MiB queued for
- * sending; at most 1,024 connections are open at once, beyond which new
+ * sending, and all connections together at most 256 MiB (268,435,456
+ * bytes) queued, beyond which a write is refused as at a connection's own
+ * bound; at most 1,024 connections are open at once, beyond which new
  * ones are closed at once and the log says so (the first with a line of
  * its own, those after it counted in a line every 10 s at the most); a
  * frame accepts at most 64 new connections, the others waiting in the
@@ -379,7 +395,11 @@
  * received before a loss stay readable until dxlib_tcp_kill. Addresses
  * cross as four bytes, first number of the dotted form first; ports as
  * plain numbers 0 to 65535. Writing to a connection that has gone fails
- * and never raises SIGPIPE.
+ * and never raises SIGPIPE. dxlib_window_exit (and the end of a program
+ * through it) goes on handing what is queued to the system for up to a
+ * second; a connection whose bytes did not all go is then reset, so that
+ * its peer sees a reset rather than a clean end after fewer bytes, and one
+ * line of the log counts the bytes and connections not sent.
  *
  * Program icons: the icon id of dxlib_window_init names an icon that the
  * program carries inside itself, as the table tovra_program_resources
@@ -529,7 +549,7 @@ TOVRA_MEDIA_API int dxlib_tcp_server_listen_open(int port);  /* Accept connectio
 TOVRA_MEDIA_API int dxlib_tcp_server_listen_accept(void);    /* A connection accepted and not reported before, or -1 when there is none (also when the network is not running) */
 TOVRA_MEDIA_API int dxlib_tcp_server_listen_close(void);     /* Stop accepting and free the listening socket (accepted connections stay); 0, or -1 when the network is not running */
 TOVRA_MEDIA_API int dxlib_tcp_is_connect(int handle);        /* 1 once connected, 0 while the connection is being made, -1 for a handle that is no connection or one that failed or was lost */
-TOVRA_MEDIA_API int dxlib_tcp_write(int handle, const void* data, int length);  /* Queue the bytes for sending, also while connecting; 0, or -1 queuing nothing for a lost connection or when more than 64 MiB would be queued */
+TOVRA_MEDIA_API int dxlib_tcp_write(int handle, const void* data, int length);  /* Queue the bytes for sending, also while connecting; 0, or -1 queuing nothing for a lost connection or when more than 64 MiB would be queued (256 MiB on all connections) */
 TOVRA_MEDIA_API int dxlib_tcp_write_incomplete_size(int handle);  /* Bytes queued and not yet handed to the system, or -1 */
 TOVRA_MEDIA_API int dxlib_tcp_read_incomplete_size(int handle);   /* Bytes received and waiting to be read (at most 16 MiB), or -1 */
 TOVRA_MEDIA_API int dxlib_tcp_read(int handle, void* buffer, int length);  /* When at least length bytes wait, move exactly that many into the buffer and return 0; else -1, taking nothing */

@@ -267,8 +267,19 @@ void benchServerFrame(int connections) {
                 if (dxlib_tcp_read(handle, message, kMessage) == 0) dxlib_tcp_write(handle, message, kMessage);
             }
             frames.push_back(nowMs() - start);
+            // The peers look without blocking: a peer asleep in recv would
+            // be woken by each answer, at a cost to the sending thread
+            // that the plain sends below never pay and that a peer on
+            // another machine never causes.
             const double peersStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-            for (const int peer : peers) recv(peer, message, kMessage, MSG_WAITALL);
+            std::vector<std::size_t> got(peers.size(), 0);
+            for (std::size_t left = peers.size(); left > 0;) {
+                for (std::size_t i = 0; i < peers.size(); ++i) {
+                    if (got[i] == kMessage) continue;
+                    const ssize_t now = recv(peers[i], message, kMessage - got[i], MSG_DONTWAIT);
+                    if (now > 0 && (got[i] += static_cast<std::size_t>(now)) == kMessage) --left;
+                }
+            }
             answered.push_back(nowMs() - start);
             // The peers' reads are this program's, not the server's.
             const double peersCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - peersStart;

@@ -10,7 +10,12 @@
  * game runs, so the probe adds a clock read or two per frame and no I/O,
  * but for the frames named in TOVRA_BENCH_NOTES: as each of those returns,
  * its number is written as a line to TOVRA_BENCH_NOTE_OUT, so that the
- * benchmark can act on the window at that frame (hide it, show it). */
+ * benchmark can act on the window at that frame (hide it, show it).
+ *
+ * For the start-up it also notes where the time before the window is shown
+ * goes: when the probe's constructor runs (every library loaded), the span
+ * of SDL_Init and of dxlib_window_init, and the time spent in picture and
+ * font loads until the window is shown. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdint.h>
@@ -31,6 +36,8 @@ static FrameRecord frames[kMaxFrames];
 static long frameCount;
 static long presentCount;
 static int64_t shownAt = -1, firstPresentAt = -1;
+static int64_t loadedAt = -1, sdlInitStart = -1, sdlInitEnd = -1, windowInitStart = -1, windowInitEnd = -1;
+static int64_t pictureLoadsBeforeShown, fontLoadsBeforeShown;
 
 static long marks[kMaxMarks];
 static long serverTicksAtMark[kMaxMarks];
@@ -125,6 +132,52 @@ int SDL_UpdateWindowSurfaceRects(void *window, const void *rects, int count) {
     return result;
 }
 
+int SDL_Init(unsigned flags) {
+    static int (*real)(unsigned);
+    if (!real) real = (int (*)(unsigned))next("SDL_Init");
+    const int64_t start = nanoseconds(CLOCK_MONOTONIC);
+    const int result = real(flags);
+    if (sdlInitStart < 0) {
+        sdlInitStart = start;
+        sdlInitEnd = nanoseconds(CLOCK_MONOTONIC);
+    }
+    return result;
+}
+
+int dxlib_window_init(int width, int height, const char *title, int iconId, int windowed, int resizable, int visible,
+                      int log) {
+    static int (*real)(int, int, const char *, int, int, int, int, int);
+    if (!real) real = (int (*)(int, int, const char *, int, int, int, int, int))next("dxlib_window_init");
+    const int64_t start = nanoseconds(CLOCK_MONOTONIC);
+    const int result = real(width, height, title, iconId, windowed, resizable, visible, log);
+    if (windowInitStart < 0) {
+        windowInitStart = start;
+        windowInitEnd = nanoseconds(CLOCK_MONOTONIC);
+    }
+    return result;
+}
+
+typedef int (*LoadFunction)(const char *, int, int, int);
+
+/* A load of the program's, its time added to *spent until the window is shown. */
+static int timedLoad(const char *name, LoadFunction *real, int64_t *spent, const char *text, int a, int b, int c) {
+    if (!*real) *real = (LoadFunction)next(name);
+    const int64_t start = nanoseconds(CLOCK_MONOTONIC);
+    const int result = (*real)(text, a, b, c);
+    if (shownAt < 0) *spent += nanoseconds(CLOCK_MONOTONIC) - start;
+    return result;
+}
+
+int dxlib_image_load(const char *path, int red, int green, int blue) {
+    static LoadFunction real;
+    return timedLoad("dxlib_image_load", &real, &pictureLoadsBeforeShown, path, red, green, blue);
+}
+
+int dxlib_font_load(const char *face, int size, int thickness, int type) {
+    static LoadFunction real;
+    return timedLoad("dxlib_font_load", &real, &fontLoadsBeforeShown, face, size, thickness, type);
+}
+
 void SDL_ShowWindow(void *window) {
     static void (*real)(void *);
     if (!real) real = (void (*)(void *))next("SDL_ShowWindow");
@@ -157,6 +210,7 @@ static int readFrames(const char *variable, long *into) {
 }
 
 __attribute__((constructor)) static void readSettings(void) {
+    loadedAt = nanoseconds(CLOCK_MONOTONIC);
     const char *pid = getenv("TOVRA_BENCH_SERVER_PID");
     serverPid = pid ? atoi(pid) : 0;
     markCount = readFrames("TOVRA_BENCH_MARKS", marks);
@@ -170,6 +224,11 @@ __attribute__((destructor)) static void writeRecords(void) {
     if (!out) return;
     fprintf(out, "peak-kb %ld\nshown %lld\nfirst-present %lld\nticks-per-second %ld\n", peakResidentKilobytes(),
             (long long)shownAt, (long long)firstPresentAt, sysconf(_SC_CLK_TCK));
+    fprintf(out, "loaded %lld\nsdl-init-start %lld\nsdl-init-end %lld\nwindow-init-start %lld\nwindow-init-end %lld\n",
+            (long long)loadedAt, (long long)sdlInitStart, (long long)sdlInitEnd, (long long)windowInitStart,
+            (long long)windowInitEnd);
+    fprintf(out, "picture-loads-before-shown %lld\nfont-loads-before-shown %lld\n", (long long)pictureLoadsBeforeShown,
+            (long long)fontLoadsBeforeShown);
     for (int i = 0; i < markCount; ++i) fprintf(out, "server-ticks %ld %ld\n", marks[i], serverTicksAtMark[i]);
     const long recorded = frameCount < kMaxFrames ? frameCount : kMaxFrames;
     for (long i = 0; i < recorded; ++i) {

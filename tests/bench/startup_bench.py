@@ -10,7 +10,9 @@ that repeats the game's own heroes, in turn, that many times. A run is the
 game under TOVRA_MEDIA_HEADLESS=1 with a script that quits at its first
 frame: it loads the database and every card picture, shows the title and
 ends. Each round runs every size once, in turn; the table gives the wall
-time from exec to exit and the peak resident memory (the kernel's maxrss),
+time from exec to exit, the CPU time the game used (user and system, less
+moved by other work on a busy machine than the wall time) and the peak
+resident memory (the kernel's maxrss),
 min / median / max over the rounds, the ratio of the largest database's
 median time to the smallest's, and the memory each hero beyond the smallest
 database costs. One more run of each size under strace counts the openat
@@ -64,7 +66,7 @@ def environment(folder):
 
 
 def run_once(game, folder):
-    """Wall seconds from exec to exit, and the peak resident KiB."""
+    """Wall seconds from exec to exit, CPU seconds used, and the peak resident KiB."""
     start = time.perf_counter()
     process = subprocess.Popen([game], cwd=folder, env=environment(folder), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -73,7 +75,7 @@ def run_once(game, folder):
     process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode != 0:
         sys.exit("%s ended with %d in %s" % (game, process.returncode, folder))
-    return seconds, usage.ru_maxrss
+    return seconds, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
 
 def picture_opens(game, folder):
@@ -110,26 +112,31 @@ def main():
     try:
         folders = {size: make_folder(root, arguments.assets, size) for size in sizes}
         times = {size: [] for size in sizes}
+        cpu = {size: [] for size in sizes}
         memory = {size: [] for size in sizes}
         for size in sizes:
             run_once(game, folders[size])  # warms the page cache
         for _ in range(arguments.rounds):
             for size in sizes:
-                seconds, kilobytes = run_once(game, folders[size])
+                seconds, cpu_seconds, kilobytes = run_once(game, folders[size])
                 times[size].append(seconds)
+                cpu[size].append(cpu_seconds)
                 memory[size].append(kilobytes)
         have_strace = shutil.which("strace") is not None
         print("start and quit headless, %d rounds (min / median / max)" % arguments.rounds)
-        print("%8s  %-26s  %-26s  %s" % ("heroes", "ms", "peak MiB", "picture openat / distinct files"))
+        print("%8s  %-26s  %-26s  %-26s  %s" % ("heroes", "ms", "CPU ms", "peak MiB",
+                                                "picture openat / distinct files"))
         for size in sizes:
             opens = "%d / %d" % picture_opens(game, folders[size]) if have_strace else "(no strace)"
-            print("%8d  %-26s  %-26s  %s" % (size, spread(times[size], 1000), spread(memory[size], 1 / 1024, "%.2f"),
-                                              opens))
+            print("%8d  %-26s  %-26s  %-26s  %s" % (size, spread(times[size], 1000), spread(cpu[size], 1000),
+                                                    spread(memory[size], 1 / 1024, "%.2f"), opens))
         smallest, largest = min(sizes), max(sizes)
         if largest > smallest:
             ratio = statistics.median(times[largest]) / statistics.median(times[smallest])
             per_hero = (statistics.median(memory[largest]) - statistics.median(memory[smallest])) / (largest - smallest)
-            print("time of %d heroes / time of %d: %.2f (medians)" % (largest, smallest, ratio))
+            cpu_ratio = statistics.median(cpu[largest]) / statistics.median(cpu[smallest])
+            print("time of %d heroes / time of %d: %.2f (medians), CPU time: %.2f" % (largest, smallest, ratio,
+                                                                                     cpu_ratio))
             print("memory per hero beyond %d: %.0f bytes (medians)" % (smallest, per_hero * 1024))
     finally:
         shutil.rmtree(root)

@@ -5,7 +5,8 @@ usage: window_bench.py --game GAME --probe PROBE --assets DIR
                        [--draw-bench BENCH] [--files-bench BENCH] [--network-bench BENCH]
                        [--baseline LABEL=GAME] [--configs NAME,...]
                        [--baseline-configs NAME,...] [--repeat N] [--jobs N]
-                       [--seconds S]
+                       [--seconds S] [--start-peer PEER] [--start-rounds N]
+                       [--start-only]
 
 Each run starts the game on an Xvfb server of its own, with present_probe
 (PROBE) preloaded and an input script that stays S seconds (default 20) on
@@ -34,6 +35,18 @@ without the variable knows only the texture path). --repeat runs every
 program and configuration that many times; --jobs runs that many at once,
 each on its own server (the figures are each process's own CPU time, but a
 loaded machine still shows in them: repeat, and read the spread).
+
+With --start-peer (sdl_start_peer), the same run also measures the start-up
+alone, --start-rounds times (default 5), each run on a server of its own:
+the game on the software path until its 30th frame, and the peer, which
+decodes the pictures the game loads before its first frame and shows them
+with SDL straight into its window's surface, once showing its window after
+the pictures as the game does (load-first) and once before them
+(map-first). For each: exec to the window shown (SDL_ShowWindow returned,
+the window mapped), exec to the first frame presented, and the peak
+resident memory, as min / median / max; for the game also where the time
+to the window goes (the libraries loaded, SDL's start, the rest of
+dxlib_window_init, the picture and font loads). --start-only runs only that.
 
 With the other benchmarks named, the same run also prints:
   --draw-bench    tovra_bench_draw --window: the battle frame with its
@@ -239,6 +252,99 @@ def headless_peak(game, probe, assets, script):
         return read_probe(probe_out)[0]["peak-kb"] / 1024
 
 
+START_SCRIPT = "30 quit\n"
+# What the game's first frame draws, first, then the other pictures it has
+# loaded by then (the card pictures of its database).
+SHOWN_AT_START = ["image/background[800x600].png", "image/boss.png", "image/title_button.png"]
+
+
+def start_pictures(assets):
+    with open(os.path.join(assets, "xml", "data.xml"), "rb") as database:
+        cards = re.findall(rb'<image file="([^"]+)"', database.read())
+    return SHOWN_AT_START + [card.decode() for card in cards]
+
+
+def start_once(argv, probe, assets, config):
+    """The probe's start-up figures of one run, in ms since the exec (memory in MB), or an error text."""
+    server, display = start_server()
+    if not display:
+        return "Xvfb did not start"
+    try:
+        with tempfile.TemporaryDirectory(prefix="tovra-bench-") as scratch:
+            script_path = os.path.join(scratch, "start.script")
+            probe_out = os.path.join(scratch, "probe.out")
+            with open(script_path, "w") as f:
+                f.write(START_SCRIPT)
+            env = game_environment(config, probe, script_path, probe_out)
+            env.update(DISPLAY=display)
+            started = time.monotonic_ns()
+            run = subprocess.run(argv, cwd=assets, env=env, capture_output=True, text=True, timeout=300)
+            if run.returncode != 0 or not os.path.exists(probe_out):
+                return f"returned {run.returncode}: {run.stderr.strip()[-300:]}"
+            info = read_probe(probe_out)[0]
+    finally:
+        stop_server(server)
+    since = lambda key: (info[key] - started) / 1e6 if info.get(key, -1) >= 0 else float("nan")
+    span = lambda first, last: since(last) - since(first)
+    return {
+        "shown": since("shown"),
+        "first_present": since("first-present"),
+        "peak_mb": info["peak-kb"] / 1024,
+        "loaded": since("loaded"),
+        "sdl_init": span("sdl-init-start", "sdl-init-end"),
+        "window_init_rest": span("window-init-start", "window-init-end") - span("sdl-init-start", "sdl-init-end"),
+        "pictures": info.get("picture-loads-before-shown", 0) / 1e6,
+        "fonts": info.get("font-loads-before-shown", 0) / 1e6,
+    }
+
+
+def report_start(game, peer, probe, assets, rounds, jobs):
+    pictures = start_pictures(assets)
+    programs = {
+        "tovra_game": [game],
+        "SDL, load-first": [peer, "load-first", str(len(SHOWN_AT_START))] + pictures,
+        "SDL, map-first": [peer, "map-first", str(len(SHOWN_AT_START))] + pictures,
+    }
+    # Round by round, so that a machine whose load drifts weighs on each program alike.
+    runs = [name for _ in range(rounds) for name in programs]
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        results = list(pool.map(lambda name: start_once(programs[name], probe, assets, "software"), runs))
+    print(f"\nStart-up, {rounds} runs each, {jobs} at a time, each on a server of its own: min / median / max "
+          f"(the peer decodes the {len(pictures)} pictures the game loads before its first frame)")
+    print(f"{'':<18}{'exec to map ms':>24}{'exec to first present ms':>28}{'peak in a window MB':>24}")
+    medians, failures, parts = {}, [], {}
+    for name in programs:
+        figures = [result for run, result in zip(runs, results) if run == name and isinstance(result, dict)]
+        failures += [f"{name}: {result}" for run, result in zip(runs, results) if run == name and
+                     not isinstance(result, dict)]
+        if not figures:
+            continue
+        row = f"{name:<18}"
+        for key, width in (("shown", 24), ("first_present", 28), ("peak_mb", 24)):
+            values = [figure[key] for figure in figures]
+            row += f"{f'{min(values):.1f} / {statistics.median(values):.1f} / {max(values):.1f}':>{width}}"
+            medians[(name, key)] = statistics.median(values)
+        print(row)
+        parts[name] = {key: statistics.median(figure[key] for figure in figures)
+                       for key in ("loaded", "sdl_init", "window_init_rest", "pictures", "fonts")}
+    for failure in failures:
+        print("  failed: " + failure)
+    for peer_name in ("SDL, load-first", "SDL, map-first"):
+        if ("tovra_game", "shown") in medians and (peer_name, "shown") in medians:
+            ratios = [medians[("tovra_game", key)] / medians[(peer_name, key)]
+                      for key in ("shown", "first_present", "peak_mb")]
+            print(f"{'game / ' + peer_name:<30}{ratios[0]:>12.2f}{ratios[1]:>28.2f}{ratios[2]:>24.2f}")
+    print(f"{'goals':<30}{'1.30':>12}{'1.10':>28}{'1.20':>24}")
+    print("Where the time to the window goes, medians in ms: exec to every library loaded, SDL_Init; for the game "
+          "also the rest of dxlib_window_init and its picture and font loads before the window is shown")
+    for name, part in parts.items():
+        line = f"  {name:<18}libraries {part['loaded']:.1f}, SDL_Init {part['sdl_init']:.1f}"
+        if name == "tovra_game":
+            line += (f", rest of dxlib_window_init {part['window_init_rest']:.1f}, pictures {part['pictures']:.1f}, "
+                     f"fonts {part['fonts']:.1f}")
+        print(line)
+
+
 def moving_frame(bench, which, seconds):
     """CPU share of the draw benchmark's moving frame in a window, or None."""
     server, display = start_server()
@@ -316,7 +422,16 @@ def main():
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--seconds", type=float, default=20)
+    parser.add_argument("--start-peer")
+    parser.add_argument("--start-rounds", type=int, default=5)
+    parser.add_argument("--start-only", action="store_true")
     args = parser.parse_args()
+    probe = os.path.abspath(args.probe)
+    if args.start_peer:
+        report_start(os.path.abspath(args.game), os.path.abspath(args.start_peer), probe, args.assets,
+                     args.start_rounds, args.jobs)
+    if args.start_only:
+        return
 
     script, scenes, notes = build_script(int(args.seconds * FPS))
     programs = [("this build", args.game)] + [tuple(baseline.partition("=")[::2]) for baseline in args.baseline]
@@ -327,7 +442,6 @@ def main():
         if config not in CONFIGS:
             sys.exit(f"unknown configuration {config}; known: {', '.join(CONFIGS)}")
     runs = [run for run in runs for _ in range(args.repeat)]
-    probe = os.path.abspath(args.probe)
     print(f"{len(runs)} runs of {args.seconds:g} s per scene, {args.jobs} at a time; CPU is each process's own")
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         futures = [pool.submit(run_once, label, os.path.abspath(game), config, probe, args.assets, script, scenes,

@@ -47,6 +47,43 @@ start_display() {
   export DISPLAY=":$(cat "$1/display")"
 }
 
+# Milliseconds of the clock, for bounds below a second.
+now_ms() { date +%s%3N; }
+
+# Starts openbox on the display and waits until it manages it; it goes
+# when the display does.
+start_window_manager() {
+  local deadline=$((SECONDS + 30))
+  openbox --sm-disable >"$scratch/openbox.txt" 2>&1 &
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    ((SECONDS < deadline)) || fail "openbox did not start: $(cat "$scratch/openbox.txt")"
+    sleep 0.1
+  done
+}
+
+# Waits until the window manager has taken WINDOW into a frame of its own:
+# its parent is no longer the root window.
+#   wait_for_frame WINDOW SECONDS
+wait_for_frame() {
+  local deadline=$((SECONDS + $2)) root
+  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+  until xwininfo -id "$1" -tree 2>/dev/null | grep -q 'Parent window id:' &&
+    ! xwininfo -id "$1" -tree | grep -q "Parent window id: $root"; do
+    ((SECONDS < deadline)) || fail "the window manager did not take the window within $2 seconds"
+    sleep 0.1
+  done
+}
+
+# Waits until FILE holds the line LINE; false after SECONDS.
+#   wait_for_line FILE LINE SECONDS
+wait_for_line() {
+  local deadline=$((SECONDS + $3))
+  until grep -qxF "$2" "$1" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
 # Sets window to the first window that the process shows.
 #   wait_for_window PID SECONDS
 wait_for_window() {

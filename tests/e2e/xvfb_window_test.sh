@@ -24,9 +24,9 @@ wait_for_window "$pid" 120
 
 name=$(xdotool getwindowname "$window")
 [[ $name == "$title" ]] || fail "the window's title is '$name', not '$title'"
-titles=$(LC_ALL=C.UTF-8 xprop -id "$window" WM_NAME WM_ICON_NAME _NET_WM_NAME WM_CLASS)
+titles=$(LC_ALL=C.UTF-8 xprop -id "$window" WM_NAME WM_ICON_NAME _NET_WM_NAME _NET_WM_ICON_NAME WM_CLASS)
 for property in "WM_NAME(COMPOUND_TEXT) = \"$title\"" "WM_ICON_NAME(COMPOUND_TEXT) = \"$title\"" \
-  "_NET_WM_NAME(UTF8_STRING) = \"$title\"" 'WM_CLASS(STRING) = "tovra_game", "tovra_game"'; do
+  "_NET_WM_NAME(UTF8_STRING) = \"$title\"" "_NET_WM_ICON_NAME(UTF8_STRING) = \"$title\"" 'WM_CLASS(STRING) = "tovra_game", "tovra_game"'; do
   grep -qxF "$property" <<<"$titles" || fail "no $property among the window's properties: $titles"
 done
 info=$(xwininfo -id "$window")
@@ -44,5 +44,5 @@ wait_for_end "$pid" 30 "the close request"
 pid=""
 [[ $status -eq 0 ]] || fail "the program returned $status"
 [[ ! -s $scratch/errors ]] || fail "the program wrote on stderr: $(cat "$scratch/errors")"
-echo "PASS: window 800x600 '$title' (in WM_NAME, WM_ICON_NAME and _NET_WM_NAME) with its icon shown, closed on" \
+echo "PASS: window 800x600 '$title' (in WM_NAME, WM_ICON_NAME, _NET_WM_NAME and _NET_WM_ICON_NAME) with its icon shown, closed on" \
   "request, program returned 0; nothing on stderr"

@@ -129,6 +129,32 @@ TEST(CardDatabase, AttributeOrderDoesNotMatter) {
     EXPECT_EQ(cardTable[1].dp, 9);
 }
 
+TEST(CardDatabase, TheFirstChildOfEachNameCountsInAnyOrder) {
+    GameSession session(database("<hero name=\"N\" type=\"C\" hp=\"1\" ap=\"2\" dp=\"3\" agl=\"4\">"
+                                 "<lose text=\"lose 1\"/><win text=\"win 1\"/><note><salute text=\"nested\"/></note>"
+                                 "<shield text=\"shield 1\"/><lose text=\"lose 2\"/><defense text=\"defense 1\"/>"
+                                 "<attack/><attack text=\"attack 2\"/><salute text=\"salute 1\"/>"
+                                 "<image file=\"image/attr.png\"/><image file=\"image/card_frame.png\"/>"
+                                 "<salute text=\"salute 2\"/><Win text=\"case\"/></hero>\n")
+                            .c_str());
+    const std::string console = load(session);
+    // The first "attack" has no text: that is reported, and the second one is not used.
+    EXPECT_EQ(console, utf8(u8"【Resource】\nimage/attr.png\n"
+                            u8"xml/data.xml:3: warning: hero 1 \"N\": \"attack\" element without \"text\"; "
+                            u8"defaults used\n"));
+    ASSERT_EQ(cardCount, 1);
+    const Card& card = cardTable[0];
+    EXPECT_EQ(card.salute, "salute 1");
+    EXPECT_EQ(card.attack, "");
+    EXPECT_EQ(card.defense, "defense 1");
+    EXPECT_EQ(card.shield, "shield 1");
+    EXPECT_EQ(card.win, "win 1");
+    EXPECT_EQ(card.lose, "lose 1");
+    EXPECT_EQ(card.type, 2);
+    EXPECT_EQ(card.agl, 4);
+    EXPECT_EQ(cardImages[0].fileName, "image/attr.png");
+}
+
 TEST(CardDatabase, TextsAndNamesAreKeptByteForByte) {
     // The fixture is written in code page 932, as these literals are compiled.
     GameSession session(database(hero("炎の騎士", "A", 100, 10, "image/attr.png", "参る！ &amp; 「構え」")).c_str());

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ struct AesCase {
     const char* given;                   // the key set, or null
     std::optional<std::string> refusal;  // the log's reason when it does not open
 };
+void PrintTo(const AesCase& test, std::ostream* out) { *out << test.name; }
 
 class SevenZipAesTest : public ToolArchiveTest, public ::testing::WithParamInterface<AesCase> {};
 
@@ -177,6 +179,7 @@ struct DamagedAesCase {
     bool inCode;  // the byte changed: in the authentication code, else in the data
     std::string reason;
 };
+void PrintTo(const DamagedAesCase& test, std::ostream* out) { *out << test.name; }
 
 constexpr char kAuthenticationFailure[] =
     "the key is wrong or the entry is damaged (its authentication code does not match)";
@@ -232,6 +235,7 @@ struct MethodCase {
     const char* command;                 // makes ../packed.zip of data.txt
     std::optional<std::string> refused;  // the method named when it is not read
 };
+void PrintTo(const MethodCase& test, std::ostream* out) { *out << test.name; }
 
 class CompressionMethodTest : public ToolArchiveTest, public ::testing::WithParamInterface<MethodCase> {};
 
@@ -303,6 +307,7 @@ struct DamageCase {
     std::string reason;  // what the log says, after "damaged ("
     int wholePieces;     // reads of kPiece bytes that succeed before the one that fails
 };
+void PrintTo(const DamageCase& test, std::ostream* out) { *out << test.name; }
 
 class DamagedEntryTest : public ToolArchiveTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -383,6 +388,7 @@ struct StatedSizeCase {
     const char* stated;  // the size its zip64 fields state
     bool opens;          // else refused at open and measure, as damaged
 };
+void PrintTo(const StatedSizeCase& test, std::ostream* out) { *out << test.name; }
 
 class Zip64StatedSizeTest : public ToolArchiveTest, public ::testing::WithParamInterface<StatedSizeCase> {};
 
@@ -431,6 +437,7 @@ struct WholeCase {
     const char* method;
     int size;
 };
+void PrintTo(const WholeCase& test, std::ostream* out) { *out << test.name; }
 
 class UndamagedEntryTest : public ToolArchiveTest, public ::testing::WithParamInterface<WholeCase> {};
 

@@ -74,7 +74,7 @@ set_tests_properties(media_starts_under_file_size_limit PROPERTIES ENVIRONMENT "
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME media_family_graph
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_family_graph.py ${PROJECT_SOURCE_DIR})
-foreach(fixture_and_exit layered:0 back_edge:1 cycle:1 unplaced_family:1)
+foreach(fixture_and_exit layered:0 back_edge:1 cycle:1 unplaced_family:1 angle_bracket:1 unknown_folder:1 other_suffix:1)
   string(REPLACE ":" ";" fixture_and_exit ${fixture_and_exit})
   list(GET fixture_and_exit 0 fixture)
   list(GET fixture_and_exit 1 expected_exit)
@@ -89,6 +89,59 @@ endforeach()
 add_test(NAME media_cp932_table_generated
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/cp932_table.py --check ${PROJECT_SOURCE_DIR}/media/text/cp932_table.inc)
 
+# Every export runs its body through guarded(), or is listed with its reason
+# (media/platform/README.md); the fixture holds an export that does work
+# before its guard, one without a guard, and a listed one that has one.
+add_test(NAME media_exports_guarded
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_exports_guarded.py ${PROJECT_SOURCE_DIR})
+add_test(NAME media_exports_guarded_checker_unguarded
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/check_fixture.py
+    ${PROJECT_SOURCE_DIR}/tools/check_exports_guarded.py ${CMAKE_CURRENT_SOURCE_DIR}/export_guard_check/unguarded 1)
+
+# Every test's name and its parameter read as words: a parameter without a
+# printer shows as raw memory in the listing.
+add_test(NAME media_test_names_readable COMMAND ${CMAKE_CTEST_COMMAND} -N --test-dir ${PROJECT_BINARY_DIR})
+set_tests_properties(media_test_names_readable PROPERTIES FAIL_REGULAR_EXPRESSION "[0-9]+-byte object <")
+
+# The library keeps state in no static but those listed with their reason
+# in the check; the fixture holds a listed one, constants, and new ones of
+# state (in a namespace, in a function, thread-local) that make it fail.
+add_test(NAME media_static_storage
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_static_storage.py --complete $<TARGET_FILE:tovra_media>)
+add_library(media_static_storage_fixture STATIC ${CMAKE_CURRENT_SOURCE_DIR}/static_storage/statics.cpp)
+add_test(NAME media_static_storage_checker_new_statics
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/family_graph/check_fixture.py
+    ${PROJECT_SOURCE_DIR}/tools/check_static_storage.py $<TARGET_FILE:media_static_storage_fixture> 1
+    ${CMAKE_CURRENT_SOURCE_DIR}/static_storage/expected_output.txt)
+
+# With AddressSanitizer: a leak of ours through fontconfig or SDL is
+# reported under the project's suppressions, while those libraries' own
+# one-time state (fontconfig's start, SDL's video start) is not.
+if(TOVRA_SANITIZE AND NOT TOVRA_SANITIZE STREQUAL "thread")
+  add_executable(media_leaks_through_libraries leaks_through_libraries.cpp)
+  target_link_libraries(media_leaks_through_libraries PRIVATE tovra_media PkgConfig::FONTCONFIG PkgConfig::SDL2)
+  set(TOVRA_LEAK_CHECK_ENV ${TOVRA_HEADLESS_ENV} ASAN_OPTIONS=detect_leaks=1
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp)
+  foreach(leak fontconfig-pattern sdl-surface)
+    add_test(NAME media_leak_reported_${leak} COMMAND media_leaks_through_libraries ${leak})
+    set_tests_properties(media_leak_reported_${leak} PROPERTIES
+      ENVIRONMENT "${TOVRA_LEAK_CHECK_ENV}" PASS_REGULAR_EXPRESSION "LeakSanitizer: detected memory leaks")
+  endforeach()
+  add_test(NAME media_leak_none_reported COMMAND media_leaks_through_libraries none)
+  set_tests_properties(media_leak_none_reported PROPERTIES
+    ENVIRONMENT "${TOVRA_LEAK_CHECK_ENV}" PASS_REGULAR_EXPRESSION "^ended\n$" FAIL_REGULAR_EXPRESSION "Sanitizer")
+endif()
+
 # The archive suite makes and damages zip archives with Python's zipfile.
 target_compile_definitions(media_archive_tools_test PRIVATE
   TOVRA_PYTHON="${Python3_EXECUTABLE}" TOVRA_ZIP_DAMAGE="${CMAKE_CURRENT_SOURCE_DIR}/zip_damage.py")
+
+# A program of the library's under a file-size limit it sets itself, run by
+# the sound and script suites as a child: the limit and SIGXFSZ's default
+# disposition stay in that process.
+add_executable(media_under_file_size_limit under_file_size_limit.c)
+target_link_libraries(media_under_file_size_limit PRIVATE tovra_media)
+foreach(suite media_sound_test media_script_test)
+  target_compile_definitions(${suite} PRIVATE
+    TOVRA_UNDER_FILE_SIZE_LIMIT="$<TARGET_FILE:media_under_file_size_limit>")
+endforeach()

@@ -6,9 +6,11 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -68,6 +70,17 @@ inline Descriptor boundSocket(int type) {
 inline int freePort(int type = SOCK_STREAM) {
     const Descriptor socket = boundSocket(type);
     return socket.valid() ? boundPort(socket.get()) : -1;
+}
+
+// Raises the process's limit of open descriptors to at least `needed`, as
+// far as its hard limit allows; false when that is not far enough.
+inline bool allowDescriptors(rlim_t needed) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return false;
+    if (files.rlim_cur >= needed) return true;
+    files.rlim_cur = std::min<rlim_t>(files.rlim_max, needed);
+    setrlimit(RLIMIT_NOFILE, &files);
+    return files.rlim_cur >= needed;
 }
 
 inline void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "network_support.h"
@@ -181,7 +182,7 @@ TEST_F(NetworkLifecycleTest, QueuedBytesAreSentWithoutAnyCall) {
 }
 
 // Exit while bytes are queued and the sending thread waits for a peer that
-// does not read: the peer gets a whole start of its stream and the close.
+// does not read: the peer gets a whole start of its stream and a reset.
 // The network starts again, its sending thread too, and sends as before.
 TEST_F(NetworkLifecycleTest, ExitWithBytesQueuedThenInitAgainSendsAsBefore) {
     constexpr std::size_t kSize = 64 << 20, kPiece = 4096;
@@ -198,17 +199,21 @@ TEST_F(NetworkLifecycleTest, ExitWithBytesQueuedThenInitAgainSendsAsBefore) {
     Descriptor peer;
     const int handle = connect(peer);
     ASSERT_TRUE(peer.valid());
-    std::size_t written = 0;
-    while (written < kSize && dxlib_tcp_write_incomplete_size(handle) < static_cast<int>(kPiece)) {
-        ASSERT_EQ(dxlib_tcp_write(handle, stream.data() + written, static_cast<int>(kPiece)), 0);
-        written += kPiece;
+    // More than the system's buffers of both ends hold.
+    const std::size_t written = 32 << 20;
+    for (std::size_t at = 0; at < written; at += kPiece) {
+        ASSERT_EQ(dxlib_tcp_write(handle, stream.data() + at, static_cast<int>(kPiece)), 0);
     }
-    ASSERT_GT(dxlib_tcp_write_incomplete_size(handle), 0);
+    ASSERT_TRUE(waitFor([&] {
+        const int queued = dxlib_tcp_write_incomplete_size(handle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return queued > 0 && queued == dxlib_tcp_write_incomplete_size(handle);
+    }));
     EXPECT_EQ(dxlib_window_exit(), 0);
     expectNothingToWorkOn({handle});
     std::vector<unsigned char> received;
-    EXPECT_TRUE(waitFor([&] { return tovra::test::receiveSome(peer.get(), received) == 0; }));
-    ASSERT_LE(received.size(), written);
+    EXPECT_TRUE(waitFor([&] { return tovra::test::receiveSome(peer.get(), received) == -1; }));
+    ASSERT_LT(received.size(), written);
     EXPECT_TRUE(std::equal(received.begin(), received.end(), stream.begin()));
 
     ASSERT_EQ(init(), 0);
@@ -223,6 +228,74 @@ TEST_F(NetworkLifecycleTest, ExitWithBytesQueuedThenInitAgainSendsAsBefore) {
         [&] { return tovra::test::receiveSome(againPeer.get(), received) != 1 || received.size() >= (8 << 20); }));
     EXPECT_TRUE(received == std::vector<unsigned char>(stream.begin(), stream.begin() + (8 << 20)));
     EXPECT_EQ(dxlib_tcp_write_incomplete_size(again), 0);
+}
+
+// Exit with 16 MB queued in 60,000-byte writes. A peer that reads all the
+// while gets every byte and then the close; a peer that reads only after
+// the exit, through a small receive buffer, gets a whole start of the
+// stream and then a reset, and the log counts the bytes not sent. Never a
+// clean end after fewer bytes.
+TEST_F(NetworkLifecycleTest, ExitSendsWhatIsQueuedOrResetsTheConnectionAndSaysSo) {
+    constexpr std::size_t kSize = 16 << 20, kPiece = 60000;
+    const std::vector<unsigned char> stream = pattern(kSize);
+    struct Case {
+        const char* name;
+        bool peerReadsDuringTheWrites;
+    };
+    for (const Case& test : {Case{"peer reading", true}, Case{"peer reading after the exit", false}}) {
+        SCOPED_TRACE(test.name);
+        ASSERT_EQ(init(800, 600, 1), 0);
+        const tovra::test::Listener listener;
+        const int handle = dxlib_tcp_client_open(listener.port, 127, 0, 0, 1);
+        const Descriptor peer = listener.accept();
+        ASSERT_TRUE(peer.valid());
+        ASSERT_TRUE(waitFor([&] { return dxlib_tcp_is_connect(handle) == 1; }));
+        if (!test.peerReadsDuringTheWrites) {
+            const int small = 64 << 10;
+            ASSERT_EQ(setsockopt(peer.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+        }
+        std::vector<unsigned char> received;
+        int end = 1, endError = 0;
+        const auto readToTheEnd = [&] {
+            pollfd readable{peer.get(), POLLIN, 0};
+            while (end == 1 && ::poll(&readable, 1, 10000) == 1) {
+                end = tovra::test::receiveSome(peer.get(), received);
+                endError = errno;
+            }
+        };
+        std::thread reader;
+        if (test.peerReadsDuringTheWrites) reader = std::thread(readToTheEnd);
+        // Not ASSERT: the reader is joined whatever happens.
+        for (std::size_t at = 0; at < kSize; at += kPiece) {
+            const int length = static_cast<int>(std::min(kPiece, kSize - at));
+            if (dxlib_tcp_write(handle, stream.data() + at, length) != 0) {
+                ADD_FAILURE() << "write at " << at << " refused";
+                break;
+            }
+        }
+        EXPECT_EQ(dxlib_window_exit(), 0);
+        if (reader.joinable()) {
+            reader.join();
+        } else {
+            readToTheEnd();
+        }
+
+        ASSERT_LE(received.size(), kSize);
+        EXPECT_TRUE(std::equal(received.begin(), received.end(), stream.begin()));
+        std::stringstream log;
+        log << std::ifstream(file("Log.txt")).rdbuf();
+        const bool logged = log.str().find("bytes on 1 connection not sent: reset") != std::string::npos;
+        if (test.peerReadsDuringTheWrites) {
+            EXPECT_EQ(end, 0);
+            EXPECT_EQ(received.size(), kSize);
+            EXPECT_FALSE(logged) << log.str();
+        } else {
+            EXPECT_EQ(end, -1);
+            EXPECT_EQ(endError, ECONNRESET);
+            EXPECT_LT(received.size(), kSize);
+            EXPECT_TRUE(logged) << log.str();
+        }
+    }
 }
 
 TEST_F(NetworkLifecycleTest, AFailedInitLeavesTheNetworkAlone) {

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using tovra::test::allowDescriptors;
 using tovra::test::awaitReport;
 using tovra::test::Descriptor;
 using tovra::test::Listener;
@@ -29,17 +30,7 @@ using tovra::test::waitFor;
 
 constexpr int kReceiveBound = 16 * 1024 * 1024;
 constexpr int kSendBound = 64 * 1024 * 1024;
-
-// Raises the process's limit of open descriptors to at least `needed`, as
-// far as its hard limit allows; false when that is not far enough.
-bool allowDescriptors(rlim_t needed) {
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return false;
-    if (files.rlim_cur >= needed) return true;
-    files.rlim_cur = std::min<rlim_t>(files.rlim_max, needed);
-    setrlimit(RLIMIT_NOFILE, &files);
-    return files.rlim_cur >= needed;
-}
+constexpr std::size_t kSendBoundEverywhere = 256 << 20;
 
 class TcpTest : public tovra::test::WindowTest {
 protected:
@@ -372,7 +363,8 @@ TEST_F(TcpTest, OneByteReadsOfAMegabyteArrivingInPiecesKeepEveryByte) {
     received.reserve(kSize);
     std::size_t offered = 0, piece = 1;
     EXPECT_TRUE(waitFor([&] {
-        for (int round = 0; round < 32 && offered < kSize; ++round) {
+        // The reads go on after the last piece, as a program's frames do.
+        for (int round = 0; round < 32; ++round) {
             // Pieces of 1 to 4093 bytes, cutting across every boundary.
             piece = piece * 7 % 4093 + 1;
             const long now =
@@ -621,6 +613,57 @@ TEST_F(TcpTest, APeerThatStopsReadingLetsTheQueueGrowToTheBoundThenWritesFail) {
     EXPECT_TRUE(same);
     EXPECT_EQ(dxlib_tcp_write_incomplete_size(pair.handle), 0);
     EXPECT_EQ(dxlib_tcp_lost(), -1);
+}
+
+// Five peers that do not read, written to in turn until every write is
+// refused: the connections' own bounds would take 320 MiB, the bound of
+// all together stops them at 256 MiB. A write that fits what is left
+// still goes; one byte more is refused; a killed connection gives its room
+// back.
+TEST_F(TcpTest, TheQueuesOfAllConnectionsTogetherStopAtTheirBound) {
+    constexpr int kConnections = 5;
+    constexpr std::size_t kPiece = 1 << 20;
+    std::vector<ToPeer> pairs;
+    for (int i = 0; i < kConnections; ++i) {
+        pairs.push_back(connectToPeer());
+        ASSERT_GE(pairs.back().handle, 0);
+    }
+    const std::vector<unsigned char> piece = pattern(kPiece);
+    const auto queuedEverywhere = [&] {
+        std::size_t total = 0;
+        for (const ToPeer& pair : pairs) {
+            const int queued = dxlib_tcp_write_incomplete_size(pair.handle);
+            EXPECT_LE(queued, kSendBound);
+            total += static_cast<std::size_t>(std::max(queued, 0));
+        }
+        return total;
+    };
+    for (bool anyTaken = true; anyTaken;) {
+        anyTaken = false;
+        for (const ToPeer& pair : pairs) {
+            anyTaken = dxlib_tcp_write(pair.handle, piece.data(), static_cast<int>(kPiece)) == 0 || anyTaken;
+        }
+    }
+    const std::size_t total = queuedEverywhere();
+    EXPECT_GT(total, kSendBoundEverywhere - kPiece);
+    ASSERT_LE(total, kSendBoundEverywhere);
+
+    const int room = static_cast<int>(kSendBoundEverywhere - total);
+    if (room > 0) {
+        EXPECT_EQ(dxlib_tcp_write(pairs[0].handle, piece.data(), room + 1), -1);
+        EXPECT_EQ(dxlib_tcp_write(pairs[0].handle, piece.data(), room), 0);
+    }
+    EXPECT_EQ(queuedEverywhere(), kSendBoundEverywhere);
+    for (const ToPeer& pair : pairs) {
+        EXPECT_EQ(dxlib_tcp_write(pair.handle, piece.data(), 1), -1);
+    }
+    EXPECT_EQ(dxlib_tcp_lost(), -1);
+
+    const int freed = dxlib_tcp_write_incomplete_size(pairs[0].handle);
+    ASSERT_GT(freed, static_cast<int>(kPiece));
+    EXPECT_EQ(dxlib_tcp_kill(pairs[0].handle), 0);
+    pairs.erase(pairs.begin());
+    EXPECT_EQ(dxlib_tcp_write(pairs[1].handle, piece.data(), static_cast<int>(kPiece)), 0);
 }
 
 // The peer resets while the library has bytes queued for a socket the

@@ -93,6 +93,7 @@ TEST(ChangedRowsTest, PicturesAndGlyphsMarkTheRowsTheyDraw) {
         return compositor::Bitmap565::fromRgba(rgba.data(), 2, 3, translucent, 0x123456);
     };
     const compositor::Bitmap565 opaque = picture(false), translucent = picture(true);
+    compositor::ScratchRow scratch;
     const std::uint8_t coverage[2 * 2] = {255, 0, 0, 255};
     const compositor::CoverageMask glyph{coverage, 2, 2};
     struct Case {
@@ -103,34 +104,34 @@ TEST(ChangedRowsTest, PicturesAndGlyphsMarkTheRowsTheyDraw) {
     const Case cases[] = {
         {"opaque picture, unscaled",
          [&](BackBuffer& b) {
-             compositor::drawBitmap(b, opaque, {1, 2, 3, 5, 0, 0, 2, 3});
+             compositor::drawBitmap(b, opaque, {1, 2, 3, 5, 0, 0, 2, 3}, scratch);
          },
          {{2, 5}}},
         {"translucent picture, unscaled",
          [&](BackBuffer& b) {
-             compositor::drawBitmap(b, translucent, {1, 2, 3, 5, 0, 0, 2, 3});
+             compositor::drawBitmap(b, translucent, {1, 2, 3, 5, 0, 0, 2, 3}, scratch);
          },
          {{2, 5}}},
         {"opaque picture, doubled",
          [&](BackBuffer& b) {
-             compositor::drawBitmap(b, opaque, {0, 1, 4, 7, 0, 0, 2, 3});
+             compositor::drawBitmap(b, opaque, {0, 1, 4, 7, 0, 0, 2, 3}, scratch);
          },
          {{1, 7}}},
         {"translucent picture, mirrored upside down",
          [&](BackBuffer& b) {
-             compositor::drawBitmap(b, translucent, {3, 5, 1, 2, 0, 0, 2, 3});
+             compositor::drawBitmap(b, translucent, {3, 5, 1, 2, 0, 0, 2, 3}, scratch);
          },
          {{2, 5}}},
         {"picture inside a drawing area of rows 3 and 4",
          [&](BackBuffer& b) {
              b.setClip({0, 3, 6, 5});
-             compositor::drawBitmap(b, opaque, {0, 0, 6, 8, 0, 0, 2, 3});
+             compositor::drawBitmap(b, opaque, {0, 0, 6, 8, 0, 0, 2, 3}, scratch);
          },
          {{3, 5}}},
         {"picture at alpha 0",
          [&](BackBuffer& b) {
              b.setBlendAlpha(0);
-             compositor::drawBitmap(b, opaque, {0, 0, 6, 8, 0, 0, 2, 3});
+             compositor::drawBitmap(b, opaque, {0, 0, 6, 8, 0, 0, 2, 3}, scratch);
          },
          {}},
         {"glyph", [&](BackBuffer& b) { compositor::drawCoverage(b, 4, 6, glyph, rgb565(255, 255, 255)); }, {{6, 8}}},

@@ -414,6 +414,57 @@ TEST_F(DrawListTest, AnOverlongFrameIsComposedAsItGoes) {
     }
 }
 
+// What a window seen again shows: the last frame ended, while the next is
+// still being drawn too, or nothing when the buffer no longer holds it. The
+// frames go on as drawn afterwards.
+TEST_F(DrawListTest, TheLastFrameIsTheOneEndedWhileTheNextIsInTheMaking) {
+    enum class Next { nothing, drawn, drawnAndRead, overlong };
+    const struct {
+        const char* what;
+        bool lastSeen;
+        Next next;
+        bool held;
+    } cases[] = {
+        {"nothing drawn since a frame seen", true, Next::nothing, true},
+        {"nothing drawn since a frame nobody saw", false, Next::nothing, true},
+        {"the next frame drawn, after one seen", true, Next::drawn, true},
+        {"the next frame drawn, after one nobody saw", false, Next::drawn, true},
+        {"the next frame drawn and read", true, Next::drawnAndRead, false},
+        {"the next frame overlong", true, Next::overlong, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Two different frames, the second covering and ended as the case says.
+        showFrame(randomFrame());
+        for (const Draw& draw : randomFrame()) drawBoth(draw);
+        drawBoth(fillDraw(0x4321));
+        drawBoth(pictureDraw(1, {10, 10, 50, 40, 0, 0, 40, 30}));
+        keptFrames.endFrame(c.lastSeen);
+        everyDraw.endFrame(c.lastSeen);
+        const compositor::BackBuffer& drawn = everyDraw.screen();
+        const std::vector<std::uint16_t> last(drawn.pixels(), drawn.pixels() + kWidth * kHeight);
+
+        const std::size_t calls = c.next == Next::overlong ? compositor::DrawList::kMaxCalls + 1 : 3;
+        if (c.next != Next::nothing) drawBoth(fillDraw(0x0F0F));
+        for (std::size_t at = 1; c.next != Next::nothing && at < calls; ++at) drawBoth(randomDraw());
+        if (c.next == Next::drawnAndRead) keptFrames.composed();
+
+        const compositor::BackBuffer* shown = keptFrames.lastFrame();
+        ASSERT_EQ(shown != nullptr, c.held);
+        if (shown) {
+            EXPECT_TRUE(std::equal(last.begin(), last.end(), shown->pixels()));
+        }
+        keptFrames.endFrame(true);
+        everyDraw.endFrame(true);
+        expectSamePixels("the frame after");
+    }
+    // Frames not kept are composed as they are drawn.
+    everyDraw.endFrame(true);
+    EXPECT_NE(everyDraw.lastFrame(), nullptr);
+    run(everyDraw, fillDraw(0x1111));
+    EXPECT_EQ(everyDraw.lastFrame(), nullptr);
+}
+
 }  // namespace
 
 namespace {

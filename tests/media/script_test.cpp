@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "file_size_limit.h"
+#include "limited_child.h"
 #include "tovra_media.h"
 #include "window_fixture.h"
 
@@ -292,6 +293,27 @@ TEST_F(RecordingTest, ARecordingOnAFullDiskEndsOnAWholeLineThatReplays) {
     // Replayed, it brings back everything it holds, to its last frame.
     const std::vector<std::string> lines = readLines(file("full.script"));
     run(file("full.script"), file("again.script"), 600);
+    EXPECT_EQ(readLines(file("again.script")), lines);
+}
+
+// The same under a limit the program did not prepare for, SIGXFSZ at its
+// default: the program goes on unrecorded and ends by itself.
+TEST_F(RecordingTest, ARecordingUnderAFileSizeLimitEndsOnAWholeLineThatReplays) {
+    std::string keys;
+    for (int frame = 1; frame <= 10000; ++frame)
+        keys += std::to_string(frame) + " key left " + (frame % 2 ? "down\n" : "up\n");
+    const std::string script = writeScript("keys.script", keys);
+    constexpr unsigned long long kLimit = 64 * 1024;
+    const tovra::test::ChildEnd end = tovra::test::runUnderFileSizeLimit(
+        kLimit, 10000, {{"TOVRA_MEDIA_SCRIPT", script}, {"TOVRA_MEDIA_RECORD", file("limited.script")}},
+        file("limited.stderr"));
+    ASSERT_TRUE(end.exitedWith(0)) << end.describe() << "\n" << end.standardError;
+    const std::string recorded = readText(file("limited.script"));
+    ASSERT_GT(recorded.size(), kLimit - 100);
+    EXPECT_LE(recorded.size(), kLimit);
+    EXPECT_EQ(recorded.back(), '\n');
+    const std::vector<std::string> lines = readLines(file("limited.script"));
+    run(file("limited.script"), file("again.script"), 10000);
     EXPECT_EQ(readLines(file("again.script")), lines);
 }
 

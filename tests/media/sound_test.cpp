@@ -26,6 +26,7 @@
 
 #include "deflated_zip.h"
 #include "file_size_limit.h"
+#include "limited_child.h"
 #include "long_ogg.h"
 #include "picture_writer.h"
 #include "tovra_media.h"
@@ -1268,6 +1269,20 @@ TEST_F(SoundTest, ACaptureThatCannotBeWrittenToItsEndIsReportedAndRemoved) {
     EXPECT_NE(told.find("tovra_media: audio capture " + capture + " could not be written"), std::string::npos) << told;
     EXPECT_EQ(told.find("audio capture", told.find("audio capture") + 1), std::string::npos) << "one line:\n" << told;
     start();
+}
+
+// The same under a limit the program did not prepare for: SIGXFSZ at its
+// default would end it at the first write past the limit. 40,000 updates
+// would capture 128 MB; the 8 MiB limit is met within the first thousand.
+TEST_F(SoundTest, ACaptureUnderAFileSizeLimitIsRemovedAndTheProgramGoesOn) {
+    const std::string capture = file("limited.wav");
+    const tovra::test::ChildEnd end = tovra::test::runUnderFileSizeLimit(
+        8ull << 20, 40000, {{"TOVRA_MEDIA_AUDIO_CAPTURE", capture}}, file("limited.stderr"));
+    EXPECT_TRUE(end.exitedWith(0)) << end.describe() << "\n" << end.standardError;
+    EXPECT_FALSE(std::filesystem::exists(capture));
+    const std::string& told = end.standardError;
+    EXPECT_NE(told.find("tovra_media: audio capture " + capture + " could not be written"), std::string::npos) << told;
+    EXPECT_EQ(told.find("audio capture", told.find("audio capture") + 1), std::string::npos) << "one line:\n" << told;
 }
 
 // Every sound export on a handle, with its result.

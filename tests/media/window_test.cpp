@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -31,8 +32,13 @@ using tovra::test::WindowTest;
 TEST_F(WindowTest, InitFailsForASizeThatIsNotPositive) {
     const std::pair<int, int> sizes[] = {{0, 600}, {800, 0}, {-1, 600}, {800, -600}, {0, 0}};
     for (const auto& [width, height] : sizes) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(init(width, height), -1);
+        // The user learns why, in one line.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "tovra_media: start failed: a screen of " + size + " pixels, which is not positive\n");
         // Nothing came up.
         EXPECT_EQ(dxlib_time_get_milli_second(), -1);
         EXPECT_EQ(dxlib_window_background_fill(), -1);
@@ -106,10 +112,7 @@ TEST_F(WindowTest, WithoutADisplayInitFailsAtOnceSayingWhy) {
         std::string logged;
     } cases[] = {
         {"no display", {}, -1, "start failed: no display: x11: DISPLAY is not set; wayland: neither"},
-        {"a display that does not answer",
-         {{"DISPLAY", ":4999"}},
-         -1,
-         "x11: the display \":4999\" (DISPLAY) does not open"},
+        {"a display that does not answer", {{"DISPLAY", ":4999"}}, -1, "x11: no X server at \":4999\" (DISPLAY)"},
         {"no Wayland compositor",
          {{"XDG_RUNTIME_DIR", scratchFolder().string()}},
          -1,
@@ -123,15 +126,23 @@ TEST_F(WindowTest, WithoutADisplayInitFailsAtOnceSayingWhy) {
         SCOPED_TRACE(c.what);
         const DisplayVariables chosen(c.variables);
         setenv("TOVRA_MEDIA_LOG", logPath.c_str(), 1);
+        ::testing::internal::CaptureStderr();
         const auto start = std::chrono::steady_clock::now();
         const int result = init();
         const auto took = std::chrono::steady_clock::now() - start;
         dxlib_window_exit();
+        const std::string told = ::testing::internal::GetCapturedStderr();
         unsetenv("TOVRA_MEDIA_LOG");
         EXPECT_EQ(result, c.result);
         // What the game did instead was to run unseen for ever.
         if (result != 0) {
             EXPECT_LT(took, std::chrono::seconds(1));
+            // The user learns why without a log: one line on stderr.
+            EXPECT_EQ(told.rfind("tovra_media: start failed: no display: ", 0), 0u) << told;
+            EXPECT_NE(told.find(c.logged), std::string::npos) << told;
+            EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        } else {
+            EXPECT_EQ(told, "");
         }
         std::stringstream log;
         log << std::ifstream(logPath).rdbuf();

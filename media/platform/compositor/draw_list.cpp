@@ -110,6 +110,7 @@ ClipRect DrawList::opaqueArea(const Call& call) const {
 bool DrawList::covers(const Call& call) const { return call.kind == Call::Kind::fill || opaqueArea(call) == whole(); }
 
 void DrawList::add(Call call, std::string_view text) {
+    frameBegun_ = true;
     call.alpha = static_cast<std::uint8_t>(blendAlpha_);
     call.clip = clip_;
     if (keeping_ && !overlong_ &&
@@ -183,7 +184,7 @@ void DrawList::run(const Call& call, std::string_view text, const ClipRect& with
             target_.fill(call.colour, within);
             break;
         case Call::Kind::picture:
-            drawBitmap(target_, *call.picture, call.placement);
+            drawBitmap(target_, *call.picture, call.placement, scratch_);
             break;
         case Call::Kind::text:
             call.font->paint(target_, call.placement.x1, call.placement.y1, text, call.colour,
@@ -226,13 +227,16 @@ void DrawList::compose(const Frame& frame, std::size_t from, const ClipRect& wit
     }
 }
 
+void DrawList::composeWaitingLast(bool covered) {
+    if (!lastWaiting_) return;
+    if (!covered) compose(last_, 0, whole());
+    release(last_);
+    lastWaiting_ = false;
+}
+
 void DrawList::composePending() {
-    if (lastWaiting_) {
-        // A frame that covers the buffer needs nothing of the one before.
-        if (!current_.covered) compose(last_, 0, whole());
-        release(last_);
-        lastWaiting_ = false;
-    }
+    // A frame that covers the buffer needs nothing of the one before.
+    composeWaitingLast(current_.covered);
     compose(current_, composedCalls_, whole());
     composedCalls_ = current_.calls.size();
 }
@@ -240,6 +244,12 @@ void DrawList::composePending() {
 const BackBuffer& DrawList::composed() {
     composePending();
     return target_;
+}
+
+const BackBuffer* DrawList::lastFrame() {
+    if (frameBegun_ && (!keeping_ || overlong_ || composedCalls_ > 0)) return nullptr;
+    composeWaitingLast(false);
+    return &target_;
 }
 
 void DrawList::finishFrame(bool waiting) {
@@ -253,6 +263,7 @@ void DrawList::finishFrame(bool waiting) {
 }
 
 void DrawList::endFrame(bool shown) {
+    frameBegun_ = false;
     if (!keeping_) return;
     const bool untouched = !overlong_ && composedCalls_ == 0;
     // A frame without calls leaves the buffer as it was, which is the last

@@ -106,6 +106,11 @@ public:
     // Ends the frame: composed now as far as it differs from the last when
     // it is seen (shown), else left for a read.
     void endFrame(bool shown);
+    // The back buffer holding the last frame ended, composed where it still
+    // waits; null once calls of the frame in the making have gone into the
+    // buffer (composed by a read, in an overlong frame, or as they were made
+    // with frames not kept), which then holds neither frame.
+    const BackBuffer* lastFrame();
     // The next frame is composed whole whatever it draws (the display device
     // was rebuilt).
     void forgetLastFrame() { lastKnown_ = false; }
@@ -166,6 +171,9 @@ private:
     // Brings the buffer up to every call: the last frame if it waits, then
     // this frame's calls not yet composed.
     void composePending();
+    // The last frame composed into the buffer if it waits, unless the frame
+    // in the making covers it anyway.
+    void composeWaitingLast(bool covered);
     // Makes the current frame the last one.
     void finishFrame(bool waiting);
     ClipRect whole() const { return {0, 0, target_.width(), target_.height()}; }
@@ -174,12 +182,14 @@ private:
     ClipRect clip_;
     int blendAlpha_ = 255;
     std::uint16_t background_ = 0;
+    ScratchRow scratch_;  // the stretched pictures' rows
     bool keeping_ = true;
     Frame current_, last_;
     std::size_t composedCalls_ = 0;  // of current_, composed already by a read
     bool overlong_ = false;          // current_ went past the bounds
     bool lastKnown_ = false;         // last_ holds the calls of the frame before
     bool lastWaiting_ = false;       // last_ is still to be composed into the buffer
+    bool frameBegun_ = false;        // a call made since the last endFrame
 };
 
 }  // namespace tovra::platform::compositor

@@ -75,19 +75,6 @@ bool opaqueBetween(const Bitmap565& bitmap, int srcRow, int first, int last) {
     return false;
 }
 
-// A stretched or mirrored draw gathers each source row it needs once into
-// these, then composes them like an unscaled row.
-struct ScratchRow {
-    std::vector<std::int64_t> columns;
-    std::vector<std::uint16_t> colour;
-    std::vector<std::uint8_t> alpha;
-};
-
-ScratchRow& scratchRow() {
-    static ScratchRow scratch;
-    return scratch;
-}
-
 // ---- Opaque copies through pixman ------------------------------------------
 
 // Copies rows rowBegin..rowEnd, columns x..x + count of the target from the
@@ -114,7 +101,7 @@ bool copyWithPixman(BackBuffer& target, const Bitmap565& bitmap, std::int64_t x,
 
 }  // namespace
 
-void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& placement) {
+void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& placement, ScratchRow& scratch) {
     const unsigned alpha = static_cast<unsigned>(target.blendAlpha());
     if (alpha == 0) return;
     const Placement& p = placement;
@@ -164,7 +151,6 @@ void drawBitmap(BackBuffer& target, const Bitmap565& bitmap, const Placement& pl
         return;
     }
 
-    ScratchRow& scratch = scratchRow();
     scratch.columns.clear();
     AxisWalk columns(width, p.srcX, p.srcWidth, mirrorX, columnBegin - left);
     for (std::int64_t x = columnBegin; x < columnEnd; ++x, columns.next()) scratch.columns.push_back(columns.index());

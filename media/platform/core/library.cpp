@@ -30,9 +30,11 @@ Services& Library::services() {
 }
 
 void Library::endSession() {
-    signals::restoreStopSignals();
+    signals::releaseStopSignals();
     if (services_) services_->input.stop();
     session_.reset();
+    // Only now: the display's connection is written to until it closes.
+    signals::restoreStopSignals();
 }
 
 Library& library() {

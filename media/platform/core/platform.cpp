@@ -50,8 +50,10 @@ void takeDown() {
     if (displayLost) std::exit(common::kDisplayLostExitStatus);
 }
 
+// The reason reaches the user whether or not a log was asked for: a
+// program that did not start is otherwise left guessing.
 int failStart(const std::string& reason) {
-    log::writeFailure("start failed: " + reason);
+    log::tellFailure("start failed: " + reason);
     takeDown();
     return -1;
 }
@@ -59,7 +61,11 @@ int failStart(const std::string& reason) {
 }  // namespace
 
 bool setGraphicsMode(int width, int height) {
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0) {
+        log::tellFailure("start failed: a screen of " + std::to_string(width) + "x" + std::to_string(height) +
+                         " pixels, which is not positive");
+        return false;
+    }
     library().settings.width = width;
     library().settings.height = height;
     return true;
@@ -92,10 +98,10 @@ int start() {
 
     const DriverVariables variables = readDriverVariables();
     log::open(variables.logDestination);
-    if (!variables.fault.empty()) {
-        log::tell(variables.fault);
-        return failStart("bad " + variables.fault.substr(0, variables.fault.find('=')));
-    }
+    if (!variables.fault.empty()) return failStart(variables.fault);
+    // From here to the end of the session, however it ends: the devices
+    // write from their first start.
+    signals::catchStopSignals();
     std::string error;
     std::unique_ptr<video::Presenter> window = openVideo(variables, settings, error);
     if (!window) return failStart(error);
@@ -110,7 +116,6 @@ int start() {
         return failStart("no back buffer");
     }
     running.drawing.setKeeping(variables.frameSkip);
-    signals::catchStopSignals();
 
     if (started.input.start() != 0) return failStart("no input devices");
     running.window->showCursor(started.input.mouse.cursorVisible());
@@ -119,8 +124,7 @@ int start() {
     running.window->listen(script::recordingListener(running.recorder, started.input));
     if (!variables.scriptPath.empty()) {
         if (!running.player.load(variables.scriptPath, error)) {
-            log::tell("script " + error);
-            return failStart("bad script: " + error);
+            return failStart("script " + error);
         }
         log::write("script " + variables.scriptPath);
     }
@@ -174,7 +178,13 @@ void pumpEvents() {
     }
     if (const int signal = signals::stopSignal())
         close(*running, std::string("stopped by ") + signals::stopSignalName(signal));
-    if (pumped.deviceLost) runDeviceRestore(*running);
+    if (pumped.deviceLost) {
+        runDeviceRestore(*running);
+    } else if (running->renders > 0 && !running->closed) {
+        // A window seen again shows the last frame at once, not at the
+        // program's next render.
+        running->window->refresh(running->drawing);
+    }
 }
 
 void waitWhile(const std::function<bool()>& waiting, const std::function<void()>& step) {
@@ -196,6 +206,9 @@ int render() {
 }
 
 int shutdown() {
+    // A program asked to stop while it ends is not kept waiting for the
+    // network's last bytes or the window's destruction.
+    signals::releaseStopSignals();
     Library& owner = library();
     // Before the check: the network may run without the window, and files
     // are read without it too.

@@ -20,7 +20,7 @@ inline bool running() { return session() != nullptr; }
 // The services, started at the first call.
 inline Services& services() { return library().services(); }
 
-// False (and nothing changes) unless both sides are positive.
+// False (nothing changes, and stderr says why) unless both sides are positive.
 bool setGraphicsMode(int width, int height);
 void setWindowed(bool windowed);
 // The caption in code page 932.

@@ -74,11 +74,24 @@ void tell(std::string_view message) {
     if (!writesToStandardError()) write(message);
 }
 
-void writeFailure(std::string_view line) noexcept {
+namespace {
+
+void keepAsLastFailure(std::string_view line) noexcept {
     const std::size_t kept = std::min(line.size(), sizeof lastFailureLine - 1);
     std::memcpy(lastFailureLine, line.data(), kept);
     lastFailureLine[kept] = '\0';
+}
+
+}  // namespace
+
+void writeFailure(std::string_view line) noexcept {
+    keepAsLastFailure(line);
     write(line);
+}
+
+void tellFailure(std::string_view line) {
+    keepAsLastFailure(line);
+    tell(line);
 }
 
 const char* lastFailure() noexcept { return lastFailureLine; }

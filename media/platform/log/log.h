@@ -30,6 +30,10 @@ void tell(std::string_view message);
 // an open, a connection, a start): written as write() does, and kept as that
 // thread's last failure whether a log is open or not. Allocates nothing.
 void writeFailure(std::string_view line) noexcept;
+// The same for a failure the program must be told of (a start that
+// failed): on standard error as tell() writes it, and kept as the calling
+// thread's last failure.
+void tellFailure(std::string_view line);
 // The calling thread's last line given to writeFailure, cut to 511 bytes;
 // "" before its first.
 const char* lastFailure() noexcept;

@@ -2,6 +2,7 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -127,6 +128,8 @@ void Network::pump() {
     Running& network = *running_;
     // First, so that the events below are not of a connection lost here.
     if (network.sender.hasFailures()) noteSendingFailures();
+    ++pumps_;
+    lastPump_ = time::microseconds();
     const int count =
         epoll_wait(network.poller.descriptor(), network.ready.data(), static_cast<int>(network.ready.size()), 0);
     bool listenerReady = false;
@@ -144,13 +147,56 @@ void Network::pump() {
     refusals_.flush(static_cast<std::uint64_t>(time::microseconds() / 1000));
 }
 
+TcpConnection* Network::lookToRead(int handle, std::size_t length) {
+    TcpConnection* connection = findConnection(handle);
+    if (running_ && (!connection || connection->waitingToBeRead() < length) &&
+        time::microseconds() - lastPump_ >= kLookAgainAfter) {
+        pump();
+        connection = findConnection(handle);
+    }
+    return connection;
+}
+
 void Network::catchUpSending() {
     if (running_) running_->sender.sendListedHere();
 }
 
+void Network::sendBeforeStop(const std::vector<int>& handles) {
+    std::vector<TcpConnection*> sending;
+    for (const int handle : handles) {
+        if (TcpConnection* connection = findConnection(handle)) sending.push_back(connection);
+    }
+    const std::int64_t deadline = time::microseconds() + kSendingBeforeStop;
+    std::vector<pollfd> full;
+    for (;;) {
+        std::erase_if(sending, [](TcpConnection* connection) { return !connection->sendBeforeStop(); });
+        const std::int64_t left = deadline - time::microseconds();
+        if (sending.empty() || left <= 0) break;
+        full.clear();
+        for (const TcpConnection* connection : sending) full.push_back({connection->pollable(), POLLOUT, 0});
+        if (::poll(full.data(), full.size(), static_cast<int>((left + 999) / 1000)) < 0 && errno != EINTR) break;
+    }
+    std::size_t unsent = 0, reset = 0;
+    for (const int handle : handles) {
+        TcpConnection* connection = findConnection(handle);
+        const std::size_t left = connection ? connection->resetIfUnsent() : 0;
+        unsent += left;
+        reset += left > 0 ? 1 : 0;
+    }
+    if (reset > 0) {
+        log::write("network stopped with " + std::to_string(unsent) + " bytes on " + std::to_string(reset) +
+                   (reset == 1 ? " connection" : " connections") + " not sent: reset, so that their peers see the cut");
+    }
+}
+
 void Network::stop() {
     if (!running()) return;
-    std::vector<int> open;
+    // From here on the program's thread alone sends.
+    running_->sender.stop();
+    std::vector<int> connections, open;
+    handles_.forEach(handles::HandleKind::TcpConnection,
+                     [&connections](int handle, handles::HandleObject&) { connections.push_back(handle); });
+    sendBeforeStop(connections);
     for (const handles::HandleKind kind : {handles::HandleKind::TcpConnection, handles::HandleKind::UdpSocket}) {
         handles_.forEach(kind, [&open](int handle, handles::HandleObject&) { open.push_back(handle); });
     }
@@ -281,9 +327,12 @@ int Network::waitingToBeRead(int handle) {
 }
 
 int Network::read(int handle, void* buffer, std::size_t length) {
-    pump();
-    TcpConnection* connection = findConnection(handle);
-    return connection && connection->take(buffer, length) ? 0 : -1;
+    TcpConnection* connection = lookToRead(handle, length);
+    const bool taken = connection && connection->take(buffer, length);
+    // As after a large write: the room the read made lets a bulk transfer
+    // move on now, which matters most between two ends in one process.
+    if (taken && length >= TcpConnection::kSentInTheCall) pump();
+    return taken ? 0 : -1;
 }
 
 int Network::kill(int handle) {
@@ -320,7 +369,7 @@ int Network::selfAddress(Ipv4Address& address) {
 }
 
 int Network::peerAddress(int handle, Ipv4Address& address) {
-    pump();
+    // The address is known from the start: no look at the system.
     const TcpConnection* connection = findConnection(handle);
     if (!connection) return -1;
     address = connection->peer().address;

@@ -6,11 +6,15 @@
 // Progress is made by pump(): one look at every socket with no waiting,
 // which accepts, completes connects, receives into the connections' buffers
 // and notes what was lost, and sends what large writes left queued. Every
-// function here pumps once (before looking; write() only after a large
-// write), and so does every frame of the platform. The look is an
-// epoll wait rather than a poll of the whole set, so that a server calling
-// an export per connection each frame does not pay for every connection on
-// every call.
+// frame of the platform pumps, and so does every function here before it
+// looks (write() only after a large write), but for two: read() pumps only
+// when fewer bytes wait than it asks for and no pump was made in the last
+// kLookAgainAfter, and after a large read, as the room it made lets a bulk
+// transfer move on; peerAddress() not at all. The frame's pump has received
+// what had come for every connection, so a server that reads each of its
+// connections once a frame makes one system call for all of them, not one
+// per read. The look is an epoll wait rather than a poll of the whole set,
+// so that it costs what is ready, not what is open.
 //
 // Small writes are sent elsewhere: write() queues the bytes and the
 // network's sending thread (sender.h) hands them to the system, so that a
@@ -45,6 +49,14 @@ constexpr int kMaxConnections = 1024;
 // Connections accepted in one pump at the most, so that a burst of connects
 // is spread over frames; the rest wait in the listening socket's backlog.
 constexpr int kAcceptsPerPump = 64;
+// How long stop() goes on handing queued bytes to the system, in
+// microseconds.
+constexpr std::int64_t kSendingBeforeStop = 1'000'000;
+// A read that finds fewer bytes than it asks for pumps once this many
+// microseconds have passed since the last pump: a program that waits for
+// bytes in a loop of reads gets them as soon, and one that reads many idle
+// connections in a frame does not make a system call for each.
+constexpr std::int64_t kLookAgainAfter = 50;
 
 class Network {
 public:
@@ -57,11 +69,16 @@ public:
     bool running() const { return running_.has_value(); }
     // Nothing when the network is not running.
     void pump();
+    // The pumps made since the network was made, which is what a frame
+    // costs the program's thread in waits on the system.
+    std::uint64_t pumps() const { return pumps_; }
     // Once a frame, beside pump(): what the sending thread has not started
     // on yet is sent here (Sender::sendListedHere).
     void catchUpSending();
     // Closes every connection, the listening socket and every UDP socket,
-    // and ends the sending thread.
+    // and ends the sending thread. What is queued is handed to the system
+    // for up to kSendingBeforeStop first; the connections whose bytes did
+    // not all go are reset, and one line of the log counts those bytes.
     void stop();
 
     // TCP. Handles, or -1; the results are the exports'.
@@ -108,13 +125,19 @@ private:
     void noteLoss(int handle, TcpConnection& connection);
     void noteSendingFailures();
     void acceptWaiting();
+    void sendBeforeStop(const std::vector<int>& handles);
     int nextReport(std::deque<int>& reports, bool TcpConnection::*toReport);
+    // For a read of `length` bytes: the connection, after a pump when fewer
+    // wait and the last pump is older than kLookAgainAfter.
+    TcpConnection* lookToRead(int handle, std::size_t length);
 
     handles::HandleTable& handles_;
     std::optional<Running> running_;
     // Every TCP connection alive, lost or not, counted by the connections
     // themselves.
     int openConnections_ = 0;
+    std::uint64_t pumps_ = 0;
+    std::int64_t lastPump_ = 0;  // microseconds
     RefusalLog refusals_{kMaxConnections};
 };
 

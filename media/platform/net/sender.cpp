@@ -48,40 +48,56 @@ SendQueue::Outcome SendQueue::sendAll(std::unique_lock<std::mutex>* held, std::s
         message.msg_iov = vectors;
         message.msg_iovlen = count;
         if (held) {
-            sending = true;
+            owner = Owner::SendingOnThread;
             held->unlock();
         }
         // MSG_NOSIGNAL: a peer that has gone makes this fail instead of
         // raising SIGPIPE.
         const ssize_t taken = sendmsg(descriptor, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         const int error = errno;
-        if (held) {
-            held->lock();
-            sending = false;
-            sent.notify_all();
-        }
+        // Still the thread's until its caller says whose it is next.
+        if (held) held->lock();
         if (taken < 0) {
             if (error == EINTR) continue;
             if (error == EAGAIN || error == EWOULDBLOCK) return Outcome::Full;
             failure = errorText(error);
-            bytes.clear();
+            drop();
             return Outcome::Failed;
         }
         const auto fromQueue = std::min(static_cast<std::size_t>(taken), queued);
-        bytes.consume(fromQueue);
+        consume(fromQueue);
         if (after && static_cast<std::size_t>(taken) > fromQueue) *after = after->subspan(taken - fromQueue);
         if (static_cast<std::size_t>(taken) < offered) return Outcome::Full;
     }
     return Outcome::Drained;
 }
 
+void SendQueue::append(std::span<const unsigned char> more) {
+    bytes.append(more.data(), more.size());
+    queuedEverywhere_.fetch_add(more.size(), std::memory_order_relaxed);
+}
+
+void SendQueue::consume(std::size_t sent) {
+    bytes.consume(sent);
+    queuedEverywhere_.fetch_sub(sent, std::memory_order_relaxed);
+}
+
+void SendQueue::drop() {
+    queuedEverywhere_.fetch_sub(bytes.size(), std::memory_order_relaxed);
+    bytes.clear();
+}
+
 void SendQueue::awaitSend(std::unique_lock<std::mutex>& held) {
+    if (owner != Owner::SendingOnThread) return;
     awaited = true;
-    sent.wait(held, [this] { return !sending; });
+    // The thread lets go of a queue that is awaited once its call ends.
+    sent.wait(held, [this] { return owner != Owner::SendingOnThread; });
     awaited = false;
 }
 
-Sender::~Sender() {
+Sender::~Sender() { stop(); }
+
+void Sender::stop() {
     if (!thread_.joinable()) return;
     {
         const std::lock_guard hold(mutex_);
@@ -124,31 +140,38 @@ void Sender::wake() {
     [[maybe_unused]] const ssize_t written = ::write(wakeUp_.descriptor(), &one, sizeof one);
 }
 
-void Sender::list(const std::shared_ptr<SendQueue>& queue) {
+void Sender::giveToThread(const std::shared_ptr<SendQueue>& queue) {
     bool wasSleeping = false;
     {
         const std::lock_guard hold(mutex_);
         posted_.push_back(queue);
         wasSleeping = std::exchange(sleeping_, false);
     }
-    queue->listed = true;
     if (wasSleeping) wake();
 }
 
-void Sender::post(const std::shared_ptr<SendQueue>& queue) {
-    // A full socket is sent to again when it has room, whatever is added.
-    if (!queue->listed && !queue->waitingForRoom) list(queue);
+void Sender::list(const std::shared_ptr<SendQueue>& queue) {
+    queue->owner = SendQueue::Owner::Listed;
+    giveToThread(queue);
 }
 
-void Sender::withdraw(const std::shared_ptr<SendQueue>& queue) {
-    if (!queue->waitingForRoom) return;
-    // Here rather than on the thread, so that no room is reported for it
-    // from now on (and, before a close, so that a copy of the descriptor in
-    // a child process between fork and exec does not keep it registered).
-    // Listed, the queue is let go by the thread once it finds it closed or
-    // the pump's.
-    epoll_ctl(poller_.descriptor(), EPOLL_CTL_DEL, queue->descriptor, nullptr);
-    if (!queue->listed) list(queue);
+void Sender::post(const std::shared_ptr<SendQueue>& queue) {
+    if (queue->owner == SendQueue::Owner::Idle) list(queue);
+}
+
+void Sender::handOver(const std::shared_ptr<SendQueue>& queue, SendQueue::Owner next) {
+    if (queue->owner == SendQueue::Owner::WaitingForRoom) {
+        // Here rather than on the thread, so that no room is reported for
+        // it from now on (and, before a close, so that a copy of the
+        // descriptor in a child process between fork and exec does not
+        // keep it registered). The thread forgets it when it next runs.
+        stopAwaitingRoom(*queue);
+        const std::lock_guard hold(mutex_);
+        released_.push_back(queue);
+    }
+    // A listed queue stays on the thread's list; the thread passes over it
+    // there, as it is no longer listed.
+    queue->owner = next;
 }
 
 void Sender::sendListedHere() {
@@ -162,18 +185,33 @@ void Sender::sendListedHere() {
     }
     for (const std::shared_ptr<SendQueue>& queue : listed) {
         std::unique_lock hold(queue->lock);
-        queue->listed = false;
-        // Closed, full or the pump's: only the thread can let go of its
-        // registration or wait for room.
-        if (queue->descriptor >= 0 && !queue->waitingForRoom && !queue->sentByPump) {
-            // Listed again while the thread sent it.
-            queue->awaitSend(hold);
-            std::span<const unsigned char> nothingMore;
-            const SendQueue::Outcome outcome = queue->sendHere(nothingMore);
-            if (outcome == SendQueue::Outcome::Failed) noteFailure(queue);
-            if (outcome != SendQueue::Outcome::Full) continue;
+        queue->awaitSend(hold);
+        switch (queue->owner) {
+            case SendQueue::Owner::Listed:
+            case SendQueue::Owner::Idle: {
+                // Idle with bytes: the thread gave it up for this wait.
+                if (queue->bytes.empty()) {
+                    queue->owner = SendQueue::Owner::Idle;
+                    break;
+                }
+                std::span<const unsigned char> nothingMore;
+                const SendQueue::Outcome outcome = queue->sendHere(nothingMore);
+                queue->owner = SendQueue::Owner::Idle;
+                if (outcome == SendQueue::Outcome::Failed) noteFailure(queue);
+                // Only the thread waits for room.
+                if (outcome == SendQueue::Outcome::Full) list(queue);
+                break;
+            }
+            case SendQueue::Owner::WaitingForRoom:
+                // Taken from the thread's batch on its room's report, which
+                // is not made again: the thread gets it back as it was.
+                giveToThread(queue);
+                break;
+            case SendQueue::Owner::SendingOnThread:
+            case SendQueue::Owner::Pump:
+            case SendQueue::Owner::Closed:
+                break;
         }
-        list(queue);
     }
 }
 
@@ -198,6 +236,7 @@ void Sender::run() {
         const int count = idle               ? epoll_wait(poller_.descriptor(), ready, kEventsPerWait, -1)
                           : waiting_.empty() ? 0
                                              : epoll_wait(poller_.descriptor(), ready, kEventsPerWait, 0);
+        forgetReleased();
         for (int i = 0; i < count; ++i) {
             auto* const key = static_cast<SendQueue*>(ready[i].data.ptr);
             if (!key) {
@@ -219,6 +258,7 @@ void Sender::run() {
                 queue = inHand_ = std::move(taken_.back());
                 taken_.pop_back();
             }
+            if (beforeSending_) beforeSending_();
             sendFrom(queue);
         }
     }
@@ -226,20 +266,31 @@ void Sender::run() {
 
 void Sender::sendFrom(const std::shared_ptr<SendQueue>& queue) {
     std::unique_lock hold(queue->lock);
-    queue->listed = false;
-    if (queue->descriptor < 0 || queue->sentByPump) {
-        // Withdrawn by its connection, which has unregistered it.
-        if (std::exchange(queue->waitingForRoom, false)) waiting_.erase(queue.get());
-        return;
+    switch (queue->owner) {
+        case SendQueue::Owner::WaitingForRoom:
+            // Room came: registered again if the send fills it once more.
+            stopAwaitingRoom(*queue);
+            waiting_.erase(queue.get());
+            break;
+        case SendQueue::Owner::Listed:
+            break;
+        default:
+            // Taken over since it was listed or reported: its new owner's.
+            return;
     }
     SendQueue::Outcome outcome = queue->send(hold);
+    queue->owner = SendQueue::Owner::Idle;
+    if (queue->awaited) {
+        // A connection waits to take the queue: it sends the rest itself.
+        queue->sent.notify_all();
+        if (outcome == SendQueue::Outcome::Failed) noteFailure(queue);
+        return;
+    }
     if (outcome == SendQueue::Outcome::Full && !awaitRoom(queue)) {
         queue->failure = "waiting for room to send failed: " + errorText();
-        queue->bytes.clear();
+        queue->drop();
         outcome = SendQueue::Outcome::Failed;
     }
-    if (outcome == SendQueue::Outcome::Full) return;
-    stopAwaitingRoom(queue);
     if (outcome == SendQueue::Outcome::Failed) noteFailure(queue);
 }
 
@@ -250,25 +301,32 @@ void Sender::noteFailure(const std::shared_ptr<SendQueue>& queue) {
 }
 
 bool Sender::awaitRoom(const std::shared_ptr<SendQueue>& queue) {
-    // Edge-triggered: registered once, the socket reports each time room
-    // comes after a send that filled it, with no call to arm it again. Its
-    // state at the registration is reported too, so room that came after
-    // the send and before this is not missed.
-    if (queue->waitingForRoom) return true;
+    // Edge-triggered: the socket reports room once after the send that
+    // filled it. Its state at the registration is reported too, so room
+    // that came after the send and before this is not missed.
     epoll_event interest{};
     interest.events = EPOLLOUT | EPOLLET;
     interest.data.ptr = queue.get();
     if (epoll_ctl(poller_.descriptor(), EPOLL_CTL_ADD, queue->descriptor, &interest) != 0) return false;
     waiting_.emplace(queue.get(), queue);
-    queue->waitingForRoom = true;
+    queue->owner = SendQueue::Owner::WaitingForRoom;
     return true;
 }
 
-void Sender::stopAwaitingRoom(const std::shared_ptr<SendQueue>& queue) {
-    if (!queue->waitingForRoom) return;
-    epoll_ctl(poller_.descriptor(), EPOLL_CTL_DEL, queue->descriptor, nullptr);
-    waiting_.erase(queue.get());
-    queue->waitingForRoom = false;
+void Sender::stopAwaitingRoom(const SendQueue& queue) {
+    epoll_ctl(poller_.descriptor(), EPOLL_CTL_DEL, queue.descriptor, nullptr);
+}
+
+void Sender::forgetReleased() {
+    std::vector<std::shared_ptr<SendQueue>> released;
+    {
+        const std::lock_guard hold(mutex_);
+        released.swap(released_);
+    }
+    for (const std::shared_ptr<SendQueue>& queue : released) {
+        const std::lock_guard hold(queue->lock);
+        if (queue->owner != SendQueue::Owner::WaitingForRoom) waiting_.erase(queue.get());
+    }
 }
 
 }  // namespace tovra::platform::net

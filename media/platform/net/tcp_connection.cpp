@@ -1,7 +1,6 @@
 #include "platform/net/tcp_connection.h"
 
 #include <sys/epoll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -14,7 +13,12 @@
 namespace tovra::platform::net {
 
 TcpConnection::TcpConnection(Socket socket, const Endpoint& peer, State state, int& openConnections, Sender& sender)
-    : openConnections_(openConnections), sender_(sender), socket_(std::move(socket)), peer_(peer), state_(state) {
+    : openConnections_(openConnections),
+      sender_(sender),
+      socket_(std::move(socket)),
+      peer_(peer),
+      state_(state),
+      outgoing_(std::make_shared<SendQueue>(sender.queuedEverywhere())) {
     ++openConnections_;
     outgoing_->descriptor = socket_.descriptor();
 }
@@ -25,7 +29,10 @@ TcpConnection::~TcpConnection() {
     outgoing_->awaitSend(hold);
     // On this thread rather than the sending thread's: the socket closes now.
     std::span<const unsigned char> nothingMore;
-    if (state_ == State::Connected && !outgoing_->bytes.empty()) outgoing_->sendHere(nothingMore);
+    if (state_ == State::Connected && !resetOnClose_ && !outgoing_->bytes.empty()) {
+        sender_.handOver(outgoing_, SendQueue::Owner::Pump);
+        outgoing_->sendHere(nothingMore);
+    }
     // Explicitly: a copy of the descriptor in a child process between fork
     // and exec would otherwise keep it registered after the close.
     if (socket_.valid() && poller_ >= 0) epoll_ctl(poller_, EPOLL_CTL_DEL, socket_.descriptor(), nullptr);
@@ -34,9 +41,9 @@ TcpConnection::~TcpConnection() {
 
 void TcpConnection::closeSocket() {
     if (!socket_.valid()) return;
-    sender_.withdraw(outgoing_);
+    sender_.handOver(outgoing_, SendQueue::Owner::Closed);
     outgoing_->descriptor = -1;
-    outgoing_->bytes.clear();
+    outgoing_->drop();
     socket_.close();
 }
 
@@ -59,9 +66,11 @@ std::uint32_t TcpConnection::wantedEvents() const {
     switch (state_) {
         case State::Connecting:
             return EPOLLOUT;
-        case State::Connected:
-            // The connection alone writes sentByPump: it reads it unlocked.
-            return (incoming_.size() < kReceiveBound ? EPOLLIN : 0u) | (outgoing_->sentByPump ? EPOLLOUT : 0u);
+        case State::Connected: {
+            const std::lock_guard hold(outgoing_->lock);
+            const bool pumped = outgoing_->owner == SendQueue::Owner::Pump;
+            return (incoming_.size() < kReceiveBound ? EPOLLIN : 0u) | (pumped ? EPOLLOUT : 0u);
+        }
         case State::Lost:
             break;
     }
@@ -116,24 +125,27 @@ bool TcpConnection::loseIfSendingFailed() {
 }
 
 void TcpConnection::receive() {
+    std::size_t brought = 0;
     while (state_ == State::Connected) {
         const std::size_t room = kReceiveBound - incoming_.size();
         if (room == 0) return;
-        int available = 0;
-        if (ioctl(socket_.descriptor(), FIONREAD, &available) != 0) available = 0;
-        const std::span<unsigned char> space = incoming_.space(static_cast<std::size_t>(std::max(available, 1)));
+        const std::span<unsigned char> space = incoming_.space(receiveOffer_);
         const std::size_t wanted = std::min(space.size(), room);
         const ssize_t received = recv(socket_.descriptor(), space.data(), wanted, MSG_DONTWAIT);
         const int error = errno;
         incoming_.commit(received > 0 ? static_cast<std::size_t>(received) : 0);
+        brought += received > 0 ? static_cast<std::size_t>(received) : 0;
         if (received == 0) {
             lose("closed by the peer");
         } else if (received < 0 && error != EINTR) {
             if (error != EAGAIN && error != EWOULDBLOCK) lose(errorText(error));
             return;
         } else if (received > 0 && static_cast<std::size_t>(received) < wanted) {
-            return;  // drained for now
+            // Drained for now; what came in all says what to offer next time.
+            if (brought < ByteQueue::kSmallestBlock) receiveOffer_ = ByteQueue::kSmallestBlock;
+            return;
         }
+        if (received > 0) receiveOffer_ = std::min(receiveOffer_ * 4, ByteQueue::kLargestBlock);
     }
 }
 
@@ -141,11 +153,10 @@ void TcpConnection::sendQueuedHere() {
     std::string failure;
     {
         const std::lock_guard hold(outgoing_->lock);
-        if (!outgoing_->sentByPump) return;
-        // No send of the thread's goes on: it leaves the pump's queues alone.
+        if (outgoing_->owner != SendQueue::Owner::Pump) return;
         std::span<const unsigned char> nothingMore;
         if (outgoing_->sendHere(nothingMore) == SendQueue::Outcome::Failed) failure = outgoing_->failure;
-        outgoing_->sentByPump = !outgoing_->bytes.empty();
+        if (outgoing_->bytes.empty()) sender_.handOver(outgoing_, SendQueue::Owner::Idle);
     }
     if (!failure.empty()) lose(failure);
 }
@@ -170,23 +181,58 @@ bool TcpConnection::queueForSending(const void* data, std::size_t length) {
     const bool sentInTheCall = state_ == State::Connected && length >= kSentInTheCall;
     if (sentInTheCall) outgoing_->awaitSend(hold);
     // A failed send is a loss the next pump reports.
-    if (!outgoing_->failure.empty() || length > kSendBound - outgoing_->bytes.size()) return false;
+    // Only this thread adds to the queues, so the sum cannot pass the bound
+    // between this look and the append.
+    const std::size_t everywhere = sender_.queuedEverywhere().load(std::memory_order_relaxed);
+    if (!outgoing_->failure.empty() || length > kSendBound - outgoing_->bytes.size() ||
+        length > kSendBoundEverywhere - std::min(everywhere, kSendBoundEverywhere)) {
+        return false;
+    }
     std::span<const unsigned char> bytes(static_cast<const unsigned char*>(data), length);
+    // The connection sends, so the queue is its own (its pump's) first.
+    if (sentInTheCall) sender_.handOver(outgoing_, SendQueue::Owner::Pump);
     if (sentInTheCall && outgoing_->sendHere(bytes) == SendQueue::Outcome::Failed) {
         sender_.noteFailure(outgoing_);
         return false;
     }
-    outgoing_->bytes.append(bytes.data(), bytes.size());
+    outgoing_->append(bytes);
     if (sentInTheCall) {
-        outgoing_->sentByPump = !outgoing_->bytes.empty();
-        if (outgoing_->sentByPump) sender_.withdraw(outgoing_);
-    } else if (state_ == State::Connected && !outgoing_->sentByPump && !outgoing_->bytes.empty()) {
+        // What is left waits for room, which the pump watches for; all
+        // sent, nobody needs to.
+        if (outgoing_->bytes.empty()) sender_.handOver(outgoing_, SendQueue::Owner::Idle);
+    } else if (state_ == State::Connected) {
         // While connecting, the connect's completion hands the bytes on.
         sender_.post(outgoing_);
     }
     hold.unlock();
     rewatch();
     return true;
+}
+
+bool TcpConnection::sendBeforeStop() {
+    if (state_ != State::Connected) return false;
+    std::string failure;
+    bool left = false;
+    {
+        const std::lock_guard hold(outgoing_->lock);
+        sender_.handOver(outgoing_, SendQueue::Owner::Pump);
+        std::span<const unsigned char> nothingMore;
+        if (outgoing_->sendHere(nothingMore) == SendQueue::Outcome::Failed) failure = outgoing_->failure;
+        left = !outgoing_->bytes.empty();
+    }
+    if (!failure.empty()) lose(failure);
+    return left;
+}
+
+std::size_t TcpConnection::resetIfUnsent() {
+    const std::size_t left = queuedForSending();
+    if (left == 0 || !socket_.valid()) return left;
+    // A close with a zero linger time sends a reset and drops what the
+    // system still holds.
+    const linger abort{1, 0};
+    setsockopt(socket_.descriptor(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    resetOnClose_ = true;
+    return left;
 }
 
 std::size_t TcpConnection::queuedForSending() const {

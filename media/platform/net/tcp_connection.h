@@ -25,6 +25,9 @@ public:
     // sending, beyond which a write is refused.
     static constexpr std::size_t kReceiveBound = 16 * 1024 * 1024;
     static constexpr std::size_t kSendBound = 64 * 1024 * 1024;
+    // Bytes queued for sending on every connection together, beyond which a
+    // write is refused as at a connection's own bound.
+    static constexpr std::size_t kSendBoundEverywhere = 256 * 1024 * 1024;
     // Writes of this size and more are offered to the system in the call.
     static constexpr std::size_t kSentInTheCall = 64 * 1024;
 
@@ -52,8 +55,19 @@ public:
     // lost by it now.
     bool loseIfSendingFailed();
 
+    // Before the network stops, once the sending thread has ended: hands
+    // what is queued to the system; true while bytes are left that the
+    // socket may take once it has room (then pollable() says for what).
+    bool sendBeforeStop();
+    int pollable() const { return socket_.descriptor(); }
+    // Then, for a connection whose bytes did not all go: its close resets
+    // the connection, so that the peer cannot take a cut stream for a whole
+    // one. The bytes left, none when everything went.
+    std::size_t resetIfUnsent();
+
     // False, queuing nothing, once lost (on the sending thread too) or when
-    // the bytes would pass the send bound.
+    // the bytes would pass the send bound, its own or that of every
+    // connection together.
     bool queueForSending(const void* data, std::size_t length);
     std::size_t queuedForSending() const;
     std::size_t waitingToBeRead() const { return incoming_.size(); }
@@ -83,9 +97,14 @@ private:
     Endpoint peer_;
     State state_;
     ByteQueue incoming_;
-    const std::shared_ptr<SendQueue> outgoing_ = std::make_shared<SendQueue>();
+    const std::shared_ptr<SendQueue> outgoing_;
     int poller_ = -1, handle_ = -1;
     std::uint32_t watched_ = 0;
+    bool resetOnClose_ = false;
+    // The block a receive asks for when it needs a new one: the smallest
+    // while messages come, growing while a stream fills what it is offered,
+    // so that neither needs a call to ask the system how much has come.
+    std::size_t receiveOffer_ = ByteQueue::kSmallestBlock;
 };
 
 }  // namespace tovra::platform::net

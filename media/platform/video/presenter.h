@@ -66,6 +66,12 @@ public:
     // False when it could not be shown. The frame is read, and its changed
     // rows taken, never drawn into.
     virtual bool present(compositor::DrawList& frame) = 0;
+    // Shows the last frame again, whole, at once and unpaced, when what the
+    // window shows may have been lost since it was presented (the window was
+    // shown, mapped, uncovered, exposed or restored again) and it is seen
+    // now; the frame's last one is asked of the draw list only then (none
+    // when its buffer no longer holds it). Nothing headless.
+    virtual void refresh(compositor::DrawList& frame) = 0;
     // Recreates what a lost display device took with it. False on failure.
     virtual bool resetDevice() = 0;
     // A line for the log: driver and renderer.

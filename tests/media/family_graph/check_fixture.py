@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Runs tools/check_family_graph.py on one fixture tree of this folder.
+"""Runs one of the checks of tools/ (the family graph, the guarded exports,
+the static storage) on one fixture: a tree, or a built file.
 
-usage: check_fixture.py CHECKER FIXTURE EXPECTED_EXIT
+usage: check_fixture.py CHECKER FIXTURE EXPECTED_EXIT [EXPECTED_OUTPUT]
 
 It passes when the checker exits with EXPECTED_EXIT and prints exactly
-FIXTURE/expected_output.txt: the graph, and every include against the
-allowed direction named by file and line, and nothing else.
+EXPECTED_OUTPUT (default FIXTURE/expected_output.txt): for the family graph
+the graph and every include against the allowed direction named by file
+and line, and nothing else.
 """
 
 import difflib
@@ -13,9 +15,9 @@ import subprocess
 import sys
 
 
-def main(checker, fixture, expected_exit):
+def main(checker, fixture, expected_exit, expected_output=None):
     run = subprocess.run([sys.executable, checker, fixture], capture_output=True, text=True)
-    with open(f"{fixture}/expected_output.txt", encoding="utf-8") as expected_file:
+    with open(expected_output or f"{fixture}/expected_output.txt", encoding="utf-8") as expected_file:
         expected = expected_file.read()
     failed = False
     if run.returncode != int(expected_exit):
@@ -30,6 +32,6 @@ def main(checker, fixture, expected_exit):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
     sys.exit(main(*sys.argv[1:]))

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/common/leak_check.h"
+
 namespace tovra::platform::fonts {
 
 namespace {
@@ -37,10 +39,17 @@ struct FontSetDeleter {
     void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
 };
 
+// fontconfig's start loses about 300 bytes of its configuration's parse in
+// the process's one FcInit.
+bool startFontconfig() {
+    const common::OneTimeLibraryState once;
+    return FcInit();
+}
+
 }  // namespace
 
 std::optional<FontFile> matchFace(std::string_view utf8Face) {
-    static const bool initialised = FcInit();
+    static const bool initialised = startFontconfig();
     if (!initialised) return std::nullopt;
     const std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     if (!pattern) return std::nullopt;

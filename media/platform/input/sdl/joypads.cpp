@@ -120,6 +120,9 @@ void Joypads::openNew() {
 }
 
 bool Joypads::start(std::string& error) {
+    // SDL's event layer, started here before any window, would otherwise
+    // take SIGINT and SIGTERM from the program (see VideoSystem::start).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         error = SDL_GetError();
         return false;

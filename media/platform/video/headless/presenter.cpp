@@ -65,6 +65,8 @@ public:
         wholeFrameDue_ = false;
         return true;
     }
+    // Nothing headless is ever hidden or covered.
+    void refresh(compositor::DrawList&) override {}
     bool resetDevice() override {
         wholeFrameDue_ = true;
         return true;

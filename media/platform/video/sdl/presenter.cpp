@@ -20,6 +20,7 @@
 #include "platform/video/sdl/video_system.h"
 #include "platform/video/sdl/window_icon.h"
 #include "platform/video/sdl/x11_connection.h"
+#include "platform/video/sdl/x11_teardown.h"
 #include "platform/video/sdl/x11_title.h"
 
 namespace tovra::platform::video::sdl {
@@ -73,6 +74,7 @@ public:
             return;
         }
         path_.reset();
+        x11::readyForDestruction(window_);
         SDL_DestroyWindow(window_);
     }
 
@@ -133,7 +135,12 @@ public:
         SDL_SetWindowTitle(window_, utf8.c_str());
         x11::setLegacyTitle(window_, utf8);
     }
-    void setVisible(bool visible) override { visible ? SDL_ShowWindow(window_) : SDL_HideWindow(window_); }
+    // Not once another client destroyed the window: SDL would wait for ever
+    // for the server to say it is shown or hidden.
+    void setVisible(bool visible) override {
+        if (windowGone() || !x11::windowExists(window_)) return;
+        visible ? SDL_ShowWindow(window_) : SDL_HideWindow(window_);
+    }
     void resize(int width, int height) override {
         SDL_SetWindowSize(window_, width, height);
         geometryStale_ = true;
@@ -179,6 +186,17 @@ public:
         if (windowGone()) return false;
         pacer_.wait();
         return shown;
+    }
+
+    void refresh(compositor::DrawList& frames) override {
+        if (!wholeFrameDue_ || !showsFrames()) return;
+        if (x11::windowDestroyedSincePump() || x11::displayLost()) return;
+        // Without it the next present shows its frame whole.
+        const compositor::BackBuffer* frame = frames.lastFrame();
+        if (!frame) return;
+        // Cleared first: an expose that comes in meanwhile asks again.
+        wholeFrameDue_ = false;
+        if (!path_->show(*frame, {}, true)) wholeFrameDue_ = true;
     }
 
     bool resetDevice() override {

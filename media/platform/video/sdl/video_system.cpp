@@ -1,9 +1,17 @@
 #include "platform/video/sdl/video_system.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string_view>
 
+#include "platform/common/leak_check.h"
 #include "platform/log/log.h"
+#include "platform/log/standard_error.h"
 #include "platform/video/sdl/event.h"
 #include "platform/video/sdl/x11_connection.h"
 
@@ -31,10 +39,43 @@ std::string displayNotNamed(std::string_view driver) {
     return "";
 }
 
-// Why the driver did not start: the display it tried, where SDL says no
-// more than that the driver is not available.
+// Whether an X server listens on the local display that DISPLAY names
+// (":N", ":N.S" or "unix:N"), on its socket in /tmp/.X11-unix; nothing for
+// a display on another host, which is not asked.
+std::optional<bool> localServerListens(const std::string& display) {
+    std::string number;
+    if (display.starts_with(':')) {
+        number = display.substr(1);
+    } else if (display.starts_with("unix:")) {
+        number = display.substr(5);
+    } else {
+        return std::nullopt;
+    }
+    number = number.substr(0, number.find('.'));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    if (path.size() >= sizeof address.sun_path) return std::nullopt;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connection < 0) return std::nullopt;
+    const bool listens = ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(connection);
+    return listens;
+}
+
+// Why the driver did not start: the display it tried, and on X11 whether
+// a server is there at all, where SDL says no more than that the driver is
+// not available.
 std::string displayNotOpened(std::string_view driver) {
-    if (driver == "x11") return "the display \"" + variable("DISPLAY") + "\" (DISPLAY) does not open";
+    if (driver == "x11") {
+        const std::string display = variable("DISPLAY");
+        const std::string named = "\"" + display + "\" (DISPLAY)";
+        const std::optional<bool> listens = localServerListens(display);
+        if (!listens) return "the display " + named + " does not open";
+        return *listens ? "the X server at " + named + " refused the connection" : "no X server at " + named;
+    }
     if (driver == "wayland") {
         const std::string name = variable("WAYLAND_DISPLAY");
         return "no compositor at \"" + (name.empty() ? "wayland-0" : name) + "\"";
@@ -76,6 +117,10 @@ VideoSystem::~VideoSystem() {
 
 bool VideoSystem::start(std::string& error) {
     SDL_LogSetOutputFunction(writeToLog, nullptr);
+    // The platform catches the stop signals itself, from init to exit.
+    // SDL's handlers would outlive that catch until SDL_Quit and turn a
+    // SIGTERM during the exit into a quit event nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (driver_) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver_);
     } else {
@@ -109,7 +154,18 @@ bool VideoSystem::startOnADisplay(std::string& error) {
         std::string reason = displayNotNamed(driver);
         if (reason.empty()) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
-            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            bool opened = false;
+            {
+                // Xlib writes why a server refused it (no authorization)
+                // on stderr itself; the reason below says it in one line.
+                const log::StandardErrorToLog opening;
+                // SDL's video start brings up libdbus's connection state,
+                // which the process keeps (about 1 KB), whether a display
+                // opens or not.
+                const common::OneTimeLibraryState dbusState;
+                opened = SDL_Init(SDL_INIT_VIDEO) == 0;
+            }
+            if (opened) {
                 started();
                 return true;
             }

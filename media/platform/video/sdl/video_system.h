@@ -10,6 +10,7 @@
 
 #include "platform/video/presenter.h"
 #include "platform/video/sdl/full_screen_keys.h"
+#include "platform/video/sdl/x11_connection.h"
 
 namespace tovra::platform::video::sdl {
 
@@ -56,6 +57,9 @@ private:
     // Told of every event SDL queues, on whichever thread queues it.
     static int noteQueued(void* system, SDL_Event* event);
 
+    // The window's X11 connection, while SDL runs on X11; made first and
+    // gone last, after SDL has closed its display.
+    x11::Watch x11Watch_;
     const char* driver_;
     bool started_ = false;
     bool keepVideo_ = false;

@@ -17,27 +17,22 @@ namespace tovra::platform::video::x11 {
 
 namespace {
 
-struct Watched {
-    Display* display = nullptr;
-    Window window = 0;
-    bool destroyed = false;
-    bool lost = false;
-    bool covered = false;
-};
-
-Watched watched;
-bool pumpingEvents = false;
+// The session's watch, for Xlib's handlers, which take no pointer of ours.
+Watch* current = nullptr;
+// The handlers ours took the place of, once for the process: SDL keeps
+// calling ours for as long as its video lives, which may outlast a session
+// whose display was lost.
 XErrorHandler xlibErrorHandler = nullptr;
 XextErrorHandler xextMissingExtensionHandler = nullptr;
 
 bool isWatchedWindow(Display* display, XID resource) {
-    return display && display == watched.display && resource == watched.window;
+    return current && display && display == current->display && resource == current->window;
 }
 
 // Libraries that were inside a call when the connection broke go on to
 // fail in ways of their own making (GL's swap reports a bad drawable, the
 // shared-memory probe a missing extension); none of it is news.
-bool onLostDisplay(Display* display) { return display == watched.display && watched.lost; }
+bool onLostDisplay(Display* display) { return current && display == current->display && current->lost; }
 
 // Until the pump has seen the window's destruction and the platform has
 // taken the window down, requests on it fail with the server's "no such
@@ -56,15 +51,15 @@ int onExtensionMissing(Display* display, const char* name, const char* reason) {
 
 // In place of Xlib's own message: one line, once.
 int onConnectionBroken(Display* display) {
-    if (!watched.lost) log::tell(std::string("the display ") + DisplayString(display) + " was lost");
-    if (display != watched.display || !pumpingEvents) {
+    if (!current || !current->lost) log::tell(std::string("the display ") + DisplayString(display) + " was lost");
+    if (!current || display != current->display || !current->pumpingEvents) {
         // Neither destructors nor exit handlers: they may wait on GL's
         // rasterizer threads or report resources the game never got to
         // release.
         std::fflush(nullptr);
         std::_Exit(common::kDisplayLostExitStatus);
     }
-    watched.lost = true;
+    current->lost = true;
     return 0;
 }
 
@@ -72,8 +67,9 @@ int onConnectionBroken(Display* display) {
 // under way come back, failed, and the platform end in order.
 void returnAfterConnectionBroken(Display*, void*) {}
 
-int noticeWatchedEvents(void*, SDL_Event* event) {
+int noticeWatchedEvents(void* watch, SDL_Event* event) {
     if (event->type != SDL_SYSWMEVENT || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 1;
+    Watch& watched = *static_cast<Watch*>(watch);
     const XEvent& sent = event->syswm.msg->msg.x11.event;
     if (sent.type == DestroyNotify && isWatchedWindow(sent.xdestroywindow.display, sent.xdestroywindow.window)) {
         watched.destroyed = true;
@@ -86,6 +82,11 @@ int noticeWatchedEvents(void*, SDL_Event* event) {
 
 }  // namespace
 
+Watch::Watch() { current = this; }
+Watch::~Watch() {
+    if (current == this) current = nullptr;
+}
+
 void takeOverErrors() {
     if (xlibErrorHandler) return;
     xlibErrorHandler = XSetErrorHandler(onRequestFailed);
@@ -97,7 +98,8 @@ void watch(SDL_Window* window) {
     forget();
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!current || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Watch& watched = *current;
     watched.display = info.info.x11.display;
     watched.window = info.info.x11.window;
     XSetIOErrorExitHandler(watched.display, returnAfterConnectionBroken, nullptr);
@@ -109,17 +111,22 @@ void watch(SDL_Window* window) {
     // SDL keeps the X events it does not translate to itself; DestroyNotify
     // and VisibilityNotify come through only as window manager events.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    SDL_AddEventWatch(noticeWatchedEvents, nullptr);
+    SDL_AddEventWatch(noticeWatchedEvents, current);
 }
 
 void forget() {
-    SDL_DelEventWatch(noticeWatchedEvents, nullptr);
-    watched = Watched{};
+    if (!current) return;
+    SDL_DelEventWatch(noticeWatchedEvents, current);
+    current->display = nullptr;
+    current->window = 0;
+    current->destroyed = current->lost = current->covered = false;
 }
 
-bool windowDestroyed() { return watched.destroyed; }
+bool windowDestroyed() { return current && current->destroyed; }
 
 bool windowDestroyedSincePump() {
+    if (!current) return false;
+    Watch& watched = *current;
     if (watched.display && !watched.destroyed && !watched.lost) {
         // Reading the connection is what SDL's pump does too.
         const EventPump reading;
@@ -131,19 +138,23 @@ bool windowDestroyedSincePump() {
     }
     return watched.destroyed;
 }
-bool displayLost() { return watched.lost; }
-bool windowCovered() { return watched.covered; }
+bool displayLost() { return current && current->lost; }
+bool windowCovered() { return current && current->covered; }
 
 bool eventsWaiting() {
-    if (!watched.display || watched.lost) return true;
+    if (!current || !current->display || current->lost) return true;
     // Xlib's queue holds what a reply waited for read before it; the rest
     // waits on the socket. Neither is read here, which costs one poll.
-    if (QLength(watched.display) > 0) return true;
-    pollfd connection{ConnectionNumber(watched.display), POLLIN, 0};
+    if (QLength(current->display) > 0) return true;
+    pollfd connection{ConnectionNumber(current->display), POLLIN, 0};
     return poll(&connection, 1, 0) != 0;
 }
 
-EventPump::EventPump() : outer_(pumpingEvents) { pumpingEvents = true; }
-EventPump::~EventPump() { pumpingEvents = outer_; }
+EventPump::EventPump() : outer_(current && current->pumpingEvents) {
+    if (current) current->pumpingEvents = true;
+}
+EventPump::~EventPump() {
+    if (current) current->pumpingEvents = outer_;
+}
 
 }  // namespace tovra::platform::video::x11

@@ -13,8 +13,27 @@
 #pragma once
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace tovra::platform::video::x11 {
+
+// What is known of the watched window and its display, kept by the
+// session's video system from its start to its end; the functions below
+// act on the one that lives (Xlib calls its handlers with no pointer of
+// ours), and as for a window never watched while none does.
+struct Watch {
+    Watch();
+    ~Watch();
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    _XDisplay* display = nullptr;
+    unsigned long window = 0;  // its XID
+    bool destroyed = false;
+    bool lost = false;
+    bool covered = false;
+    bool pumpingEvents = false;  // inside SDL's event pump (EventPump)
+};
 
 // Puts the platform's handlers in Xlib's place, once for the process;
 // before SDL opens its display, so that SDL's own handler, which passes

@@ -43,6 +43,11 @@ void setLegacyTitle(SDL_Window* window, const std::string& utf8) {
     XSetWMName(display, info.info.x11.window, &title);
     XSetWMIconName(display, info.info.x11.window, &title);
     XFree(title.value);
+    // The icon's name in UTF-8 too, beside SDL's _NET_WM_NAME: taskbars and
+    // pagers that read it would show the ICCCM one, or nothing, instead.
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
     XFlush(display);
 }
 

@@ -1,0 +1,2 @@
+// The owner of every family's state.
+#pragma once
