@@ -23,6 +23,9 @@ EM_BOOL exposeAfterResize(int, const EmscriptenUiEvent*, void* window) {
 
 }  // namespace
 
+Watch::Watch() = default;
+Watch::~Watch() = default;
+
 void takeOverErrors() {}
 void watch(SDL_Window* window) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, window, EM_FALSE, exposeAfterResize);
