@@ -153,14 +153,6 @@
     if (canvas.requestFullscreen) canvas.requestFullscreen();
     canvas.focus();
   });
-  // Browsers start a page's sound only on a key or a click: SDL's audio
-  // context waits suspended until the first, and the mix keeps its time
-  // meanwhile.
-  function startSound() {
-    const context = Module.SDL2 && Module.SDL2.audioContext;
-    if (context && context.state === "suspended") context.resume();
-  }
-  for (const kind of ["keydown", "mousedown", "touchend"]) window.addEventListener(kind, startSound, true);
   // A hidden tab is a window that lost the focus.
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) canvas.blur();

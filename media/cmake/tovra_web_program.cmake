@@ -17,5 +17,9 @@ function(tovra_web_program target folder)
   target_link_options(${target} PRIVATE
     -Oz -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']"
+    # SDL's Web Audio backend calls these from its JavaScript (the first
+    # starts the page's sound at its first key or click); a file, as their
+    # names begin with $.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tovra_web_library_functions.json
     ${ARGN})
 endfunction()
