@@ -422,7 +422,7 @@
 #define TOVRA_MEDIA_H
 
 #define TOVRA_MEDIA_VERSION_MAJOR 1
-#define TOVRA_MEDIA_VERSION_MINOR 0
+#define TOVRA_MEDIA_VERSION_MINOR 1
 #define TOVRA_MEDIA_VERSION_PATCH 0
 /* A version as one number that compares as versions do, the version of this
  * header as that number, and whether this header is at least a version;

@@ -40,7 +40,7 @@ public:
     int last() const { return last_; }
     int width() const { return width_; }
     // count pixels of row y from column x on.
-    std::uint16_t* at(std::int64_t y, std::int64_t x, std::int64_t count) const {
+    std::uint16_t* at(std::int64_t y, std::int64_t x, [[maybe_unused]] std::int64_t count) const {
 #ifdef TOVRA_CHECKED_DRAWS
         if (y < first_ || y >= last_ || x < 0 || count < 0 || x + count > width_) outside(y, x, count);
 #endif
