@@ -19,6 +19,9 @@ packages=(
   # business) and of the exit-path tests.
   openbox
   clang libclang-rt-14-dev valgrind
+  # The web tests' driver runs on node (tools/web/build-deps.sh installs the
+  # rest of the web build's tools).
+  nodejs
   # The start-up benchmark counts the picture files opened.
   strace
   # The package test; tools/package-deb.sh installs these itself when it is

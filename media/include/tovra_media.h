@@ -357,6 +357,9 @@
  * Network: TCP connections, as clients and as one server, and UDP sockets
  * over IPv4. The network starts on first use, before dxlib_window_init
  * too, and dxlib_window_exit stops it, closing every connection and socket.
+ * In a web browser, which gives a page no sockets, there is no network:
+ * every network export returns its failure value at once and writes the
+ * log line "network: not available in a web browser".
  * Nothing waits: every network export (dxlib_tcp_write only for 64 KiB
  * or more, after its send; dxlib_tcp_read only as below;
  * dxlib_tcp_get_ip_friends never), every dxlib_window_update and each

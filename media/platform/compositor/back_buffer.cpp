@@ -15,7 +15,8 @@ bool BackBuffer::create(int width, int height) {
     // Nothing was shown yet: every row is a change, and is copied to be
     // compared with the next frame.
     rowMarks_.assign(height, kDrawn);
-    shownFrame_ = std::make_unique_for_overwrite<std::uint16_t[]>(pixels_.size());
+    // Left unset (new without braces), as every row is copied in before it is compared.
+    shownFrame_.reset(new std::uint16_t[pixels_.size()]);
     shownCurrent_.assign(height, 0);
     clip_ = {0, 0, width, height};
     blendAlpha_ = 255;

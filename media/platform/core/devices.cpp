@@ -6,6 +6,9 @@
 
 #include "platform/audio/loopback/device.h"
 #include "platform/audio/openal/device.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/audio/sdl/browser/output.h"
+#endif
 #include "platform/log/log.h"
 #include "platform/log/standard_error.h"
 #include "platform/time/random.h"
@@ -48,11 +51,20 @@ constexpr DeviceRow<video::Presenter> kVideoDevices[] = {
 // output device or, when none opens, the loopback device on the real clock,
 // so that a machine without sound runs a program as one with it would
 // (sounds load, and sound for as long as they would).
+// In a web browser the output is the browser's, mixed by the loopback
+// device on the program's own thread.
 constexpr DeviceRow<audio::AudioDevice> kAudioDevices[] = {
+#ifdef __EMSCRIPTEN__
+    {"browser", windowed,
+     [](const DriverVariables& variables, const common::WindowSettings&, std::string& error) {
+         return audio::openBrowserOutputDevice(variables.audioCapturePath, error);
+     }},
+#else
     {"openal", windowed,
      [](const DriverVariables&, const common::WindowSettings&, std::string& error) {
          return audio::openOutputDevice(error);
      }},
+#endif
     {"loopback", always,
      [](const DriverVariables& variables, const common::WindowSettings&, std::string& error) {
          const auto pace = variables.headless ? audio::LoopbackPace::FrameCount : audio::LoopbackPace::RealClock;

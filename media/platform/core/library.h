@@ -27,7 +27,11 @@
 #include "platform/handles/handle_table.h"
 #include "platform/images/picture_store.h"
 #include "platform/input/devices.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/net/browser/network.h"
+#else
 #include "platform/net/network.h"
+#endif
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
 #include "platform/time/random.h"

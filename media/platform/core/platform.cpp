@@ -176,7 +176,8 @@ void pumpEvents() {
     } else if (running->window->windowGone()) {
         close(*running, "window destroyed by another program");
     }
-    if (const int signal = signals::stopSignal()) close(*running, std::string("stopped by ") + sigabbrev_np(signal));
+    if (const int signal = signals::stopSignal())
+        close(*running, std::string("stopped by ") + signals::stopSignalName(signal));
     if (pumped.deviceLost) {
         runDeviceRestore(*running);
     } else if (running->renders > 0 && !running->closed) {

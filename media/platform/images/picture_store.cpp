@@ -62,7 +62,8 @@ std::shared_ptr<const PictureStore::SharedPixels> PictureStore::decode(std::span
     const auto [first, last] = sharedPixels_.equal_range(sourceKey);
     for (auto entry = first; entry != last; ++entry) {
         std::shared_ptr<const SharedPixels> pixels = entry->second.lock();
-        if (pixels && std::ranges::equal(pixels->source, bytes)) return pixels;
+        if (pixels && std::equal(pixels->source.begin(), pixels->source.end(), bytes.begin(), bytes.end()))
+            return pixels;
     }
     if (formatOf(bytes) == ImageFormat::Unknown) {
         failure = "not a picture (neither PNG nor JPEG)";

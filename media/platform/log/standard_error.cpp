@@ -14,6 +14,13 @@
 namespace tovra::platform::log {
 
 StandardErrorToLog::StandardErrorToLog() {
+#ifdef __EMSCRIPTEN__
+    // In a web browser standard error is the page's console, apart from the
+    // program's own output, and Emscripten's emulated descriptors do not
+    // survive this dance: a file opened while stderr is a pipe is unusable
+    // once stderr is put back. Nothing is kept.
+    return;
+#endif
     if (writesToStandardError()) return;
     // First, so that a closed stderr stays closed: the pipe made next
     // would take its number.

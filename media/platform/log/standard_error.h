@@ -9,7 +9,8 @@ namespace tovra::platform::log {
 // While one lives, whatever is written on file descriptor 2 is kept, up to
 // a pipe's capacity (64 KiB; what comes after is dropped, and the log says
 // so); once it ends, each line goes to the log. Nothing is kept where the
-// log is the standard error stream itself, or stderr is closed.
+// log is the standard error stream itself, or stderr is closed, or in a web
+// browser.
 class StandardErrorToLog {
 public:
     StandardErrorToLog();

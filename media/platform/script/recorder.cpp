@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
+#include "platform/common/float_text.h"
 #include "platform/log/log.h"
 #include "platform/script/key_names.h"
 
@@ -71,10 +71,7 @@ void Recorder::mouseButton(const char* name, bool down) {
 }
 
 void Recorder::wheel(float notches) {
-    // The shortest text that reads back as the same float.
-    char text[32];
-    const auto [end, fault] = std::to_chars(text, text + sizeof text, notches);
-    if (fault == std::errc{}) write("wheel " + std::string(text, end));
+    if (const std::string text = common::shortestText(notches); !text.empty()) write("wheel " + text);
 }
 
 void Recorder::padsConnected(const std::vector<int>& ids, const std::function<bool(int id)>& isController) {

@@ -71,4 +71,17 @@ void restoreStopSignals() {
 
 int stopSignal() { return arrived; }
 
+const char* stopSignalName(int signal) {
+    switch (signal) {
+        case SIGTERM:
+            return "TERM";
+        case SIGINT:
+            return "INT";
+        case SIGHUP:
+            return "HUP";
+        default:
+            return "an unknown signal";
+    }
+}
+
 }  // namespace tovra::platform::signals

@@ -19,5 +19,8 @@ void releaseStopSignals();
 void restoreStopSignals();
 // The stop signal that arrived since catchStopSignals, or 0.
 int stopSignal();
+// Its name without "SIG" ("TERM"), as glibc's sigabbrev_np gives it and
+// other C libraries do not.
+const char* stopSignalName(int signal);
 
 }  // namespace tovra::platform::signals

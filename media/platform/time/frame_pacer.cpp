@@ -1,7 +1,8 @@
 #include "platform/time/frame_pacer.h"
 
+#ifndef __EMSCRIPTEN__
 #include <sys/prctl.h>
-#include <time.h>
+#endif
 
 #include <memory>
 
@@ -13,13 +14,10 @@ namespace {
 
 constexpr std::uint64_t kNanosecondsPerSecond = 1000000000;
 
-// A signal cuts the sleep short; the pacer then sleeps again.
-void sleepUntilMonotonic(std::uint64_t nanoseconds) {
-    const timespec deadline{static_cast<time_t>(nanoseconds / kNanosecondsPerSecond),
-                            static_cast<long>(nanoseconds % kNanosecondsPerSecond)};
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
-}
-
+#ifdef __EMSCRIPTEN__
+// The browser's timers have no slack to set.
+struct LoweredTimerSlack {};
+#else
 // The calling thread's timer slack lowered while it lives.
 class LoweredTimerSlack {
 public:
@@ -35,6 +33,7 @@ public:
 private:
     int previous_;
 };
+#endif
 
 }  // namespace
 
@@ -45,7 +44,8 @@ FramePacer::Clock FramePacer::systemClock() {
     return Clock{
         counter,
         kNanosecondsPerSecond,
-        [slack](std::uint64_t nanoseconds) { sleepUntilMonotonic(nanoseconds); },
+        // A signal cuts the sleep short; the pacer then sleeps again.
+        [slack](std::uint64_t nanoseconds) { sleepUntil(nanoseconds); },
     };
 }
 

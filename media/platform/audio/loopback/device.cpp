@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <thread>
+#include <utility>
 
 #include "platform/audio/openal/context.h"
 #include "platform/log/log.h"
@@ -28,7 +27,7 @@ namespace tovra::platform::audio {
 
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kRate = kLoopbackRate;
 constexpr int kChannels = 2;
 constexpr int kFramesPerUpdate = kRate / 60;
 constexpr int kFramesPerMillisecond = kRate / 1000;
@@ -66,7 +65,7 @@ std::int16_t sixteenBits(float sample) {
 
 class LoopbackDevice final : public OpenAlDevice {
 public:
-    explicit LoopbackDevice(LoopbackPace pace) : pace_(pace) {}
+    LoopbackDevice(LoopbackPace pace, FrameSink sink) : pace_(pace), sink_(std::move(sink)) {}
     // The capture's header is completed as its file closes.
     ~LoopbackDevice() override {
         if (capture_ && sf_close(capture_.release()) != 0) abandonCapture();
@@ -126,7 +125,7 @@ public:
         if (pace_ == LoopbackPace::FrameCount) {
             renderFrames(kFramesPerMillisecond);
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            time::sleepMillisecond();
             catchUp();
         }
     }
@@ -146,6 +145,7 @@ public:
         std::string line = std::string("loopback device, 48000 Hz 16-bit stereo without dither, ") +
                            (pace_ == LoopbackPace::FrameCount ? "800 frames an update" : "on the real clock") +
                            resamplerText();
+        if (!sink_.name.empty()) line += ", played by " + sink_.name;
         return capturePath_.empty() ? line : line + ", captured to " + capturePath_;
     }
 
@@ -155,9 +155,10 @@ private:
             const auto chunk = static_cast<ALCsizei>(std::min<std::uint64_t>(frames, kChunkFrames));
             render_(device_, mixed_.data(), chunk);
             frames -= static_cast<std::uint64_t>(chunk);
-            if (!capture_) continue;
+            if (!capture_ && !sink_.take) continue;
             std::transform(mixed_.begin(), mixed_.begin() + chunk * kChannels, samples_.begin(), sixteenBits);
-            if (sf_writef_short(capture_.get(), samples_.data(), chunk) != chunk) abandonCapture();
+            if (capture_ && sf_writef_short(capture_.get(), samples_.data(), chunk) != chunk) abandonCapture();
+            if (sink_.take) sink_.take(samples_.data(), chunk);
         }
     }
 
@@ -174,6 +175,7 @@ private:
     static constexpr int kChunkFrames = 4800;
 
     LoopbackPace pace_;
+    FrameSink sink_;
     LPALCRENDERSAMPLESSOFT render_ = nullptr;
     std::uint64_t renderedUntil_ = 0;  // clock counter up to which frames are rendered
     std::array<float, kChunkFrames * kChannels> mixed_{};
@@ -185,8 +187,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> openLoopbackDevice(LoopbackPace pace, const std::string& capturePath, std::string& error) {
-    auto device = std::make_unique<LoopbackDevice>(pace);
+std::unique_ptr<AudioDevice> openLoopbackDevice(LoopbackPace pace, const std::string& capturePath, std::string& error,
+                                                FrameSink sink) {
+    auto device = std::make_unique<LoopbackDevice>(pace, std::move(sink));
     if (!device->open(capturePath, error)) return nullptr;
     return device;
 }

@@ -2,10 +2,8 @@
 
 #include <AL/alc.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/audio/openal/context.h"
+#include "platform/time/clock.h"
 
 namespace tovra::platform::audio {
 
@@ -23,7 +21,7 @@ public:
     }
 
     void advanceFrame() override {}
-    void waitMillisecond() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+    void waitMillisecond() override { time::sleepMillisecond(); }
     void catchUp() override {}
     std::string describe() const override {
         return std::string("output device ") + alcGetString(device_, ALC_DEVICE_SPECIFIER) + ", " +

@@ -4,13 +4,13 @@
 // pad's.
 #include <SDL.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "platform/common/float_text.h"
 #include "platform/input/devices.h"
 #include "platform/script/key_names.h"
 #include "platform/script/script.h"
@@ -21,12 +21,6 @@ namespace tovra::platform::script {
 namespace {
 
 using input::Joypads;
-
-bool parseFloat(const std::string& word, float& number) {
-    const char* end = word.data() + word.size();
-    const auto [stop, fault] = std::from_chars(word.data(), end, number);
-    return fault == std::errc{} && stop == end;
-}
 
 // "down" or "up".
 bool parseState(const std::string& word, bool& down) {
@@ -110,7 +104,8 @@ Action parseMouseButton(const Args& args, std::string& error) {
 
 Action parseWheel(const Args& args, std::string& error) {
     float notches = 0;
-    if (args.size() != 1 || !parseFloat(args[0], notches) || !std::isfinite(notches) || std::fabs(notches) > 1000) {
+    if (args.size() != 1 || !common::parseFloat(args[0], notches) || !std::isfinite(notches) ||
+        std::fabs(notches) > 1000) {
         error = "expected: wheel NOTCHES (a number, fractions allowed)";
         return {};
     }
