@@ -85,25 +85,15 @@ async function launchFirefox() {
   const executable = process.env.TOVRA_FIREFOX || findOnPath(["firefox-esr", "firefox"]);
   if (!executable) skip("no Firefox on PATH (set TOVRA_FIREFOX to one)");
   const puppeteer = loadPuppeteer();
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "tovra-firefox-"));
-  try {
-    const browser = await puppeteer.launch({
+  return launchWithProfile("Firefox", executable, (userDataDir) =>
+    puppeteer.launch({
       browser: "firefox",
       executablePath: executable,
       headless: true,
       userDataDir,
       extraPrefsFirefox: { "media.autoplay.default": 0, "dom.min_background_timeout_value": 4 },
-    });
-    const close = browser.close.bind(browser);
-    browser.close = async () => {
-      await close();
-      fs.rmSync(userDataDir, { recursive: true, force: true });
-    };
-    return browser;
-  } catch (error) {
-    fs.rmSync(userDataDir, { recursive: true, force: true });
-    skip("Firefox " + executable + " does not start here: " + error.message);
-  }
+    }),
+  );
 }
 
 async function launchBrowser() {
@@ -124,9 +114,17 @@ async function launchBrowser() {
     "--autoplay-policy=no-user-gesture-required",
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "tovra-chromium-"));
+  return launchWithProfile("Chromium", executable, (userDataDir) =>
+    puppeteer.launch({ executablePath: executable, headless: true, args, userDataDir }),
+  );
+}
+
+// Starts a browser with a profile folder of its own, removed when it
+// closes; a browser that cannot start here skips the test.
+async function launchWithProfile(name, executable, launch) {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "tovra-" + name.toLowerCase() + "-"));
   try {
-    const browser = await puppeteer.launch({ executablePath: executable, headless: true, args, userDataDir });
+    const browser = await launch(userDataDir);
     const close = browser.close.bind(browser);
     browser.close = async () => {
       await close();
@@ -135,12 +133,27 @@ async function launchBrowser() {
     return browser;
   } catch (error) {
     fs.rmSync(userDataDir, { recursive: true, force: true });
-    skip("Chromium " + executable + " does not start here: " + error.message);
+    skip(name + " " + executable + " does not start here: " + error.message);
   }
 }
 
-// Opens the page with the query and resolves once the game has ended,
-// with what window.tovra holds then (files as Buffers).
+// Serves the page folder, starts the browser and hands both to use; the
+// browser, the server and the folder are taken down however use ends.
+async function withServedPage(folder, use) {
+  const server = await serve(folder);
+  try {
+    const browser = await launchBrowser();
+    try {
+      return await use(browser, server.address);
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    server.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 async function playToEnd(browser, address, query, timeoutSeconds = 240) {
   const page = await browser.newPage();
   const errors = [];
@@ -198,4 +211,4 @@ function linesOf(text) {
   return lines;
 }
 
-module.exports = { root, fail, skip, pageFolder, serve, launchBrowser, playToEnd, runNative, linesOf };
+module.exports = { root, fail, skip, pageFolder, serve, launchBrowser, withServedPage, playToEnd, runNative, linesOf };

@@ -40,12 +40,11 @@ function writtenFiles(folder) {
   const captures = Object.keys(nativeFiles).filter((name) => name.endsWith(".bmp"));
   if (captures.length === 0) web.fail("the native run captured nothing: the script takes no captures?");
 
-  const folder = web.pageFolder(pageDir, { [scriptName]: script });
-  const server = await web.serve(folder);
-  const browser = await web.launchBrowser();
   let failures = [];
   try {
-    const run = await web.playToEnd(browser, server.address, { headless: "1", script: scriptName, seed });
+    const run = await web.withServedPage(web.pageFolder(pageDir, { [scriptName]: script }), (browser, address) =>
+      web.playToEnd(browser, address, { headless: "1", script: scriptName, seed }),
+    );
     if (run.exitStatus !== 0) failures.push("the game in the browser ended with " + run.exitStatus + " " + (run.abort || "") + "\n" + run.log.join("\n"));
     const nativeLines = web.linesOf(nativeRun.stdout);
     const webLines = run.console;
@@ -74,9 +73,6 @@ function writtenFiles(folder) {
     if (run.errors.length) failures.push("page errors: " + run.errors.join("\n"));
     console.log(nativeLines.length + " console lines and " + captures.length + " captures compared (" + captures.join(" ") + ")");
   } finally {
-    await browser.close();
-    server.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
     fs.rmSync(native, { recursive: true, force: true });
   }
   if (failures.length) web.fail(failures.join("\n"));

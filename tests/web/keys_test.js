@@ -97,34 +97,30 @@ async function waitForRegion(page, expected, region, what, seconds) {
     web.fail("the regions do not tell the title from the card draw");
   }
 
-  const folder = web.pageFolder(pageDir);
-  const server = await web.serve(folder);
-  const browser = await web.launchBrowser();
   try {
-    const page = await browser.newPage();
-    // Room for the canvas at 800x600 beside the page's bar, so that the
-    // library draws it unscaled.
-    await page.setViewport({ width: 800, height: 700 });
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(String(error)));
-    await page.goto(server.address + "index.html?renderer=software&seed=5", { waitUntil: "load" });
-    await waitForRegion(page, title, kTitleName, "the title", 60);
-    // A window resized taller keeps the canvas's size, but SDL sets it
-    // again, which clears it: the unchanged title must be shown again.
-    await page.setViewport({ width: 800, height: 720 });
-    await waitForRegion(page, title, kTitleName, "the title after a resize", 5);
-    const onTitle = await canvasPicture(page);
-    if (differing(draw, onTitle, kCardDrawHeading) === 0) web.fail("the card draw's heading shows on the title");
-    await page.focus("#canvas");
-    await page.keyboard.press("Enter");
-    await waitForRegion(page, draw, kCardDrawHeading, "the card draw after Return", 30);
-    if (errors.length) web.fail("page errors: " + errors.join("\n"));
-    const state = await page.evaluate(() => window.tovra.exitStatus);
-    if (state !== null) web.fail("the game ended in the browser (" + state + ")");
+    await web.withServedPage(web.pageFolder(pageDir), async (browser, address) => {
+      const page = await browser.newPage();
+      // Room for the canvas at 800x600 beside the page's bar, so that the
+      // library draws it unscaled.
+      await page.setViewport({ width: 800, height: 700 });
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(String(error)));
+      await page.goto(address + "index.html?renderer=software&seed=5", { waitUntil: "load" });
+      await waitForRegion(page, title, kTitleName, "the title", 60);
+      // A window resized taller keeps the canvas's size, but SDL sets it
+      // again, which clears it: the unchanged title must be shown again.
+      await page.setViewport({ width: 800, height: 720 });
+      await waitForRegion(page, title, kTitleName, "the title after a resize", 5);
+      const onTitle = await canvasPicture(page);
+      if (differing(draw, onTitle, kCardDrawHeading) === 0) web.fail("the card draw's heading shows on the title");
+      await page.focus("#canvas");
+      await page.keyboard.press("Enter");
+      await waitForRegion(page, draw, kCardDrawHeading, "the card draw after Return", 30);
+      if (errors.length) web.fail("page errors: " + errors.join("\n"));
+      const state = await page.evaluate(() => window.tovra.exitStatus);
+      if (state !== null) web.fail("the game ended in the browser (" + state + ")");
+    });
   } finally {
-    await browser.close();
-    server.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
     fs.rmSync(native, { recursive: true, force: true });
   }
   console.log("PASS");

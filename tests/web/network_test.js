@@ -3,24 +3,15 @@
 //   node network_test.js PAGE_FOLDER
 "use strict";
 
-const fs = require("fs");
 const web = require("./browser");
 
 const [pageDir] = process.argv.slice(2);
 const kLine = "network: not available in a web browser";
 
 (async () => {
-  const folder = web.pageFolder(pageDir);
-  const server = await web.serve(folder);
-  const browser = await web.launchBrowser();
-  let result;
-  try {
-    result = await web.playToEnd(browser, server.address, { program: "network_probe", headless: "1", log: "stderr" }, 60);
-  } finally {
-    await browser.close();
-    server.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
+  const result = await web.withServedPage(web.pageFolder(pageDir), (browser, address) =>
+    web.playToEnd(browser, address, { program: "network_probe", headless: "1", log: "stderr" }, 60),
+  );
   if (result.exitStatus !== 0) web.fail("the probe ended with " + result.exitStatus + "\n" + result.log.join("\n"));
   const failures = [];
   if (result.console.length !== 7) failures.push("the probe printed " + result.console.length + " results, not 7");

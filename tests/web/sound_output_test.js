@@ -4,7 +4,6 @@
 //   node sound_output_test.js PAGE_FOLDER
 "use strict";
 
-const fs = require("fs");
 const path = require("path");
 const web = require("./browser");
 
@@ -12,17 +11,9 @@ const [pageDir] = process.argv.slice(2).map((arg) => path.resolve(arg));
 const kOutputLine = "played by the browser's audio output";
 
 (async () => {
-  const folder = web.pageFolder(pageDir);
-  const server = await web.serve(folder);
-  const browser = await web.launchBrowser();
-  let result;
-  try {
-    result = await web.playToEnd(browser, server.address, { program: "sound_probe", audio_capture: "capture.wav", log: "stderr" }, 120);
-  } finally {
-    await browser.close();
-    server.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
+  const result = await web.withServedPage(web.pageFolder(pageDir), (browser, address) =>
+    web.playToEnd(browser, address, { program: "sound_probe", audio_capture: "capture.wav", log: "stderr" }, 120),
+  );
   const failures = [];
   if (result.exitStatus !== 0) failures.push("the probe ended with " + result.exitStatus + ": " + result.console.join("\n"));
   if (!result.log.some((line) => line.includes(kOutputLine))) failures.push("the log does not say " + JSON.stringify(kOutputLine) + ":\n" + result.log.join("\n"));

@@ -38,17 +38,9 @@ function rms(samples) {
   const nativeSamples = samplesOf(fs.readFileSync(path.join(native, "capture.wav")), "the native capture");
   fs.rmSync(native, { recursive: true, force: true });
 
-  const folder = web.pageFolder(pageDir);
-  const server = await web.serve(folder);
-  const browser = await web.launchBrowser();
-  let result;
-  try {
-    result = await web.playToEnd(browser, server.address, { program: "sound_probe", headless: "1", audio_capture: "capture.wav" });
-  } finally {
-    await browser.close();
-    server.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
+  const result = await web.withServedPage(web.pageFolder(pageDir), (browser, address) =>
+    web.playToEnd(browser, address, { program: "sound_probe", headless: "1", audio_capture: "capture.wav" }),
+  );
   if (result.exitStatus !== 0) web.fail("the probe in the browser ended with " + result.exitStatus + "\n" + result.console.join("\n") + "\n" + result.log.join("\n"));
   if (!result.files["capture.wav"]) web.fail("the browser wrote no capture");
   const webSamples = samplesOf(result.files["capture.wav"], "the browser's capture");
