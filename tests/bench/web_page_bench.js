@@ -13,6 +13,9 @@
 //   cost), for the idle title and for a frame that changes
 //   every time (the animation probe: the game's background and a moving
 //   card), against the native program in a window of Xvfb doing the same.
+// - Idle title, what the page does a second: the timers it sets (each one
+//   wakes the page: the program's loop sleeps on them) and the pictures it
+//   puts on the canvas (none, for a frame that repeats).
 "use strict";
 
 const childProcess = require("child_process");
@@ -111,7 +114,7 @@ async function cpuShare(pid, wait) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function browserRuns(address) {
-  const firstFrames = [], idle = [], animated = [], blank = [];
+  const firstFrames = [], idle = [], animated = [], blank = [], timers = [], pictures = [];
   for (let round = 0; round < rounds; ++round) {
     const browser = await web.launchBrowser();
     const pid = browser.process().pid;
@@ -120,17 +123,29 @@ async function browserRuns(address) {
     // The first picture the program puts on the canvas, in the page's time
     // from navigation.
     await page.evaluateOnNewDocument(() => {
+      window.tovraCounts = { timers: 0, pictures: 0 };
       const put = CanvasRenderingContext2D.prototype.putImageData;
       CanvasRenderingContext2D.prototype.putImageData = function (...rest) {
         if (window.tovraFirstPicture === undefined) window.tovraFirstPicture = performance.now();
+        ++window.tovraCounts.pictures;
         return put.apply(this, rest);
+      };
+      const setTimer = window.setTimeout;
+      window.setTimeout = function (...rest) {
+        ++window.tovraCounts.timers;
+        return setTimer.apply(this, rest);
       };
     });
     await page.goto(address + "index.html?renderer=software", { waitUntil: "load" });
     await page.waitForFunction("window.tovraFirstPicture !== undefined", { timeout: 60000, polling: 5 });
     firstFrames.push(await page.evaluate(() => window.tovraFirstPicture));
     await sleep(2000);
+    const countsBefore = await page.evaluate(() => ({ ...window.tovraCounts, at: performance.now() }));
     idle.push(await cpuShare(pid, seconds));
+    const countsAfter = await page.evaluate(() => ({ ...window.tovraCounts, at: performance.now() }));
+    const elapsed = (countsAfter.at - countsBefore.at) / 1000;
+    timers.push((countsAfter.timers - countsBefore.timers) / elapsed);
+    pictures.push((countsAfter.pictures - countsBefore.pictures) / elapsed);
     // What the browser costs with a page that runs nothing.
     await page.goto(address + "fonts-licence.txt", { waitUntil: "load" });
     await sleep(1000);
@@ -142,7 +157,7 @@ async function browserRuns(address) {
     animated.push(await cpuShare(pid, Math.min(seconds, 8)));
     await browser.close();
   }
-  return { firstFrames, idle, animated, blank };
+  return { firstFrames, idle, animated, blank, timers, pictures };
 }
 
 function nativeRuns() {
@@ -184,6 +199,8 @@ function nativeRuns() {
   console.log(`| navigation to first frame | ${summary(browser.firstFrames, "ms")} | |`);
   console.log(`| a page that runs nothing | ${summary(browser.blank, "%")} | |`);
   console.log(`| idle title | ${summary(browser.idle, "%")} | ${summary(native.idle, "%")} |`);
+  console.log(`| idle title: timers set a second | ${summary(browser.timers, "")} | |`);
+  console.log(`| idle title: pictures put on the canvas a second | ${summary(browser.pictures, "")} | |`);
   console.log(`| frame changing every time | ${summary(browser.animated, "%")} | ${summary(native.animated, "%")} |`);
 })().catch((error) => {
   console.error(error);

@@ -27,11 +27,13 @@ std::int64_t microseconds() { return static_cast<std::int64_t>(counter() / 1000)
 #ifdef __EMSCRIPTEN__
 // The program's loop runs on the page's own thread, unwound to it and
 // resumed by the browser's timer (Asyncify); a sleep of 0 still lets the
-// page draw and take input.
+// page draw and take input. Rounded up to whole milliseconds: a sleep cut
+// short of the deadline would wake the page again for the rest, and the
+// browser holds a chain of short timers back to 4 ms each.
 void sleepUntil(std::uint64_t count) {
     const std::uint64_t now = counter();
     const std::uint64_t perMillisecond = kNanosecondsPerSecond / 1000;
-    emscripten_sleep(now >= count ? 0 : static_cast<unsigned>((count - now) / perMillisecond));
+    emscripten_sleep(now >= count ? 0 : static_cast<unsigned>((count - now + perMillisecond - 1) / perMillisecond));
 }
 
 void sleepMillisecond() { emscripten_sleep(1); }
